@@ -1,0 +1,81 @@
+#include "common/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+enum class Tie { Even, Away };
+
+// Rounds |value| x 10^shift on its decimal form with 15 significant digits (as
+// a number is printed), so binary noise such as 937.49999999999994 counts as
+// 937.5; the sign is applied after.
+qint64 round_decimal(double value, int shift, Tie tie) {
+    if (!std::isfinite(value) || value == 0.0)
+        return 0;
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string text(buf, res.ptr); // d.dddddddddddddde+XX
+    const auto e = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    const int exp10 = std::stoi(text.substr(e + 1));
+    const int k = exp10 - static_cast<int>(digits.size()) + 1 + shift;
+    std::string intPart;
+    std::string frac;
+    if (k >= 0) {
+        intPart = digits + std::string(static_cast<size_t>(std::min(k, 30)), '0');
+    } else {
+        const int split = static_cast<int>(digits.size()) + k;
+        if (split > 0) {
+            intPart = digits.substr(0, split);
+            frac = digits.substr(split);
+        } else {
+            frac = std::string(static_cast<size_t>(-split), '0') + digits;
+        }
+    }
+    if (intPart.size() > 18)
+        return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    qint64 whole = 0;
+    for (char c : intPart)
+        whole = whole * 10 + (c - '0');
+    bool up = false;
+    if (!frac.empty()) {
+        const char first = frac[0];
+        const bool restNonZero = frac.find_first_not_of('0', 1) != std::string::npos;
+        if (first > '5' || (first == '5' && restNonZero))
+            up = true;
+        else if (first == '5')
+            up = tie == Tie::Away || (whole % 2 != 0);
+    }
+    if (up)
+        ++whole;
+    return value < 0 ? -whole : whole;
+}
+
+} // namespace
+
+qint64 scale_to_int(double value, int decimals) {
+    return round_decimal(value, decimals, Tie::Even);
+}
+
+qint64 scale_to_int_away(double value, int decimals) {
+    return round_decimal(value, decimals, Tie::Away);
+}
+
+QString format_parts(qint64 parts, int decimals) {
+    const bool negative = parts < 0;
+    QString digits = QString::number(negative ? -parts : parts);
+    if (decimals > 0) {
+        if (digits.size() <= decimals)
+            digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString format_fixed(double value, int decimals) {
+    return format_parts(scale_to_int_away(value, decimals), decimals);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Rounding works on the number as it is written in decimal (15 significant
+// digits), so that 2.675 x 100 gives 267.5 and not 267.4999...
+
+// value x 10^decimals as a whole number, halves to the even neighbour: the rule
+// of every conversion of an engineering value into an instrument's scaled integer.
+qint64 scale_to_int(double value, int decimals = 0);
+inline qint64 round_half_even(double value) {
+    return scale_to_int(value, 0);
+}
+
+// value x 10^decimals as a whole number, halves away from zero: the rule of a
+// formatted number.
+qint64 scale_to_int_away(double value, int decimals = 0);
+inline qint64 round_half_away(double value) {
+    return scale_to_int_away(value, 0);
+}
+
+// The value with exactly `decimals` digits after ".", halves away from zero
+// (12.345 with 2 decimals gives "12.35").
+QString format_fixed(double value, int decimals);
+
+// Scaled parts shown with `decimals` digits: parts / 10^decimals ("1234", 2 gives "12.34").
+QString format_parts(qint64 parts, int decimals);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/instrument_state.h"
+#include "common/link_state.h"
+#include "common/option_state.h"
+#include "common/table_state.h"
+
+// All mutable values the windows share, grouped by concern. There is one
+// instance per application; tests reset it in their fixture.
+struct Shared {
+    LinkState link;
+    OptionState options;
+    SharedTexts texts;
+    InstrumentState instrument;
+    TableState tables;
+};
+
+Shared& shared();
+void reset_shared();

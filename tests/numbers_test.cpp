@@ -1,0 +1,44 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+TEST(Numbers, ScaleToIntRoundsHalvesToEven) {
+    struct Case {
+        double value;
+        int decimals;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {2.5, 0, 2},        {3.5, 0, 4},   {-2.5, 0, -2},   {-3.5, 0, -4},       {2.675, 2, 268},
+        {2.665, 2, 266},    {12.7, 0, 13}, {1.005, 2, 100}, {0.1 + 0.2, 1, 3},   {-0.05, 1, 0},
+        {123.456, 1, 1235}, {7, 3, 7000},  {0, 2, 0},       {32767.5, 0, 32768},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scale_to_int(c.value, c.decimals), c.expected)
+            << c.value << " x10^" << c.decimals;
+}
+
+TEST(Numbers, AwayFromZeroRounding) {
+    EXPECT_EQ(round_half_away(312.5), 313);
+    EXPECT_EQ(round_half_away(-937.5), -938);
+    EXPECT_EQ(round_half_away(937.49999999999994), 938); // binary noise of a computed half
+    EXPECT_EQ(round_half_away(937.4), 937);
+    EXPECT_EQ(scale_to_int_away(2.5, 0), 3);
+}
+
+TEST(Numbers, FormatFixedRoundsOnTheDecimalForm) {
+    EXPECT_EQ(format_fixed(12.345, 2), "12.35");
+    EXPECT_EQ(format_fixed(-12.345, 2), "-12.35");
+    EXPECT_EQ(format_fixed(1.005, 2), "1.01");
+    EXPECT_EQ(format_fixed(0.004, 2), "0.00");
+    EXPECT_EQ(format_fixed(5, 0), "5");
+    EXPECT_EQ(format_fixed(-0.5, 0), "-1");
+    EXPECT_EQ(format_fixed(20, 3), "20.000");
+}
+
+TEST(Numbers, FormatParts) {
+    EXPECT_EQ(format_parts(1234, 2), "12.34");
+    EXPECT_EQ(format_parts(-5, 2), "-0.05");
+    EXPECT_EQ(format_parts(7, 0), "7");
+    EXPECT_EQ(format_parts(-1000, 1), "-100.0");
+}
