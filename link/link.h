@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // Every interval of the ASCII transaction. Production uses these defaults;
 // tests scale them down, never the code.
@@ -18,6 +20,12 @@ struct LinkTiming {
 // The ASCII command/acknowledge transaction and the parameter-word operations.
 // A transaction waits in a local event loop that excludes user input; one
 // entered while another waits is refused (false, g_last_error_text set, no box).
+//
+// A transaction sends its frame, receives the reply in three timed phases and
+// repeats up to kAttempts times until the instrument acknowledges; then it
+// offers demo mode in one OK/Cancel box. In demo mode or without a port it
+// returns its demo value at once and sends nothing. The reply value is left in
+// g_reply_value (and the 32-bit parts for "T4" through send_command32).
 class Link : public QObject {
     Q_OBJECT
 public:
@@ -33,16 +41,31 @@ public:
     bool read_long(int address, qint32 demoValue);
     bool write_word(int address, qint32 value);
     bool write_long(int address, qint32 value);
+    // Writes and reads back: up to 3 passes of up to 3 write and 3 read calls.
     bool write_word_verified(int address, qint32 value);
 
-    // A plain pause on the link's timer; window events run meanwhile.
+    // A plain pause on the link's timer; window events (not user input) run meanwhile.
     void delay(int ms);
 
+    // The text a refused nested transaction leaves in g_last_error_text.
+    static QString busy_text();
+
 private:
+    struct Run; // the running transaction's own values
+
     bool transaction(const QString& command, qint32 value, qint32 demoValue, bool wide);
+    bool send_frame(Run& run, const QByteArray& frame);
+    bool receive(Run& run, int replyLength, int phaseMs);
+    void set_error(Run& run, const QString& text);
+    void settle(Run& run);
+
+    // Runs events (user input held back) until `done` holds or `ms` have passed.
+    // `done` is tested at once and whenever input arrives; true when it held.
+    bool wait_until(int ms, const std::function<bool()>& done);
 
     LinkTiming m_timing;
     bool m_busy = false;
+    int m_refusals = 0;
 };
 
 Link& link();

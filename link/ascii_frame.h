@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Frames of the ASCII instrument protocol, as pure functions.
+//
+// Command frame: ":" + two-character command + value digits (four upper-case
+// hex digits of bits 15..0, or eight of bits 31..0 for a 32-bit write) + two
+// checksum digits + CR LF. The checksum is (256 - byte sum) mod 256 over the
+// command and value digits, so that the receiver's sum plus checksum is 0 mod 256.
+// Replies: the acknowledgement, the device error, and data frames ("!" + two
+// untested characters + value digits + checksum + CR LF) followed by the
+// acknowledgement.
+
+inline constexpr char kAckFrame[] = ":RETORE2F\r\n";
+inline constexpr char kDeviceErrorFrame[] = ":Fehler4A\r\n";
+inline constexpr int kReplyTailLength = 11; // the acknowledgement's length
+
+// Sum of the character codes of the text's second to last character, mod 256.
+int frame_byte_sum(const QByteArray& text);
+
+// Value of the hex digit at `position` (counted from 1, as in the frame
+// layout): code - 48 below ":", else code - 55. Characters that are no hex
+// digit give meaningless numbers; use is_hex_digit to test first. -1 when the
+// position lies outside the text.
+int hex_digit_value(const QByteArray& text, int position);
+
+// "0"-"9" and upper-case "A"-"F" only.
+bool is_hex_digit(char c);
+
+// `digits` upper-case hex digits of the low bits of `value`, most significant first.
+QByteArray hex_digits(quint32 value, int digits);
+
+// The two checksum digits for a frame body (start character, command, value digits).
+QByteArray frame_checksum(const QByteArray& body);
+
+// True for the one command whose value goes out with eight digits: "T3" sent
+// as a 32-bit transaction.
+bool sends_eight_digits(const QByteArray& command, bool wide);
+
+// The command frame for `command` and `value`; eight value digits when
+// `eightDigits`, else bits 15..0 as four digits.
+QByteArray build_command_frame(const QByteArray& command, qint32 value, bool eightDigits);
+
+// A data frame as an instrument sends it: "!" + `tag` (two characters) + the
+// value digits + checksum + CR LF.
+QByteArray build_data_frame(const QByteArray& tag, qint32 value, bool eightDigits);
+
+// Which data frame a transaction decodes from its reply.
+enum class ReplyData { None, Word16, Long32 };
+ReplyData decoded_reply_data(const QByteArray& command, bool wide);
+
+// Characters a transaction waits for: 26 for a 32-bit read, 22 for commands
+// answered by a 16-bit data frame and the acknowledgement (T2, T9, TA, TB, TC
+// and every "B" command), else 11.
+int expected_reply_length(const QByteArray& command, bool wide);
+
+struct DataFrame16 {
+    bool ok = false;  // frame present, all digits hex, checksum right
+    qint32 value = 0; // signed 16-bit; kept when only the checksum failed
+};
+
+struct DataFrame32 {
+    bool ok = false;
+    bool decoded = false; // the value parts below were taken from the frame
+    qint32 value = 0;     // the eight digits as a signed 32-bit value
+    qint32 high = 0;      // digits 1-4, 0 to 65535
+    qint32 low = 0;       // digits 5-8, 0 to 65535
+    qint32 high_signed = 0;
+    qint32 low_signed = 0;
+    quint32 unsigned_value = 0;
+};
+
+// Decode the data frame that precedes the last 11 characters of a reply. A
+// frame whose value or checksum digits are not hex digits fails without a
+// value: it is corrupt data even if its byte sum happens to match.
+DataFrame16 parse_data_frame(const QByteArray& reply);
+DataFrame32 parse_data_frame32(const QByteArray& reply);

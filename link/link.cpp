@@ -1,0 +1,345 @@
+#include "link/link.h"
+
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "link/ascii_frame.h"
+#include "link/serial_port.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+QString corrupt_text() {
+    return lang(QStringLiteral("Fehler Daten Kommunikation korrupt"),
+                QStringLiteral("Error communicaion data corrupt"));
+}
+
+QString timeout_text() {
+    return lang(QStringLiteral("Fehler Timeout Kommunikation"),
+                QStringLiteral("Error timeout communication"));
+}
+
+QString failure_title() {
+    return lang(QStringLiteral("Demo Modus oder Fehler Kommunikation"),
+                QStringLiteral("Demo mode or error communication"));
+}
+
+QString failure_text() {
+    const QStringList de{
+        QStringLiteral("Nach 10 aufeinander folgenden Versuchen ist keine Verbindung zum externen "
+                       "Gerät zustande gekommen."),
+        QString(),
+        QStringLiteral("Mögliche Ursachen:"),
+        QStringLiteral("- Falscher COM Port unter Datei / Optionen eingestellt."),
+        QStringLiteral("- Kabelverbindung unterbrochen / Hilfsenergie beim Zielgerät fehlt."),
+        QStringLiteral("- Eventuell laufen im Hintergrund andere Peripheriegeräte wie PDA's, "
+                       "Digitalkameras, Drucker etc."),
+        QStringLiteral("die den gleichen COM Port benützen?"),
+        QString(),
+        QString(),
+        QStringLiteral("'Ok':\t\tIm Demo Modus (Offline Betrieb) ohne Verbindung weiterfahren. Um "
+                       "den Demo Modus zu verlassen,"),
+        QStringLiteral("\t\tkehren Sie zum Hauptfenster zurück und öffnen dieses Fenster erneut."),
+        QString(),
+        QStringLiteral("'Abbrechen':\tOnline bleiben und weiter versuchen die Verbindung "
+                       "aufzubauen."),
+    };
+    const QStringList en{
+        QStringLiteral("The external instrument has not responded after 10 consecutive attempts."),
+        QString(),
+        QStringLiteral("Possible causes:"),
+        QStringLiteral("- Wrong COM Port setting under File / Options."),
+        QStringLiteral("- Cable connection broken / no supply of the target instrument."),
+        QStringLiteral("- Other programs for peripheral devices (such as PDA's, digital cameras, "
+                       "printers etc.) could be active."),
+        QStringLiteral("If they use the selected COM Port, please deactivate them temporarily."),
+        QString(),
+        QString(),
+        QStringLiteral("'Ok':\t\tContinue in demo mode (offline mode) without connection. To leave "
+                       "the demo mode, "),
+        QStringLiteral("\t\treturn to the main window and reopen the instrument window."),
+        QString(),
+        QStringLiteral("'Cancel':\t\tRemain online and retry to establish a connection."),
+    };
+    const QString sep = QStringLiteral("\r\n");
+    return lang(de.join(sep), en.join(sep));
+}
+
+// Input of a port that may have been closed under the transaction's feet.
+QByteArray take_input(SerialPort* port) {
+    return port && port->isOpen() ? port->readAll() : QByteArray();
+}
+
+} // namespace
+
+// What belongs to the running transaction alone, so that a refused nested
+// call cannot change it.
+struct Link::Run {
+    QPointer<SerialPort> port;
+    QString error; // this transaction's last failure text
+    int refusalsSeen = 0;
+};
+
+QString Link::busy_text() {
+    return lang(QStringLiteral("Übertragung abgewiesen: eine andere Übertragung zum Gerät läuft "
+                               "noch."),
+                QStringLiteral("Transaction refused: another transaction with the instrument is "
+                               "still running."));
+}
+
+bool Link::send_command(const QString& command, qint32 value, qint32 demoValue) {
+    return transaction(command, value, demoValue, false);
+}
+
+bool Link::send_command32(const QString& command, qint32 value, qint32 demoValue) {
+    return transaction(command, value, demoValue, true);
+}
+
+void Link::set_error(Run& run, const QString& text) {
+    run.error = text;
+    shared().link.g_last_error_text = text;
+}
+
+void Link::settle(Run& run) {
+    // A nested call refused during the wait wrote its own text; this
+    // transaction's text stands again once it continues.
+    if (m_refusals != run.refusalsSeen) {
+        run.refusalsSeen = m_refusals;
+        shared().link.g_last_error_text = run.error;
+    }
+}
+
+bool Link::wait_until(int ms, const std::function<bool()>& done) {
+    if (done && done())
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    bool held = false;
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (done && has_serial_port()) {
+        connect(&serial_port(), &SerialPort::bytesArrived, &loop, [&] {
+            // Once the time is up the phase is over, whatever arrives.
+            if (!held && timer.isActive() && done()) {
+                held = true;
+                loop.quit();
+            }
+        });
+    }
+    timer.start(std::max(0, ms));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return held;
+}
+
+void Link::delay(int ms) {
+    wait_until(ms, {});
+}
+
+bool Link::send_frame(Run& run, const QByteArray& frame) {
+    LinkState& s = shared().link;
+    if (!run.port)
+        return false;
+    if (!s.g_two_wire_mode)
+        return run.port->write(frame);
+
+    // Half duplex: the line is turned around, then every character goes out
+    // alone with a pause, and the own echo is read back.
+    wait_until(m_timing.two_wire_start_pause_ms, {});
+    settle(run);
+    for (char c : frame) {
+        if (!run.port || !run.port->write(QByteArray(1, c)))
+            return false;
+        wait_until(m_timing.two_wire_char_pause_ms, {});
+        settle(run);
+    }
+    wait_until(m_timing.echo_ms, [&] {
+        s.g_reply += take_input(run.port);
+        return s.g_reply.size() == frame.size();
+    });
+    settle(run);
+    return true;
+}
+
+bool Link::receive(Run& run, int replyLength, int phaseMs) {
+    LinkState& s = shared().link;
+    if (run.port && run.port->isOpen())
+        run.port->discardInput(); // also the own echo of a two-wire line
+    s.g_reply.clear();
+
+    // First character.
+    wait_until(phaseMs, [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
+    settle(run);
+
+    // Start of a frame. Each chunk replaces the last; one stray character in
+    // front of ":" is dropped, a chunk that starts no frame is dropped whole.
+    wait_until(phaseMs, [&] {
+        s.g_reply = take_input(run.port);
+        if (s.g_reply.size() >= 2 && s.g_reply.at(1) == ':')
+            s.g_reply.remove(0, 1);
+        if (s.g_reply.startsWith('!') || s.g_reply.startsWith(':'))
+            return true;
+        s.g_reply.clear();
+        return false;
+    });
+    settle(run);
+
+    // Completion.
+    const bool complete = wait_until(phaseMs, [&] {
+        s.g_reply += take_input(run.port);
+        return s.g_reply.size() >= replyLength;
+    });
+    settle(run);
+    if (!complete)
+        set_error(run, timeout_text());
+    return complete;
+}
+
+bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, bool wide) {
+    LinkState& s = shared().link;
+    if (m_busy) {
+        // Entered from an event handler while another transaction waits: the
+        // line belongs to that one, so nothing is sent and no state is touched.
+        ++m_refusals;
+        s.g_last_error_text = busy_text();
+        return false;
+    }
+    if (s.g_demo_mode || s.g_no_port) {
+        s.g_reply_value = demoValue;
+        return true;
+    }
+    m_busy = true;
+    const auto release = qScopeGuard([this] { m_busy = false; });
+
+    Run run;
+    run.port = has_serial_port() ? &serial_port() : nullptr;
+    run.refusalsSeen = m_refusals;
+
+    const QByteArray cmd = command.toLatin1();
+    s.g_last_command = command;
+    const QByteArray frame = build_command_frame(cmd, value, sends_eight_digits(cmd, wide));
+    const int replyLength = expected_reply_length(cmd, wide);
+    const ReplyData data = decoded_reply_data(cmd, wide);
+    set_error(run, QString());
+    s.g_reply.clear();
+    int phaseMs = cmd.startsWith('A') ? m_timing.calibration_reply_ms : m_timing.reply_ms;
+
+    QByteArray tail; // kept across attempts: a failed reception leaves it
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        s.g_attempt = attempt;
+        bool received = false;
+        if (send_frame(run, frame)) {
+            if (s.g_two_wire_mode)
+                phaseMs = m_timing.two_wire_reply_ms;
+            received = receive(run, replyLength, phaseMs);
+        } else {
+            // Nothing went out (port closed or gone): no reply can come.
+            set_error(run, timeout_text());
+        }
+        if (received) {
+            tail = s.g_reply.right(kReplyTailLength);
+            bool decoded = true;
+            if (data == ReplyData::Word16) {
+                const DataFrame16 d = parse_data_frame(s.g_reply);
+                s.g_reply_value = d.value;
+                decoded = d.ok;
+            } else if (data == ReplyData::Long32) {
+                const DataFrame32 d = parse_data_frame32(s.g_reply);
+                s.g_reply_value = d.value;
+                if (d.decoded) {
+                    s.g_reply_value32 = d.value;
+                    s.g_reply_value32_high = d.high;
+                    s.g_reply_value32_low = d.low;
+                    s.g_reply_value32_high_signed = d.high_signed;
+                    s.g_reply_value32_low_signed = d.low_signed;
+                    s.g_reply_value32_unsigned = d.unsigned_value;
+                }
+                decoded = d.ok;
+            }
+            if (!decoded) {
+                set_error(run, corrupt_text());
+                tail.clear();
+            }
+        }
+        if (tail == kDeviceErrorFrame)
+            set_error(run, corrupt_text());
+        if (tail == kAckFrame)
+            return true;
+    }
+
+    const PromptAnswer answer = prompts().message(failure_text(), failure_title(), PromptIcon::None,
+                                                  PromptButtons::OkCancel);
+    settle(run);
+    if (answer == PromptAnswer::Ok) {
+        s.g_demo_mode = true;
+        s.g_reply_value = demoValue;
+        return true;
+    }
+    s.g_demo_mode = false;
+    return false;
+}
+
+bool Link::read_word(int address, qint32 demoValue) {
+    LinkState& s = shared().link;
+    if (s.g_demo_mode) {
+        s.g_reply_value = demoValue;
+        return true;
+    }
+    if (!send_command(QStringLiteral("T0"), address, 0))
+        return false;
+    return send_command(QStringLiteral("T2"), 0, 0);
+}
+
+bool Link::read_long(int address, qint32 demoValue) {
+    LinkState& s = shared().link;
+    if (s.g_demo_mode) {
+        s.g_reply_value = demoValue;
+        return true;
+    }
+    if (!send_command32(QStringLiteral("T0"), address, 0))
+        return false;
+    return send_command32(QStringLiteral("T4"), 0, 0);
+}
+
+bool Link::write_word(int address, qint32 value) {
+    if (!send_command(QStringLiteral("T0"), address, 0))
+        return false;
+    return send_command(QStringLiteral("T1"), value, 0);
+}
+
+bool Link::write_long(int address, qint32 value) {
+    if (!send_command32(QStringLiteral("T0"), address, 0))
+        return false;
+    return send_command32(QStringLiteral("T3"), value, 0);
+}
+
+bool Link::write_word_verified(int address, qint32 value) {
+    constexpr int kPasses = 3;
+    constexpr int kCalls = 3;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool written = false;
+        for (int i = 0; i < kCalls && !written; ++i)
+            written = write_word(address, value);
+        if (!written)
+            return false;
+        bool read = false;
+        for (int i = 0; i < kCalls && !read; ++i)
+            read = read_word(address, 0);
+        if (!read)
+            return false;
+        if (shared().link.g_reply_value == value)
+            return true;
+    }
+    return false;
+}
+
+Link& link() {
+    static Link instance;
+    return instance;
+}

@@ -1,0 +1,125 @@
+#include "link/port_opening.h"
+
+#include "common/shared.h"
+#include "support/fixture.h"
+#include "support/sim_serial_port.h"
+
+namespace {
+
+class PortOpeningTest : public DyroTest {
+protected:
+    void SetUp() override {
+        DyroTest::SetUp();
+        port.setAvailablePorts({});
+        set_serial_port(&port);
+    }
+    void TearDown() override {
+        set_serial_port(nullptr);
+        DyroTest::TearDown();
+    }
+    int& commPort() { return shared().options.g_comm_port; }
+
+    SimSerialPort port;
+};
+
+TEST_F(PortOpeningTest, OpensTheChosenNumberAt9600) {
+    port.setAvailablePorts({3});
+    commPort() = 3;
+    ASSERT_TRUE(port.setSettings(QStringLiteral("19200,N,8,1")));
+    open_port_9600();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(commPort(), 3);
+    ASSERT_EQ(port.opens().size(), 1);
+    EXPECT_EQ(port.opens().front(), qMakePair(3, QStringLiteral("9600,N,8,1")));
+}
+
+struct StepCase {
+    int from;
+    int to;
+};
+
+class PortStepping : public PortOpeningTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(PortStepping, FailedOpenStepsWithinOneTo255) {
+    commPort() = GetParam().from;
+    open_port_9600();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(commPort(), GetParam().to);
+
+    commPort() = GetParam().from;
+    open_port_19200();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(commPort(), GetParam().to);
+}
+
+// 255 can be chosen; a failure there starts again at 1 instead of leaving the range.
+INSTANTIATE_TEST_SUITE_P(Table, PortStepping,
+                         ::testing::Values(StepCase{7, 8}, StepCase{1, 2}, StepCase{253, 254},
+                                           StepCase{254, 1}, StepCase{255, 1}));
+
+TEST_F(PortOpeningTest, OpenOnAnOpenPortStepsAndKeepsTheOldPortOpen) {
+    port.setAvailablePorts({1, 2});
+    ASSERT_TRUE(port.open());
+    commPort() = 2;
+    open_port_9600();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 1);
+    EXPECT_EQ(commPort(), 3);
+}
+
+TEST_F(PortOpeningTest, Open19200ClosesFirstAndReopens) {
+    port.setAvailablePorts({1, 4});
+    ASSERT_TRUE(port.open());
+    commPort() = 4;
+    open_port_19200();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 4);
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    EXPECT_EQ(commPort(), 4);
+}
+
+TEST_F(PortOpeningTest, WithoutPortNothingIsTouched) {
+    port.setAvailablePorts({1, 5});
+    ASSERT_TRUE(port.open());
+    shared().link.g_no_port = true;
+    commPort() = 5;
+    open_port_9600();
+    open_port_19200();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 1);
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(port.opens().size(), 1);
+    EXPECT_EQ(commPort(), 5);
+}
+
+TEST_F(PortOpeningTest, SearchFromAStoredNumberWrapsToTheLowNumbers) {
+    port.setAvailablePorts({2});
+    commPort() = 250;
+    int calls = 0;
+    while (!port.isOpen() && calls < 254) {
+        open_port_9600();
+        ++calls;
+        ASSERT_GE(commPort(), 1);
+        ASSERT_LE(commPort(), 255);
+    }
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(commPort(), 2);
+    EXPECT_EQ(calls, 7); // 250..254, 1, 2
+}
+
+TEST_F(PortOpeningTest, TryPortReportsAndLeavesThePortAsProbed) {
+    port.setAvailablePorts({1, 9});
+    ASSERT_TRUE(port.setSettings(QStringLiteral("19200,N,8,1")));
+    ASSERT_TRUE(port.open());
+
+    EXPECT_FALSE(try_port(8));
+    EXPECT_FALSE(port.isOpen());
+
+    EXPECT_TRUE(try_port(9));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 9);
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    EXPECT_EQ(shared().options.g_comm_port, 1); // the number setting is not touched
+}
+
+} // namespace

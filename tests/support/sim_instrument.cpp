@@ -1,0 +1,324 @@
+#include "support/sim_instrument.h"
+
+#include "link/ascii_frame.h"
+#include "support/sim_serial_port.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kNsPerMs = 1'000'000;
+
+qint32 low16_signed(quint32 v) {
+    const quint32 low = v & 0xFFFFu;
+    return low > 32767 ? static_cast<qint32>(low) - 65536 : static_cast<qint32>(low);
+}
+
+} // namespace
+
+SimReply SimReply::ack() {
+    return {QByteArray(kAckFrame)};
+}
+
+SimReply SimReply::deviceError() {
+    return {QByteArray(kDeviceErrorFrame)};
+}
+
+SimReply SimReply::none() {
+    return {};
+}
+
+SimReply SimReply::data(qint32 value, const QByteArray& tag) {
+    return {build_data_frame(tag, value, false) + kAckFrame};
+}
+
+SimReply SimReply::data32(qint32 value, const QByteArray& tag) {
+    return {build_data_frame(tag, value, true) + kAckFrame};
+}
+
+SimReply SimReply::raw(const QByteArray& bytes) {
+    return {bytes};
+}
+
+SimInstrument::SimInstrument(QObject* parent) : QObject(parent), m_tx(this) {
+    m_tx.setSingleShot(true);
+    m_tx.setTimerType(Qt::PreciseTimer);
+    connect(&m_tx, &QTimer::timeout, this, &SimInstrument::pump);
+    m_clock.start();
+}
+
+// --- Memory ------------------------------------------------------------------
+
+qint32 SimInstrument::word(int address) const {
+    QMutexLocker lock(&m_mutex);
+    return low16_signed(m_memory.value(address));
+}
+
+qint32 SimInstrument::longWord(int address) const {
+    QMutexLocker lock(&m_mutex);
+    return static_cast<qint32>(m_memory.value(address));
+}
+
+void SimInstrument::setWord(int address, qint32 value) {
+    QMutexLocker lock(&m_mutex);
+    m_memory[address] = static_cast<quint32>(value) & 0xFFFFu;
+}
+
+void SimInstrument::setLongWord(int address, qint32 value) {
+    QMutexLocker lock(&m_mutex);
+    m_memory[address] = static_cast<quint32>(value);
+}
+
+bool SimInstrument::hasWord(int address) const {
+    QMutexLocker lock(&m_mutex);
+    return m_memory.contains(address);
+}
+
+int SimInstrument::selectedAddress() const {
+    QMutexLocker lock(&m_mutex);
+    return m_selected;
+}
+
+// --- Log ---------------------------------------------------------------------
+
+QList<SimFrame> SimInstrument::frames() const {
+    QMutexLocker lock(&m_mutex);
+    return m_frames;
+}
+
+QList<QByteArray> SimInstrument::rawFrames() const {
+    QMutexLocker lock(&m_mutex);
+    QList<QByteArray> out;
+    for (const SimFrame& f : m_frames)
+        out << f.raw;
+    return out;
+}
+
+QStringList SimInstrument::commands() const {
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const SimFrame& f : m_frames) {
+        const QByteArray digits = f.digits ? f.raw.mid(3, f.digits) : QByteArray();
+        out << f.command + QLatin1Char(' ') + QString::fromLatin1(digits);
+    }
+    return out;
+}
+
+QList<SimWrite> SimInstrument::writes() const {
+    QMutexLocker lock(&m_mutex);
+    return m_writes;
+}
+
+void SimInstrument::clearLog() {
+    QMutexLocker lock(&m_mutex);
+    m_frames.clear();
+    m_writes.clear();
+}
+
+// --- Configuration -------------------------------------------------------------
+
+void SimInstrument::onCommand(const QString& command, Handler handler) {
+    QMutexLocker lock(&m_mutex);
+    m_handlers[command] = std::move(handler);
+}
+
+void SimInstrument::setReplyDelay(int ms) {
+    QMutexLocker lock(&m_mutex);
+    m_replyDelayMs = std::max(0, ms);
+}
+
+void SimInstrument::setBytePacing(qint64 nanosecondsPerByte) {
+    QMutexLocker lock(&m_mutex);
+    m_nsPerByte = std::max<qint64>(0, nanosecondsPerByte);
+}
+
+void SimInstrument::setLineSpeed(int baud) {
+    setBytePacing(baud > 0 ? 10'000'000'000LL / baud : 0);
+}
+
+void SimInstrument::injectFault(Fault fault, int count) {
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < count; ++i)
+        m_faults.push_back(fault);
+}
+
+int SimInstrument::pendingFaults() const {
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_faults.size());
+}
+
+void SimInstrument::setStrayCharacter(char c) {
+    QMutexLocker lock(&m_mutex);
+    m_stray = c;
+}
+
+void SimInstrument::setSplit(int position, int gapMs) {
+    QMutexLocker lock(&m_mutex);
+    m_splitPosition = position;
+    m_splitGapMs = std::max(0, gapMs);
+}
+
+void SimInstrument::setSlowByteInterval(int ms) {
+    QMutexLocker lock(&m_mutex);
+    m_slowByteMs = std::max(0, ms);
+}
+
+// --- Protocol ------------------------------------------------------------------
+
+void SimInstrument::receive(const QByteArray& bytes) {
+    m_input += bytes;
+    for (qsizetype end = m_input.indexOf('\n'); end >= 0; end = m_input.indexOf('\n')) {
+        const QByteArray piece = m_input.left(end + 1);
+        m_input.remove(0, end + 1);
+        // Noise before the start character is no part of a frame.
+        const qsizetype start = piece.indexOf(':');
+        if (start >= 0)
+            handleFrame(piece.mid(start));
+    }
+}
+
+SimFrame SimInstrument::parse(const QByteArray& raw) const {
+    SimFrame f;
+    f.raw = raw;
+    f.command = QString::fromLatin1(raw.mid(1, 2));
+    const qsizetype digits = raw.size() - 7; // ":" + command + digits + checksum + CR LF
+    if ((digits != 4 && digits != 8) || !raw.endsWith("\r\n"))
+        return f;
+    const QByteArray body = raw.left(3 + digits);
+    const QByteArray checksum = raw.mid(3 + digits, 2);
+    for (char c : raw.mid(3, digits) + checksum) {
+        if (!is_hex_digit(c))
+            return f;
+    }
+    f.digits = static_cast<int>(digits);
+    const quint32 v = raw.mid(3, digits).toUInt(nullptr, 16);
+    f.value = digits == 4 ? low16_signed(v) : static_cast<qint32>(v);
+    f.valid = (frame_byte_sum(body) + checksum.toInt(nullptr, 16)) % 256 == 0;
+    return f;
+}
+
+SimReply SimInstrument::builtIn(const SimFrame& frame) {
+    QMutexLocker lock(&m_mutex);
+    const QString& c = frame.command;
+    if (c == QLatin1String("T0")) {
+        m_selected = static_cast<int>(static_cast<quint32>(frame.value) & 0xFFFFu);
+        return SimReply::ack();
+    }
+    if (c == QLatin1String("T1")) {
+        m_memory[m_selected] = static_cast<quint32>(frame.value) & 0xFFFFu;
+        m_writes.append({m_selected, low16_signed(static_cast<quint32>(frame.value)), false});
+        return SimReply::ack();
+    }
+    if (c == QLatin1String("T2"))
+        return SimReply::data(low16_signed(m_memory.value(m_selected)), "T2");
+    if (c == QLatin1String("T3")) {
+        m_memory[m_selected] = static_cast<quint32>(frame.value);
+        m_writes.append({m_selected, frame.value, true});
+        return SimReply::ack();
+    }
+    if (c == QLatin1String("T4"))
+        return SimReply::data32(static_cast<qint32>(m_memory.value(m_selected)), "T4");
+    return SimReply::ack();
+}
+
+void SimInstrument::handleFrame(const QByteArray& raw) {
+    const SimFrame frame = parse(raw);
+    std::optional<Fault> fault;
+    Handler handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_frames.append(frame);
+        if (!m_faults.empty()) {
+            fault = m_faults.front();
+            m_faults.pop_front();
+        }
+        handler = m_handlers.value(frame.command);
+    }
+    if (fault == Fault::NoAnswer)
+        return;
+    if (fault == Fault::DeviceError || !frame.valid) {
+        queueReply(kDeviceErrorFrame, std::nullopt);
+        return;
+    }
+    std::optional<SimReply> reply;
+    if (handler)
+        reply = handler(frame);
+    if (!reply)
+        reply = builtIn(frame);
+    queueReply(reply->bytes, fault);
+}
+
+void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fault) {
+    if (bytes.isEmpty())
+        return;
+    QMutexLocker lock(&m_mutex);
+    QByteArray out = bytes;
+    qint64 nsPerByte = m_nsPerByte;
+    switch (fault ? *fault : Fault::NoAnswer) { // NoAnswer never gets here: "no fault"
+    case Fault::BadChecksum: {
+        const qsizetype end = out.indexOf("\r\n");
+        if (end >= 1) {
+            char& digit = out[end - 1];
+            digit = digit == 'F' ? '0' : digit == '9' ? 'A' : static_cast<char>(digit + 1);
+        }
+        break;
+    }
+    case Fault::StrayCharacter:
+        out.prepend(m_stray);
+        break;
+    case Fault::SlowBytes:
+        nsPerByte = m_slowByteMs * kNsPerMs;
+        break;
+    case Fault::SplitReply: {
+        const qsizetype at =
+            m_splitPosition > 0 && m_splitPosition < out.size() ? m_splitPosition : out.size() / 2;
+        m_outgoing.push_back({out.left(at), m_replyDelayMs, nsPerByte});
+        m_outgoing.push_back({out.mid(at), m_splitGapMs, nsPerByte});
+        lock.unlock();
+        m_tx.start(0);
+        return;
+    }
+    case Fault::NoAnswer:
+    case Fault::DeviceError:
+        break;
+    }
+    m_outgoing.push_back({out, m_replyDelayMs, nsPerByte});
+    lock.unlock();
+    m_tx.start(0);
+}
+
+void SimInstrument::pump() {
+    while (!m_outgoing.empty()) {
+        Segment& s = m_outgoing.front();
+        const qint64 now = m_clock.nsecsElapsed();
+        if (!s.started) {
+            s.started = true;
+            s.startNs = now + s.delayMs * kNsPerMs;
+        }
+        qint64 waitNs = s.startNs - now;
+        if (waitNs <= 0) {
+            const qsizetype due =
+                s.nsPerByte <= 0
+                    ? s.bytes.size()
+                    : std::min<qsizetype>(s.bytes.size(), (now - s.startNs) / s.nsPerByte + 1);
+            if (due > s.sent) {
+                const QByteArray chunk = s.bytes.mid(s.sent, due - s.sent);
+                s.sent = due;
+                if (s.sent >= s.bytes.size())
+                    m_outgoing.pop_front();
+                emit transmit(chunk); // `s` may be gone from here on
+                continue;
+            }
+            waitNs = s.startNs + s.sent * s.nsPerByte - now;
+        }
+        m_tx.start(static_cast<int>((waitNs + kNsPerMs - 1) / kNsPerMs));
+        return;
+    }
+}
+
+void connect_instrument(SimSerialPort& port, SimInstrument& instrument) {
+    QObject::connect(&port, &SimSerialPort::wrote, &instrument, &SimInstrument::receive);
+    QObject::connect(&instrument, &SimInstrument::transmit, &port, &SimSerialPort::deliver);
+}
