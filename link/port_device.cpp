@@ -1,0 +1,72 @@
+#include "link/port_device.h"
+
+#include "common/settings.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QStringList>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// A configured entry may point anywhere; only a character device can be a
+// serial line. Opening a regular file or a directory would "succeed" and then
+// swallow every frame, so such an entry counts as a port that does not open.
+bool is_character_device(const QString& path, QString* error) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(), &st) != 0) {
+        *error = QStringLiteral("%1: no such device").arg(path);
+        return false;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        *error = QStringLiteral("%1: not a serial device").arg(path);
+        return false;
+    }
+    return true;
+#else
+    // Windows names its ports ("COM3", "\\.\COM10"); there is no file to test.
+    Q_UNUSED(error);
+    return !path.isEmpty();
+#endif
+}
+
+} // namespace
+
+QString resolve_port_device(int number, QString* error) {
+    QString unused;
+    if (!error)
+        error = &unused;
+    if (number < 1) {
+        *error = QStringLiteral("COM%1: no such port").arg(number);
+        return {};
+    }
+
+    const QString key = QStringLiteral("COM%1").arg(number);
+    if (settings().contains(QStringLiteral("Ports"), key)) {
+        const QString path = settings().get(QStringLiteral("Ports"), key).trimmed();
+        if (path.isEmpty()) {
+            *error = QStringLiteral("%1: no device configured").arg(key);
+            return {};
+        }
+        return is_character_device(path, error) ? path : QString();
+    }
+
+#ifdef Q_OS_WIN
+    return key;
+#else
+    QStringList locations;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        locations << info.systemLocation();
+    std::sort(locations.begin(), locations.end());
+    if (number > locations.size()) {
+        *error = QStringLiteral("%1: no such port").arg(key);
+        return {};
+    }
+    return locations[number - 1];
+#endif
+}
