@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/bus_state.h"
 #include "common/instrument_state.h"
 #include "common/link_state.h"
 #include "common/option_state.h"
@@ -13,6 +14,7 @@ struct Shared {
     SharedTexts texts;
     InstrumentState instrument;
     TableState tables;
+    BusState bus;
 };
 
 Shared& shared();

@@ -1,0 +1,69 @@
+#include "link/halvik_receiver.h"
+
+#include "common/shared.h"
+#include "link/halvik_parser.h"
+#include "link/serial_port.h"
+
+HalvikBus::HalvikBus() {
+    m_gap.setSingleShot(true);
+    m_gap.setTimerType(Qt::PreciseTimer);
+    connect(&m_gap, &QTimer::timeout, this, &HalvikBus::onGap);
+}
+
+void HalvikBus::attach(SerialPort* port) {
+    if (m_port == port && m_receivedConnection)
+        return;
+    disconnect(m_receivedConnection);
+    disconnect(m_arrivalConnection);
+    stopCollecting();
+    m_port = port;
+    if (!port)
+        return;
+    m_receivedConnection = connect(port, &SerialPort::received, this, &HalvikBus::onReceived);
+    m_arrivalConnection =
+        connect(port, &SerialPort::bytesArrived, this, &HalvikBus::onBytesArrived);
+}
+
+void HalvikBus::stopCollecting() {
+    m_gap.stop();
+    m_pending.clear();
+}
+
+bool HalvikBus::owned() const {
+    return m_port && shared().bus.g_halvik_active && m_port->receiveThreshold() >= 1;
+}
+
+void HalvikBus::take() {
+    m_pending += m_port->readAll();
+    m_gap.start(m_timing.gap_ms);
+}
+
+void HalvikBus::onReceived() {
+    if (owned())
+        take();
+}
+
+void HalvikBus::onBytesArrived() {
+    // Once a frame has begun, every byte until the gap belongs to it, whatever
+    // the threshold asks for the first event.
+    if (collecting() && owned())
+        take();
+}
+
+void HalvikBus::onGap() {
+    if (owned() && m_port->bytesWaiting() > 0) {
+        take();
+        return;
+    }
+    QByteArray text;
+    text.swap(m_pending);
+    if (text.isEmpty() || !shared().bus.g_halvik_active)
+        return;
+    const BusState& bus = shared().bus;
+    parse_halvik_frame(text, bus.g_halvik_own_address, bus.g_halvik_peer_address);
+}
+
+HalvikBus& halvik_bus() {
+    static HalvikBus bus;
+    return bus;
+}

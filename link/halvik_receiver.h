@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class SerialPort;
+
+// Intervals of the bus receive path; tests scale them, never the code.
+struct HalvikTiming {
+    int gap_ms = 50; // a pause this long ends a received frame
+};
+
+// The bus receive path. While g_halvik_active is set and the port's receive
+// threshold is 1 or more, it takes the received bytes (the ASCII transaction
+// then gets none), collects them until the line has been quiet for gap_ms, and
+// hands them to the parser with the own and peer address. Collecting runs on a
+// restartable timer, so the interface never blocks.
+class HalvikBus : public QObject {
+    Q_OBJECT
+public:
+    HalvikBus();
+
+    HalvikTiming& timing() { return m_timing; }
+
+    // Listens to `port` (and no longer to an earlier one).
+    void attach(SerialPort* port);
+    // Drops a frame being collected and stops listening for it.
+    void stopCollecting();
+    bool collecting() const { return m_gap.isActive(); }
+
+private:
+    void onReceived();
+    void onBytesArrived();
+    void onGap();
+    bool owned() const;
+    void take();
+
+    HalvikTiming m_timing;
+    QPointer<SerialPort> m_port;
+    QMetaObject::Connection m_receivedConnection;
+    QMetaObject::Connection m_arrivalConnection;
+    QTimer m_gap;
+    QByteArray m_pending;
+};
+
+HalvikBus& halvik_bus();
