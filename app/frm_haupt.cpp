@@ -1,0 +1,306 @@
+#include "app/frm_haupt.h"
+
+#include "app/access_codes.h"
+#include "app/dyro_picture.h"
+#include "app/frm_optionen.h"
+#include "app/frm_version.h"
+#include "app/instrument_menu.h"
+#include "app/main_placement.h"
+#include "app/window_registry.h"
+#include "common/key_preview.h"
+#include "common/prompts.h"
+#include "common/service_prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "common/twips.h"
+#include "common/window_host.h"
+#include "link/port_opening.h"
+#include "link/serial_port.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+const QString kPosition = QStringLiteral("Position");
+const QString kOptions = QStringLiteral("Optionen");
+const QString kStandardTypes = QStringLiteral("Standardtypen");
+
+const char* const kInputTypeKeys[] = {"E0...1V",   "E0...5V",   "E0...10V",
+                                      "E0...100V", "E0...20mA", "E4...20mA"};
+const char* const kOutputTypeKeys[] = {"A0...1V", "A0...5V", "A0...10V", "A0...20mA", "A4...20mA"};
+
+constexpr int kFirstStartEdge = 45;
+constexpr int kDefaultWidth = 12200;
+constexpr int kDefaultHeight = 9775;
+constexpr int kPortSearchCalls = 254;
+const QSize kPictureTwips(12000, 9030);
+
+QSize primary_screen_twips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize px = screen ? screen->size() : QSize(1024, 768);
+    return {px_to_twips(px.width()), px_to_twips(px.height())};
+}
+
+QMenu* add_menu(QMenuBar* bar, const char* name, const QString& text) {
+    QMenu* menu = bar->addMenu(text);
+    menu->setObjectName(QString::fromUtf8(name));
+    menu->menuAction()->setObjectName(QString::fromUtf8(name));
+    return menu;
+}
+
+QAction* add_action(QMenu* menu, const char* name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromUtf8(name));
+    return action;
+}
+
+} // namespace
+
+Frm_Haupt::Frm_Haupt(QWidget* parent) : QMainWindow(parent), m_screenTwips(primary_screen_twips()) {
+    setObjectName(QStringLiteral("Frm_Haupt"));
+    setWindowTitle(QStringLiteral("Dyro"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(
+        dyro_picture({twips_to_px(kPictureTwips.width()), twips_to_px(kPictureTwips.height())}));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The picture is cut off by a smaller window rather than holding it open.
+    Image1->setMinimumSize(1, 1);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setCentralWidget(Image1);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+
+    build_menus();
+
+    // The window sees key releases before its controls.
+    KeyPreview::install(this, [this](char letter) {
+        if (letter != 'I')
+            return false;
+        run_code_box();
+        return true;
+    });
+}
+
+void Frm_Haupt::build_menus() {
+    QMenuBar* bar = menuBar();
+    Mnu_Datei = add_menu(bar, "Mnu_Datei", QStringLiteral("&Datei"));
+    Mnu_DateiOptionen = add_action(Mnu_Datei, "Mnu_DateiOptionen", QStringLiteral("Opti&onen"));
+    Mnu_DateiBeenden = add_action(Mnu_Datei, "Mnu_DateiBeenden", QStringLiteral("&Beenden"));
+    Mnu_Geraetetyp = add_menu(bar, "Mnu_Gerätetyp", QStringLiteral("&Gerätetyp"));
+    m_instruments = new InstrumentMenu(Mnu_Geraetetyp, this);
+    Mnu_Help = add_menu(bar, "Mnu_Help", QStringLiteral("&?"));
+    Mnu_Version = add_action(Mnu_Help, "Mnu_Version", QStringLiteral("&Info zu VORNIX Dyro"));
+
+    connect(Mnu_DateiOptionen, &QAction::triggered, this, &Frm_Haupt::show_options);
+    connect(Mnu_DateiBeenden, &QAction::triggered, this, &QWidget::close);
+    connect(Mnu_Version, &QAction::triggered, this, &Frm_Haupt::show_version);
+}
+
+void Frm_Haupt::assign_captions() {
+    const int language = shared().options.g_language;
+    if (language != 1 && language != 2)
+        return;
+    const bool de = language == 1;
+    Mnu_Datei->setTitle(de ? QStringLiteral("&Datei") : QStringLiteral("&File"));
+    Mnu_DateiOptionen->setText(de ? QStringLiteral("Opti&onen") : QStringLiteral("Opti&ons"));
+    Mnu_DateiBeenden->setText(de ? QStringLiteral("&Beenden") : QStringLiteral("E&xit"));
+    Mnu_Geraetetyp->setTitle(de ? QStringLiteral("&Gerätetyp") : QStringLiteral("&Instrument"));
+    Mnu_Help->setTitle(QStringLiteral("&?"));
+    Mnu_Version->setText(de ? QStringLiteral("&Info zu VORNIX Dyro")
+                            : QStringLiteral("&About VORNIX Dyro"));
+    m_instruments->assign_captions();
+
+    m_txtPortTitle = de ? QStringLiteral("Dyro COM Port nicht vorhanden!")
+                        : QStringLiteral("Dyro COM port not available!");
+    m_txtPortLine1 = de ? QStringLiteral("Der früher verwendete Dyro COM Port ist nicht vorhanden!")
+                        : QStringLiteral("The previously used Dyro COM port not available!");
+    m_txtPortLine2 = de ? QStringLiteral("Soll ein anderer Port gewählt werden?")
+                        : QStringLiteral("Should annother port be selected?");
+}
+
+void Frm_Haupt::setPlacementTwips(const QRect& twips) {
+    m_twips = twips;
+    m_appliedPx = QRect(twips_to_px(twips.x()), twips_to_px(twips.y()), twips_to_px(twips.width()),
+                        twips_to_px(twips.height()));
+    move(m_appliedPx.topLeft());
+    resize(m_appliedPx.size());
+}
+
+QRect Frm_Haupt::placementTwips() const {
+    const QRect px(pos(), size());
+    if (px == m_appliedPx)
+        return m_twips; // not moved since: keep the exact twips
+    return {px_to_twips(px.x()), px_to_twips(px.y()), px_to_twips(px.width()),
+            px_to_twips(px.height())};
+}
+
+void Frm_Haupt::restore_placement() {
+    OptionState& o = shared().options;
+    if (settings().get(kPosition, QStringLiteral("X")).isEmpty()) {
+        // First start: the start position stays unset.
+        setPlacementTwips({kFirstStartEdge, kFirstStartEdge, kDefaultWidth, kDefaultHeight});
+        return;
+    }
+    QRect r(settings().getInt(kPosition, QStringLiteral("X"), 0),
+            settings().getInt(kPosition, QStringLiteral("Y"), 0),
+            settings().getInt(kPosition, QStringLiteral("Breite"), kDefaultWidth),
+            settings().getInt(kPosition, QStringLiteral("Höhe"), kDefaultHeight));
+    const int sw = m_screenTwips.width();
+    const int sh = m_screenTwips.height();
+    // Each corrected value is applied and saved at once.
+    if (const int x = corrected_edge(r.x(), sw); x != r.x()) {
+        r.moveLeft(x);
+        setPlacementTwips(r);
+        settings().save(kPosition, QStringLiteral("X"), placementTwips().x());
+    }
+    if (const int y = corrected_edge(r.y(), sh); y != r.y()) {
+        r.moveTop(y);
+        setPlacementTwips(r);
+        settings().save(kPosition, QStringLiteral("Y"), placementTwips().y());
+    }
+    if (const int w = corrected_extent(r.width(), sw); w != r.width()) {
+        r.setWidth(w);
+        setPlacementTwips(r);
+        settings().save(kPosition, QStringLiteral("Breite"), placementTwips().width());
+    }
+    if (const int h = corrected_extent(r.height(), sh); h != r.height()) {
+        r.setHeight(h);
+        setPlacementTwips(r);
+        settings().save(kPosition, QStringLiteral("Höhe"), placementTwips().height());
+    }
+    o.g_main_left = r.x();
+    o.g_main_top = r.y();
+    o.g_main_width = r.width();
+    o.g_main_height = r.height();
+    setPlacementTwips(r);
+}
+
+void Frm_Haupt::read_options() {
+    OptionState& o = shared().options;
+    o.g_comm_port = settings().getInt(kOptions, QStringLiteral("COMMPORT"), 1);
+    if (o.g_comm_port < 1 || o.g_comm_port > 255)
+        o.g_comm_port = 1;
+}
+
+void Frm_Haupt::start_up() {
+    OptionState& o = shared().options;
+    LinkState& l = shared().link;
+
+    restore_placement();
+    shared().instrument.g_limit_output = false;
+    read_options();
+    l.g_no_port = false;
+    o.g_language = settings().getInt(kOptions, QStringLiteral("Sprache"), 1);
+    for (int i = 0; i < 6; ++i)
+        o.g_std_input_types[i] =
+            settings().getBool(kStandardTypes, QString::fromLatin1(kInputTypeKeys[i]), i == 0);
+    for (int i = 0; i < 5; ++i)
+        o.g_std_output_types[i] =
+            settings().getBool(kStandardTypes, QString::fromLatin1(kOutputTypeKeys[i]), i == 0);
+    shared().instrument.g_device_identified = false;
+
+    assign_captions();
+    assign_shared_texts(o.g_language);
+
+    search_port();
+}
+
+void Frm_Haupt::search_port() {
+    OptionState& o = shared().options;
+    LinkState& l = shared().link;
+    const int startPort = o.g_comm_port;
+    bool opened = false;
+    for (int call = 0; call < kPortSearchCalls && !opened; ++call) {
+        open_port_9600();
+        opened = serial_port().isOpen();
+    }
+    if (!opened) {
+        prompts().message(shared().texts.g_txt_no_serial_port,
+                          shared().texts.g_txt_serial_port_error, PromptIcon::Critical);
+        l.g_no_port = true;
+        return;
+    }
+    if (o.g_comm_port == startPort)
+        return;
+    const PromptAnswer answer =
+        prompts().message(m_txtPortLine1 + QLatin1Char('\n') + m_txtPortLine2, m_txtPortTitle,
+                          PromptIcon::None, PromptButtons::YesNo);
+    if (answer != PromptAnswer::Yes) {
+        o.g_comm_port = startPort;
+        serial_port().close();
+        l.g_no_port = true;
+    }
+}
+
+void Frm_Haupt::shut_down() {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    const OptionState& o = shared().options;
+
+    QRect r = placementTwips();
+    r.setWidth(extent_to_save(r.width(), m_screenTwips.width()));
+    r.setHeight(extent_to_save(r.height(), m_screenTwips.height()));
+    settings().save(kPosition, QStringLiteral("X"), r.x());
+    settings().save(kPosition, QStringLiteral("Y"), r.y());
+    settings().save(kPosition, QStringLiteral("Breite"), r.width());
+    settings().save(kPosition, QStringLiteral("Höhe"), r.height());
+    settings().save(kOptions, QStringLiteral("COMMPORT"), o.g_comm_port);
+    settings().save(kOptions, QStringLiteral("Sprache"), o.g_language);
+    for (int i = 0; i < 6; ++i)
+        settings().saveBool(kStandardTypes, QString::fromLatin1(kInputTypeKeys[i]),
+                            o.g_std_input_types[i]);
+    for (int i = 0; i < 5; ++i)
+        settings().saveBool(kStandardTypes, QString::fromLatin1(kOutputTypeKeys[i]),
+                            o.g_std_output_types[i]);
+    settings().sync();
+
+    window_registry().close_modeless();
+    QCoreApplication::quit();
+}
+
+void Frm_Haupt::closeEvent(QCloseEvent* event) {
+    shut_down();
+    event->accept();
+}
+
+void Frm_Haupt::run_code_box() {
+    QString typed = ask_service_code();
+    const std::optional<Config::AccessCode> code = match_access_code(typed);
+    typed.fill(QLatin1Char(' '));
+    typed.clear();
+    if (!code) {
+        prompts().message(
+            lang(QStringLiteral("Falsches Passwort !"), QStringLiteral("Wrong password !")),
+            QString(), PromptIcon::Exclamation);
+        return;
+    }
+    const QString window = access_code_window(*code);
+    if (!window_registry().has(window)) {
+        prompts().message(caption(QStringLiteral("Dieses Fenster wird noch nicht unterstützt."),
+                                  QStringLiteral("This window is not supported yet.")),
+                          QStringLiteral("Dyro"), PromptIcon::Information);
+        return;
+    }
+    if (access_code_modeless(*code))
+        window_registry().show_modeless(window, this);
+    else
+        window_registry().show_modal(window, this);
+}
+
+void Frm_Haupt::show_options() {
+    window_host().showModal(new Frm_Optionen(this, [this] { assign_captions(); }));
+}
+
+void Frm_Haupt::show_version() {
+    window_host().showModal(new Frm_Version(this));
+}

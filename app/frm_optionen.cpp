@@ -1,0 +1,240 @@
+#include "app/frm_optionen.h"
+
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "common/wait_cursor.h"
+#include "common/window_host.h"
+#include "link/port_opening.h"
+#include "link/serial_port.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHighestPort = 255;
+constexpr int kPortSearchCalls = 254;
+
+QRadioButton* option(QWidget* parent, const char* name, const QString& text) {
+    auto* button = new QRadioButton(text, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    return button;
+}
+
+} // namespace
+
+Frm_Optionen::Frm_Optionen(QWidget* owner, std::function<void()> captionsChanged)
+    : QDialog(owner), m_captionsChanged(std::move(captionsChanged)) {
+    setObjectName(QStringLiteral("Frm_Optionen"));
+    setWindowTitle(QStringLiteral("Optionen"));
+
+    Lbl_Schnittstelle = new QLabel(QStringLiteral("Schnittstelle auswählen"), this);
+    Lbl_Schnittstelle->setObjectName(QStringLiteral("Lbl_Schnittstelle"));
+    Cmb_Schnittstelle = new QComboBox(this);
+    Cmb_Schnittstelle->setObjectName(QStringLiteral("Cmb_Schnittstelle"));
+    Cmb_Schnittstelle->setEditable(true);
+    Cmb_Schnittstelle->setInsertPolicy(QComboBox::NoInsert);
+    Cmb_Schnittstelle->setEditText(QStringLiteral("COM1"));
+    Cmb_Schnittstelle->setMinimumWidth(160);
+
+    But_OK = new QPushButton(QStringLiteral("&OK"), this);
+    But_OK->setObjectName(QStringLiteral("But_OK"));
+    But_OK->setDefault(true);
+    But_Abbrechen = new QPushButton(QStringLiteral("Ab&brechen"), this);
+    But_Abbrechen->setObjectName(QStringLiteral("But_Abbrechen"));
+
+    Fra_Sprache = new QGroupBox(QStringLiteral("Sprache"), this);
+    Fra_Sprache->setObjectName(QStringLiteral("Fra_Sprache"));
+    Opt_Deutsch = option(Fra_Sprache, "Opt_Deutsch", QStringLiteral("Deutsch"));
+    Opt_English = option(Fra_Sprache, "Opt_English", QStringLiteral("English"));
+    Opt_Francais = option(Fra_Sprache, "Opt_Francais", QStringLiteral("Français"));
+    Opt_Italiano = option(Fra_Sprache, "Opt_Italiano", QStringLiteral("Italiano"));
+    Opt_Francais->setEnabled(false);
+    Opt_Italiano->setEnabled(false);
+    auto* languages = new QVBoxLayout(Fra_Sprache);
+    for (QRadioButton* b : {Opt_Deutsch, Opt_English, Opt_Francais, Opt_Italiano})
+        languages->addWidget(b);
+
+    auto* port = new QVBoxLayout;
+    port->addWidget(Lbl_Schnittstelle);
+    port->addWidget(Cmb_Schnittstelle);
+    port->addStretch();
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(But_OK);
+    buttons->addWidget(But_Abbrechen);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(port);
+    top->addSpacing(24);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Fra_Sprache);
+
+    connect(But_OK, &QPushButton::clicked, this, &Frm_Optionen::ok);
+    connect(But_Abbrechen, &QPushButton::clicked, this, &Frm_Optionen::reject);
+
+    load();
+}
+
+void Frm_Optionen::load() {
+    OptionState& o = shared().options;
+    SharedTexts& t = shared().texts;
+    LinkState& l = shared().link;
+
+    switch (o.g_language) {
+    case 1:
+        Opt_Deutsch->setChecked(true);
+        break;
+    case 2:
+        Opt_English->setChecked(true);
+        break;
+    case 3:
+        Opt_Francais->setChecked(true);
+        break;
+    case 4:
+        Opt_Italiano->setChecked(true);
+        break;
+    default:
+        break;
+    }
+    if (o.g_language == 1 || o.g_language == 2) {
+        setWindowTitle(lang(QStringLiteral("Optionen"), QStringLiteral("Options")));
+        Lbl_Schnittstelle->setText(
+            lang(QStringLiteral("Schnittstelle auswählen"), QStringLiteral("Select Port")));
+        Fra_Sprache->setTitle(lang(QStringLiteral("Sprache"), QStringLiteral("Language")));
+        But_Abbrechen->setText(lang(QStringLiteral("Ab&brechen"), QStringLiteral("&Cancel")));
+        t.g_txt_no_serial_port = lang(QStringLiteral("Kein Serialport verfügbar !"),
+                                      QStringLiteral("No Serialport available !"));
+        t.g_txt_serial_port_error =
+            lang(QStringLiteral("Fehler Serialport"), QStringLiteral("Error Serialport"));
+    }
+    WindowHost::place(this, 300);
+
+    // Cancel puts the line back as the probe found it.
+    const SerialPort& line = serial_port();
+    m_before = {line.portNumber(), line.settings(), l.g_no_port, o.g_comm_port};
+
+    WaitCursor hourglass;
+    l.g_no_port = false;
+    for (int n = 1; n <= kHighestPort; ++n)
+        if (try_port(n))
+            Cmb_Schnittstelle->addItem(QStringLiteral("COM") + QString::number(n), n);
+    if (Cmb_Schnittstelle->count() == 0) {
+        Cmb_Schnittstelle->addItem(
+            lang(QStringLiteral("Port nicht vorhanden"), QStringLiteral("Port not available")), -1);
+        l.g_no_port = true;
+    }
+    Cmb_Schnittstelle->setCurrentIndex(0);
+    const int current = Cmb_Schnittstelle->findData(o.g_comm_port);
+    if (current >= 0)
+        Cmb_Schnittstelle->setCurrentIndex(current);
+}
+
+int Frm_Optionen::selected_language() const {
+    if (Opt_Deutsch->isChecked())
+        return 1;
+    if (Opt_English->isChecked())
+        return 2;
+    if (Opt_Francais->isChecked())
+        return 3;
+    if (Opt_Italiano->isChecked())
+        return 4;
+    return shared().options.g_language;
+}
+
+int Frm_Optionen::selected_port() const {
+    const int index = Cmb_Schnittstelle->currentIndex();
+    // A text typed into the field that names no entry selects nothing.
+    if (index < 0 || Cmb_Schnittstelle->currentText() != Cmb_Schnittstelle->itemText(index))
+        return -1;
+    return Cmb_Schnittstelle->itemData(index).toInt();
+}
+
+void Frm_Optionen::ok() {
+    OptionState& o = shared().options;
+    SharedTexts& t = shared().texts;
+    SerialPort& line = serial_port();
+
+    if (line.isOpen())
+        line.close();
+    o.g_language = selected_language();
+    int chosen = selected_port();
+    if (chosen < 1 || chosen > kHighestPort)
+        chosen = 1;
+    o.g_comm_port = chosen;
+
+    if (o.g_language == 1 || o.g_language == 2) {
+        if (m_captionsChanged)
+            m_captionsChanged();
+        t.g_txt_no_serial_port = lang(QStringLiteral("Kein aktiver Serialport verfügbar!"),
+                                      QStringLiteral("No active serial port available!"));
+        t.g_txt_serial_port_error =
+            lang(QStringLiteral("Fehler Serialport"), QStringLiteral("Error Serialport"));
+        t.g_invalid_title =
+            lang(QStringLiteral("Ungültige Eingabe"), QStringLiteral("Invalid entry"));
+        t.g_adjust_title =
+            lang(QStringLiteral("Wert wird angepasst"), QStringLiteral("Adjusting value"));
+    }
+
+    bool opened = false;
+    for (int call = 0; call < kPortSearchCalls && !opened; ++call) {
+        open_port_9600();
+        opened = line.isOpen();
+    }
+    if (!opened) {
+        prompts().message(t.g_txt_no_serial_port, t.g_txt_serial_port_error, PromptIcon::Critical);
+        shared().link.g_no_port = true;
+        m_toldNoPort = true;
+        return;
+    }
+    if (o.g_comm_port != chosen)
+        prompts().message(
+            lang(QStringLiteral("Port Nr. "), QStringLiteral("Port No ")) +
+                QString::number(chosen) +
+                lang(QStringLiteral(" ist nicht verfügbar! Port Nr. = "),
+                     QStringLiteral(" is not available! Port No = ")) +
+                QString::number(o.g_comm_port),
+            lang(QStringLiteral("Port nicht vorhanden"), QStringLiteral("Port not available")),
+            PromptIcon::Critical);
+    settings().save(QStringLiteral("Optionen"), QStringLiteral("COMMPORT"), o.g_comm_port);
+    settings().save(QStringLiteral("Optionen"), QStringLiteral("Sprache"), o.g_language);
+    accept();
+}
+
+void Frm_Optionen::reject() {
+    restore_port();
+    QDialog::reject();
+}
+
+void Frm_Optionen::restore_port() {
+    // The probe closed the line; the link expects it open whenever g_no_port is
+    // False. Reopen the port that was open before, at the speed it had.
+    SerialPort& line = serial_port();
+    LinkState& l = shared().link;
+    if (line.isOpen())
+        line.close();
+    shared().options.g_comm_port = m_before.commPort;
+    if (m_before.noPort) {
+        l.g_no_port = true;
+        return;
+    }
+    line.setPortNumber(m_before.number);
+    line.setSettings(m_before.settings);
+    if (line.open()) {
+        l.g_no_port = m_before.noPort;
+        return;
+    }
+    l.g_no_port = true;
+    if (!m_toldNoPort)
+        prompts().message(shared().texts.g_txt_no_serial_port,
+                          shared().texts.g_txt_serial_port_error, PromptIcon::Critical);
+}

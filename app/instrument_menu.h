@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The 14 items of the main window's instrument menu. Each item ends demo mode,
+// unlocks the instrument for writing with "T8" and shows the family's main
+// window modally with the main window as owner.
+class InstrumentMenu : public QObject {
+    Q_OBJECT
+public:
+    InstrumentMenu(QMenu* menu, QWidget* owner);
+
+    // German design captions, English for language 2.
+    void assign_captions();
+    // Items whose window is not built are disabled.
+    void update_availability();
+
+    void open_item(int index);
+    int count() const { return static_cast<int>(m_actions.size()); }
+
+private:
+    void open_plain(int index);
+    void open_load_cell(int index);
+    void report_no_port();
+
+    QWidget* m_owner;
+    QList<QAction*> m_actions;
+};

@@ -1,0 +1,25 @@
+#include "app/port_mode.h"
+
+#include "common/shared.h"
+#include "link/serial_port.h"
+
+bool reopen_port(const QString& settings) {
+    SerialPort& port = serial_port();
+    if (port.isOpen())
+        port.close();
+    port.setPortNumber(shared().options.g_comm_port);
+    port.setSettings(settings);
+    port.open();
+    return port.isOpen();
+}
+
+bool ensure_port_9600_four_wire() {
+    if (shared().link.g_no_port)
+        return true;
+    shared().link.g_two_wire_mode = false;
+    const SerialPort& port = serial_port();
+    if (port.isOpen() && port.settings() == kSettings9600 &&
+        port.portNumber() == shared().options.g_comm_port)
+        return true;
+    return reopen_port(kSettings9600);
+}

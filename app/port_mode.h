@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Port preparation of the instrument menu. Neither routine steps the port
+// number: they use g_comm_port as it stands.
+
+inline const QString kSettings9600 = QStringLiteral("9600,N,8,1");
+inline const QString kSettings19200 = QStringLiteral("19200,N,8,1");
+
+// Closes the port, sets g_comm_port and the settings and opens it again. True
+// when it is open afterwards.
+bool reopen_port(const QString& settings);
+
+// The plain instrument items talk to a 9600-baud four-wire instrument, whatever
+// window used the line before: two-wire mode is cleared and the port reopened at
+// "9600,N,8,1" when it is closed or in another mode. Nothing happens while
+// g_no_port is set. False when the port could not be opened.
+bool ensure_port_9600_four_wire();

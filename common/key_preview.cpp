@@ -1,0 +1,60 @@
+#include "common/key_preview.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+KeyPreview* KeyPreview::install(QWidget* window, Handler onCtrlShiftLetter) {
+    return new KeyPreview(window, std::move(onCtrlShiftLetter));
+}
+
+KeyPreview::KeyPreview(QWidget* window, Handler handler)
+    : QObject(window), m_window(window), m_handler(std::move(handler)) {
+    watch(window);
+}
+
+void KeyPreview::watch(QObject* object) {
+    if (object == this || !object->isWidgetType())
+        return;
+    object->removeEventFilter(this); // never twice
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        watch(child);
+}
+
+bool KeyPreview::is_ctrl_shift_letter(int key, Qt::KeyboardModifiers modifiers, char* letter) {
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (held != (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return false;
+    if (letter)
+        *letter = static_cast<char>('A' + (key - Qt::Key_A));
+    return true;
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        // Controls created after the window keep the preview.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child && child->isWidgetType())
+            watch(child);
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        char letter = 0;
+        // A dialog owned by the window is a child too, but its keys are its own.
+        if (static_cast<QWidget*>(watched)->window() != m_window)
+            break;
+        if (!key->isAutoRepeat() && is_ctrl_shift_letter(key->key(), key->modifiers(), &letter) &&
+            m_handler && m_handler(letter))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Erases the parameter memory of the connected instrument: words 0 to 127 are
+// written with 0xFFFF, the pattern of an unprogrammed memory.
+class Frm_Initloeschen : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWords = 128;
+    static constexpr int kErasedPattern = 0xFFFF;
+
+    explicit Frm_Initloeschen(QWidget* owner);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void erase();
+
+    bool m_running = false;
+    QLabel* Lbl_EEPROM;
+    QPushButton* But_Loeschen;
+    QPushButton* But_Abbrechen;
+    QLineEdit* Txt_Adressen;
+};

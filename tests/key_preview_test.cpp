@@ -1,0 +1,71 @@
+#include "common/key_preview.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool fires;
+};
+
+TEST(KeyPreview, OnlyLettersWithExactlyCtrlShift) {
+    const Case cases[] = {
+        {Qt::Key_I, kCtrlShift, true},
+        {Qt::Key_L, kCtrlShift | Qt::KeypadModifier, true},
+        {Qt::Key_I, Qt::ControlModifier, false},
+        {Qt::Key_I, Qt::ShiftModifier, false},
+        {Qt::Key_I, kCtrlShift | Qt::AltModifier, false},
+        {Qt::Key_I, kCtrlShift | Qt::MetaModifier, false},
+        {Qt::Key_I, Qt::NoModifier, false},
+        {Qt::Key_1, kCtrlShift, false},
+        {Qt::Key_F1, kCtrlShift, false},
+    };
+    for (const Case& c : cases) {
+        char letter = 0;
+        EXPECT_EQ(KeyPreview::is_ctrl_shift_letter(c.key, c.modifiers, &letter), c.fires)
+            << "key " << c.key << " modifiers " << c.modifiers.toInt();
+    }
+    char letter = 0;
+    ASSERT_TRUE(KeyPreview::is_ctrl_shift_letter(Qt::Key_Q, kCtrlShift, &letter));
+    EXPECT_EQ(letter, 'Q');
+}
+
+TEST(KeyPreview, FiresOnReleaseBeforeTheControlsAndNotOnPress) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    QList<char> seen;
+    KeyPreview::install(&window, [&](char letter) {
+        seen << letter;
+        return letter == 'I';
+    });
+    // A control created after the preview was installed is watched too.
+    auto* later = new QLineEdit(&window);
+
+    QTest::keyPress(field, Qt::Key_I, kCtrlShift);
+    EXPECT_TRUE(seen.isEmpty());
+    QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
+    QTest::keyRelease(later, Qt::Key_L, kCtrlShift);
+    QTest::keyRelease(&window, Qt::Key_I, kCtrlShift | Qt::AltModifier);
+    QTest::keyRelease(later, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(seen, (QList<char>{'I', 'L'}));
+}
+
+TEST(KeyPreview, ADialogOwnedByTheWindowKeepsItsKeys) {
+    QWidget window;
+    int mainCount = 0;
+    KeyPreview::install(&window, [&](char) { return ++mainCount, true; });
+    QDialog dialog(&window);
+    auto* field = new QLineEdit(&dialog);
+    QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
+    EXPECT_EQ(mainCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "app/frm_haupt.h"
+#include "app/frm_optionen.h"
+#include "common/shared.h"
+#include "support/app_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kOptions = QStringLiteral("Optionen");
+
+QStringList items(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+class OptionsWindow : public AppTest {
+protected:
+    // A main window started on `start` with the given ports present.
+    std::unique_ptr<Frm_Haupt> startOn(int start, const QSet<int>& ports, int language = 1) {
+        port.setAvailablePorts(ports);
+        store->save(kOptions, QStringLiteral("COMMPORT"), start);
+        store->save(kOptions, QStringLiteral("Sprache"), language);
+        auto main = std::make_unique<Frm_Haupt>();
+        main->setScreenTwips({15360, 11520});
+        main->start_up();
+        return main;
+    }
+    // Opens the options window from the menu and lets `drive` work in it.
+    void openOptions(Frm_Haupt* main, std::function<void(QDialog*)> drive) {
+        host.onShow(QStringLiteral("Frm_Optionen"), std::move(drive));
+        action(main, QStringLiteral("Mnu_DateiOptionen"))->trigger();
+        ASSERT_EQ(host.opened().last(), QStringLiteral("Frm_Optionen"));
+    }
+    // An option button takes clicks on its mark and caption only.
+    static void clickOption(QRadioButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    }
+    template <class T> static T* child(QDialog* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+};
+
+TEST_F(OptionsWindow, ListsThePortsThatOpenAndSelectsTheCurrentOne) {
+    auto main = startOn(7, {3, 7});
+    ASSERT_TRUE(port.isOpen());
+    openOptions(main.get(), [&](QDialog* w) {
+        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        EXPECT_TRUE(list->isEditable());
+        EXPECT_EQ(items(list), (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));
+        EXPECT_EQ(list->currentText(), QStringLiteral("COM7"));
+        EXPECT_FALSE(port.isOpen()); // the probe leaves it closed
+        EXPECT_TRUE(child<QRadioButton>(w, "Opt_Deutsch")->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(w, "Opt_Francais")->isEnabled());
+        EXPECT_FALSE(child<QRadioButton>(w, "Opt_Italiano")->isEnabled());
+        EXPECT_EQ(shared().texts.g_txt_no_serial_port,
+                  QStringLiteral("Kein Serialport verfügbar !"));
+    });
+}
+
+TEST_F(OptionsWindow, CancelAndEscReopenThePortAsItWas) {
+    for (const bool byEsc : {false, true}) {
+        reset_shared();
+        port.close();
+        auto main = startOn(7, {3, 7});
+        // A load-cell window left the line at 19200.
+        port.close();
+        port.setSettings(QStringLiteral("19200,N,8,1"));
+        port.open();
+        openOptions(main.get(), [&](QDialog* w) {
+            EXPECT_FALSE(port.isOpen());
+            child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0);
+            if (byEsc)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                QTest::mouseClick(child<QPushButton>(w, "But_Abbrechen"), Qt::LeftButton);
+            EXPECT_FALSE(w->isVisible());
+        });
+        EXPECT_TRUE(port.isOpen()) << byEsc;
+        EXPECT_EQ(port.portNumber(), 7);
+        EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+        EXPECT_FALSE(shared().link.g_no_port);
+        EXPECT_EQ(shared().options.g_comm_port, 7);
+        EXPECT_EQ(store->get(kOptions, QStringLiteral("COMMPORT")), QStringLiteral("7"));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+TEST_F(OptionsWindow, CancelWithoutAPortBeforeStaysWithoutAPort) {
+    boxes.answer(PromptAnswer::Ok); // no port at start
+    auto main = startOn(1, {});
+    port.setAvailablePorts({5}); // plugged in since
+    openOptions(main.get(), [&](QDialog* w) {
+        EXPECT_FALSE(shared().link.g_no_port);
+        w->reject();
+    });
+    EXPECT_TRUE(shared().link.g_no_port);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(OptionsWindow, OkWithAVanishedPortNamesItAndSavesTheOpenedOne) {
+    auto main = startOn(7, {3, 7});
+    openOptions(main.get(), [&](QDialog* w) {
+        child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0); // COM3
+        port.setPortAvailable(3, false);
+        boxes.answer(PromptAnswer::Ok);
+        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              QStringLiteral("Port Nr. 3 ist nicht verfügbar! Port Nr. = 7"));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Port nicht vorhanden"));
+    EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Critical);
+    EXPECT_EQ(shared().options.g_comm_port, 7);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 7);
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("COMMPORT")), QStringLiteral("7"));
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("Sprache")), QStringLiteral("1"));
+}
+
+TEST_F(OptionsWindow, SwitchingToEnglishChangesTheMenusAtOnce) {
+    auto main = startOn(3, {3});
+    openOptions(main.get(), [&](QDialog* w) {
+        clickOption(child<QRadioButton>(w, "Opt_English"));
+        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(shared().options.g_language, 2);
+    EXPECT_EQ(action(main.get(), QStringLiteral("Mnu_Datei"))->text(), QStringLiteral("&File"));
+    EXPECT_EQ(action(main.get(), QStringLiteral("Mnu_GerätetypV5362"))->text(),
+              QStringLiteral("&11. V5362 Treshold Converter"));
+    const SharedTexts& t = shared().texts;
+    EXPECT_EQ(t.g_invalid_title, QStringLiteral("Invalid entry"));
+    EXPECT_EQ(t.g_adjust_title, QStringLiteral("Adjusting value"));
+    EXPECT_EQ(t.g_txt_no_serial_port, QStringLiteral("No active serial port available!"));
+    EXPECT_EQ(t.g_txt_serial_port_error, QStringLiteral("Error Serialport"));
+    // Until restart.
+    EXPECT_EQ(t.g_txt_comm_error, QStringLiteral("Fehler Kommunikation"));
+    EXPECT_EQ(t.g_txt_values_programmed, QStringLiteral("Werte programmiert!"));
+    EXPECT_EQ(t.g_txt_save, QStringLiteral("Speichern"));
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("Sprache")), QStringLiteral("2"));
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("COMMPORT")), QStringLiteral("3"));
+
+    // The window itself now speaks English.
+    openOptions(main.get(), [&](QDialog* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Options"));
+        EXPECT_EQ(child<QPushButton>(w, "But_Abbrechen")->text(), QStringLiteral("&Cancel"));
+        w->reject();
+    });
+}
+
+TEST_F(OptionsWindow, ATypedPortThatIsNoEntryChoosesPort1) {
+    auto main = startOn(3, {1, 3});
+    openOptions(main.get(), [&](QDialog* w) {
+        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("COM9"));
+        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(shared().options.g_comm_port, 1);
+    EXPECT_EQ(port.portNumber(), 1);
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("COMMPORT")), QStringLiteral("1"));
+}
+
+TEST_F(OptionsWindow, WithoutAnyPortOkStaysOpenAndSavesNothing) {
+    auto main = startOn(3, {3});
+    port.setAvailablePorts({});
+    openOptions(main.get(), [&](QDialog* w) {
+        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        EXPECT_EQ(items(list), QStringList{QStringLiteral("Port nicht vorhanden")});
+        EXPECT_TRUE(shared().link.g_no_port);
+        clickOption(child<QRadioButton>(w, "Opt_English"));
+        boxes.answer(PromptAnswer::Ok);
+        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("No active serial port available!"));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Error Serialport"));
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("Sprache")), QStringLiteral("1"));
+    // Closed unsaved: the port that was open before is gone, so no port.
+    EXPECT_TRUE(shared().link.g_no_port);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(OptionsWindow, AStoredLanguage3IsShownDisabledAndKept) {
+    auto main = startOn(3, {3}, 3);
+    openOptions(main.get(), [&](QDialog* w) {
+        EXPECT_TRUE(child<QRadioButton>(w, "Opt_Francais")->isChecked());
+        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(store->get(kOptions, QStringLiteral("Sprache")), QStringLiteral("3"));
+    EXPECT_EQ(action(main.get(), QStringLiteral("Mnu_Datei"))->text(), QStringLiteral("&Datei"));
+}
+
+} // namespace
