@@ -33,7 +33,7 @@ protected:
         HalvikTest::SetUp();
         // Well after the request's transmission wait, which discards what came
         // meanwhile as the own echo.
-        peer.answer_delay_ms = 60;
+        peer.answer_delay_ms = 100;
         peer.setG100Values(kSensorValues);
         peer.setAnswer("S133", "s133", {});
         port.setLoopbackEcho(true); // the two-wire bus hears itself
@@ -44,8 +44,12 @@ protected:
         shared().bus.g_halvik_reply_ok = false;
         ASSERT_TRUE(send_halvik_request("G100", 6));
     }
-    bool replied() {
-        return waitFor([] { return shared().bus.g_halvik_reply_ok; });
+    ::testing::AssertionResult replied() {
+        if (waitFor([] { return shared().bus.g_halvik_reply_ok; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "no acknowledgement; trace: " << sink.trace.toLatin1().toHex(' ').toStdString()
+               << "; waiting: " << port.bytesWaiting() << "; peer saw " << peer.frames().size();
     }
 };
 
