@@ -1,0 +1,144 @@
+#include "common/shared.h"
+#include "link/link.h"
+#include "link/qt_serial_port.h"
+#include "support/fixture.h"
+#include "support/pty_pair.h"
+#include "support/pty_peer.h"
+#include "support/sim_instrument.h"
+
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+using Fault = SimInstrument::Fault;
+
+const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
+
+// The ASCII transaction end to end: the link, the production serial port and
+// a real terminal device, with the simulated instrument behind the pty master.
+// Runs on a four-wire line and on a two-wire line that echoes the program's
+// characters.
+class PtyLinkTest : public DyroTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int kReplyMs = 40;
+
+    bool twoWire() const { return GetParam(); }
+
+    void SetUp() override {
+        DyroTest::SetUp();
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        store->save(QStringLiteral("Ports"), QStringLiteral("COM4"), pty.slavePath());
+        ASSERT_TRUE(port.setPortNumber(4));
+        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+        set_serial_port(&port);
+        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{.echo = twoWire()});
+
+        saved = link().timing();
+        LinkTiming& t = link().timing();
+        t.reply_ms = kReplyMs;
+        t.calibration_reply_ms = kReplyMs;
+        t.two_wire_reply_ms = kReplyMs;
+        t.two_wire_start_pause_ms = 1;
+        t.two_wire_char_pause_ms = 0;
+        t.echo_ms = 20;
+        shared().link.g_two_wire_mode = twoWire();
+        // The instrument turns the line around only after the program has
+        // read back its own echo, as a two-wire instrument must.
+        if (twoWire())
+            sim.setReplyDelay(10);
+    }
+
+    void TearDown() override {
+        peer.reset();
+        link().timing() = saved;
+        set_serial_port(nullptr);
+        port.close();
+        DyroTest::TearDown();
+    }
+
+    PtyPair pty;
+    QtSerialPort port;
+    SimInstrument sim;
+    std::unique_ptr<PtyPeer> peer;
+    LinkTiming saved;
+};
+
+TEST_P(PtyLinkTest, WordsRoundTripThroughTheInstrumentsMemory) {
+    const struct {
+        int address;
+        qint32 value;
+    } cases[] = {{5, 0x1234}, {300, -1}, {0, -32768}, {127, 32767}};
+    for (const auto& c : cases) {
+        sim.clearLog();
+        ASSERT_TRUE(link().write_word(c.address, c.value)) << c.address;
+        EXPECT_EQ(sim.word(c.address), c.value);
+        shared().link.g_reply_value = 4711;
+        ASSERT_TRUE(link().read_word(c.address, 99)) << c.address;
+        EXPECT_EQ(shared().link.g_reply_value, c.value);
+        EXPECT_EQ(sim.frames().size(), 4) << "one frame per transaction, echo never sent back";
+        EXPECT_EQ(sim.writes().size(), 1);
+        EXPECT_EQ(shared().link.g_last_error_text, QString());
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_P(PtyLinkTest, LongWordsRoundTrip) {
+    ASSERT_TRUE(link().write_long(12, -2));
+    EXPECT_EQ(sim.longWord(12), -2);
+    ASSERT_TRUE(link().read_long(12, 0));
+    EXPECT_EQ(shared().link.g_reply_value, -2);
+    EXPECT_EQ(shared().link.g_reply_value32_low_signed, -2);
+}
+
+TEST_P(PtyLinkTest, TimedOutAttemptThenSuccess) {
+    sim.setWord(9, 321);
+    int reads = 0;
+    sim.onCommand(QStringLiteral("T2"), [&](const SimFrame&) -> std::optional<SimReply> {
+        if (++reads == 1)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    ASSERT_TRUE(link().read_word(9, 0));
+    EXPECT_EQ(shared().link.g_reply_value, 321);
+    EXPECT_EQ(shared().link.g_last_error_text, kTimeoutDe) << "kept after the later success";
+    EXPECT_EQ(sim.commands(), QStringList({"T0 0009", "T2 0000", "T2 0000"}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_P(PtyLinkTest, GarbledAndSplitRepliesAreRecovered) {
+    sim.setWord(3, 0x0BAD);
+    sim.injectFault(Fault::SplitReply);  // T0: ack in two pieces
+    sim.injectFault(Fault::BadChecksum); // T2: data frame fails its checksum
+    ASSERT_TRUE(link().read_word(3, 0));
+    EXPECT_EQ(shared().link.g_reply_value, 0x0BAD);
+    QStringList expected{"T0 0003", "T2 0000", "T2 0000"};
+    // Two-wire: the echo read after a rejected reply appends to that reply, so
+    // it waits out its whole window, and the instrument's quick answer falls
+    // into the input that the reception then discards: one attempt more.
+    if (twoWire())
+        expected << "T2 0000";
+    EXPECT_EQ(sim.commands(), expected);
+}
+
+TEST_P(PtyLinkTest, VanishingLineEndsInTheFailureBoxNotACrash) {
+    boxes.answer(PromptAnswer::Cancel);
+    sim.injectFault(Fault::NoAnswer, 1);
+    // Drop the line while the first attempt waits for its reply.
+    QTimer::singleShot(kReplyMs / 2, [&] {
+        peer.reset();
+        pty.closeMaster();
+    });
+    EXPECT_FALSE(link().write_word(1, 1));
+    EXPECT_FALSE(port.isOpen());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Demo Modus oder Fehler Kommunikation"));
+    EXPECT_EQ(shared().link.g_last_error_text, kTimeoutDe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PtyLinkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TwoWire" : "FourWire");
+                         });
+
+} // namespace
