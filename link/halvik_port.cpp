@@ -13,21 +13,27 @@
 
 namespace {
 
+bool port_gone() {
+    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
+                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    return false;
+}
+
 bool open_at(int baud) {
     if (shared().link.g_no_port)
         return true;
     if (!has_serial_port())
-        return false;
+        return port_gone();
     SerialPort& port = serial_port();
     port.close();
-    const bool opened = port.setPortNumber(shared().options.g_comm_port) &&
-                        port.setSettings(QStringLiteral("%1,N,8,1").arg(baud)) &&
-                        (port.setReceiveThreshold(1), port.open());
-    if (!opened) {
-        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
-        return false;
+    bool opened = port.setPortNumber(shared().options.g_comm_port) &&
+                  port.setSettings(QStringLiteral("%1,N,8,1").arg(baud));
+    if (opened) {
+        port.setReceiveThreshold(1); // a receive event for every arriving byte
+        opened = port.open();
     }
+    if (!opened)
+        return port_gone();
     halvik_bus().attach(&port);
     return true;
 }
