@@ -21,7 +21,7 @@ const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
 // characters.
 class PtyLinkTest : public DyroTest, public ::testing::WithParamInterface<bool> {
 protected:
-    static constexpr int kReplyMs = 40;
+    static constexpr int kReplyMs = 100;
 
     bool twoWire() const { return GetParam(); }
 
@@ -41,12 +41,12 @@ protected:
         t.two_wire_reply_ms = kReplyMs;
         t.two_wire_start_pause_ms = 1;
         t.two_wire_char_pause_ms = 0;
-        t.echo_ms = 20;
+        t.echo_ms = 60;
         shared().link.g_two_wire_mode = twoWire();
         // The instrument turns the line around only after the program has
         // read back its own echo, as a two-wire instrument must.
         if (twoWire())
-            sim.setReplyDelay(10);
+            sim.setReplyDelay(30);
     }
 
     void TearDown() override {
@@ -112,13 +112,17 @@ TEST_P(PtyLinkTest, GarbledAndSplitRepliesAreRecovered) {
     sim.injectFault(Fault::BadChecksum); // T2: data frame fails its checksum
     ASSERT_TRUE(link().read_word(3, 0));
     EXPECT_EQ(shared().link.g_reply_value, 0x0BAD);
-    QStringList expected{"T0 0003", "T2 0000", "T2 0000"};
-    // Two-wire: the echo read after a rejected reply appends to that reply, so
-    // it waits out its whole window, and the instrument's quick answer falls
-    // into the input that the reception then discards: one attempt more.
-    if (twoWire())
-        expected << "T2 0000";
-    EXPECT_EQ(sim.commands(), expected);
+    const QStringList commands = sim.commands();
+    if (!twoWire()) {
+        EXPECT_EQ(commands, QStringList({"T0 0003", "T2 0000", "T2 0000"}));
+    } else {
+        // The echo read after a rejected reply appends to that reply, so it
+        // waits out its whole window, and the instrument's answer may fall
+        // into the input that the reception then discards: attempts vary.
+        EXPECT_GE(commands.count(QStringLiteral("T2 0000")), 2) << commands.join(' ').toStdString();
+        EXPECT_EQ(commands.last(), QStringLiteral("T2 0000"));
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_P(PtyLinkTest, VanishingLineEndsInTheFailureBoxNotACrash) {

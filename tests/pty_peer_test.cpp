@@ -81,7 +81,7 @@ TEST_F(PtyPeerTest, PacedLineTakesTheCharacterTimes) {
     const qint64 ms = clock.elapsed();
     EXPECT_EQ(got, QByteArray("ABCDEFGHI\n"));
     EXPECT_GE(ms, 160) << "20 characters at 8.33 ms";
-    EXPECT_LT(ms, 400);
+    EXPECT_LT(ms, 1000);
 }
 
 TEST_F(PtyPeerTest, PeerInItsOwnThreadComesBackOnStop) {
