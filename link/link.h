@@ -26,6 +26,9 @@ struct LinkTiming {
 // offers demo mode in one OK/Cancel box. In demo mode or without a port it
 // returns its demo value at once and sends nothing. The reply value is left in
 // g_reply_value (and the 32-bit parts for "T4" through send_command32).
+// The transaction stays busy while its failure box is open, so a polling timer
+// cannot start a second one behind the box. A port that is closed or missing
+// (g_no_port false) fails every attempt at once with the time-out text.
 class Link : public QObject {
     Q_OBJECT
 public:

@@ -11,6 +11,9 @@ struct CommandCase {
     qint32 value;
     bool wide; // sent as a 32-bit transaction
     const char* frame;
+    friend void PrintTo(const CommandCase& c, std::ostream* os) {
+        *os << c.command << (c.wide ? "_wide_" : "_") << c.value;
+    }
 };
 
 class CommandFrame : public ::testing::TestWithParam<CommandCase> {};
@@ -65,6 +68,9 @@ struct LengthCase {
     bool wide;
     int length;
     ReplyData data;
+    friend void PrintTo(const LengthCase& c, std::ostream* os) {
+        *os << c.command << (c.wide ? "_wide" : "");
+    }
 };
 
 class ReplyLength : public ::testing::TestWithParam<LengthCase> {};
@@ -98,6 +104,9 @@ struct Data16Case {
     const char* reply; // the whole reply as received
     bool ok;
     qint32 value;
+    friend void PrintTo(const Data16Case& c, std::ostream* os) {
+        *os << QByteArray(c.reply).toPercentEncoding().constData();
+    }
 };
 
 class DataFrame16Decoding : public ::testing::TestWithParam<Data16Case> {};

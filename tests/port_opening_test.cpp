@@ -36,6 +36,7 @@ TEST_F(PortOpeningTest, OpensTheChosenNumberAt9600) {
 struct StepCase {
     int from;
     int to;
+    friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.from << "->" << c.to; }
 };
 
 class PortStepping : public PortOpeningTest, public ::testing::WithParamInterface<StepCase> {};
@@ -55,7 +56,10 @@ TEST_P(PortStepping, FailedOpenStepsWithinOneTo255) {
 // 255 can be chosen; a failure there starts again at 1 instead of leaving the range.
 INSTANTIATE_TEST_SUITE_P(Table, PortStepping,
                          ::testing::Values(StepCase{7, 8}, StepCase{1, 2}, StepCase{253, 254},
-                                           StepCase{254, 1}, StepCase{255, 1}));
+                                           StepCase{254, 1}, StepCase{255, 1}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) {
+                             return "From" + std::to_string(info.param.from);
+                         });
 
 TEST_F(PortOpeningTest, OpenOnAnOpenPortStepsAndKeepsTheOldPortOpen) {
     port.setAvailablePorts({1, 2});

@@ -23,7 +23,10 @@ protected:
 
     // Two-wire line: g_two_wire_mode on, the line echoes every character the
     // program sends, and the instrument waits `turnaroundMs` before answering.
-    void useTwoWire(int turnaroundMs = 10);
+    // The turnaround must outlast the program's last character pause and echo
+    // read, or the answer is discarded with the echo (as on a real line); the
+    // default leaves room for a loaded machine.
+    void useTwoWire(int turnaroundMs = 25);
 
     SimSerialPort port;
     SimInstrument sim;

@@ -256,7 +256,9 @@ void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fau
     QMutexLocker lock(&m_mutex);
     QByteArray out = bytes;
     qint64 nsPerByte = m_nsPerByte;
-    switch (fault ? *fault : Fault::NoAnswer) { // NoAnswer never gets here: "no fault"
+    // No answer and the device error were dealt with before the reply was made.
+    const Fault shaping = fault.value_or(Fault::NoAnswer);
+    switch (shaping) {
     case Fault::BadChecksum: {
         const qsizetype end = out.indexOf("\r\n");
         if (end >= 1) {

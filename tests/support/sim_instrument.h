@@ -26,7 +26,10 @@
 // Echo: on a two-wire line the program reads back its own characters. That echo
 // is a property of the line, so it lives in the transport (SimSerialPort's
 // loopback echo; a pty bridge echoes itself), never here. The instrument's
-// side of two-wire is only its turnaround delay: setReplyDelay().
+// side of two-wire is only its turnaround delay: setReplyDelay(). An answer
+// that arrives before the program has finished reading its echo is discarded
+// with it, so the turnaround must outlast the last character pause and the
+// echo read.
 //
 // Protocol: "T0" selects the word address, "T1" writes the selected word (16
 // bits), "T2" reads it (16-bit data frame + acknowledgement), "T3" writes 32

@@ -1,0 +1,154 @@
+#include "support/sim_instrument.h"
+
+#include "link/ascii_frame.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Fault = SimInstrument::Fault;
+
+class SimInstrumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QObject::connect(&sim, &SimInstrument::transmit, [this](const QByteArray& bytes) {
+            chunks << bytes;
+            line += bytes;
+        });
+    }
+    // Runs events until `n` bytes are on the line (or `ms` passed). A plain
+    // event loop, so that the instrument's pacing timers fire on time.
+    bool waitFor(qsizetype n, int ms = 1000) {
+        if (line.size() >= n)
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        QObject::connect(&sim, &SimInstrument::transmit, &loop, [&] {
+            if (line.size() >= n)
+                loop.quit();
+        });
+        loop.exec();
+        return line.size() >= n;
+    }
+
+    SimInstrument sim;
+    QList<QByteArray> chunks;
+    QByteArray line;
+};
+
+const QByteArray kAck = kAckFrame;
+
+TEST_F(SimInstrumentTest, AnswersLaterNeverInsideReceive) {
+    sim.receive(build_command_frame("T7", 0, false));
+    EXPECT_TRUE(line.isEmpty());
+    ASSERT_TRUE(waitFor(11));
+    EXPECT_EQ(line, kAck);
+}
+
+TEST_F(SimInstrumentTest, AssemblesFramesFromAnyPieces) {
+    const QByteArray bytes = build_command_frame("T0", 0x21, false) +
+                             build_command_frame("T1", -5, false) +
+                             build_command_frame("T2", 0, false);
+    for (char c : bytes)
+        sim.receive(QByteArray(1, c));
+    ASSERT_TRUE(waitFor(11 + 11 + 22));
+    EXPECT_EQ(sim.commands(), QStringList({"T0 0021", "T1 FFFB", "T2 0000"}));
+    EXPECT_EQ(line, kAck + kAck + build_data_frame("T2", -5, false) + kAck);
+    ASSERT_EQ(sim.writes().size(), 1);
+    EXPECT_EQ(sim.writes().front().address, 0x21);
+    EXPECT_EQ(sim.writes().front().value, -5);
+}
+
+TEST_F(SimInstrumentTest, SixteenBitWritesKeepTheLowHalfOfAWord) {
+    sim.setLongWord(2, 0x12345678);
+    EXPECT_EQ(sim.word(2), 0x5678);
+    sim.receive(build_command_frame("T0", 2, false) + build_command_frame("T1", 0x7FFF, false));
+    ASSERT_TRUE(waitFor(22));
+    EXPECT_EQ(sim.longWord(2), 0x7FFF);
+}
+
+TEST_F(SimInstrumentTest, BrokenFramesGetTheDeviceErrorAndAreLogged) {
+    sim.receive(":T00005B8\r\n");      // wrong checksum
+    sim.receive(":T0zz05B7\r\n");      // no hex digits
+    sim.receive("noise:T7000000\r\n"); // noise before the start is skipped
+    ASSERT_TRUE(waitFor(33));
+    EXPECT_EQ(line, QByteArray(kDeviceErrorFrame) + kDeviceErrorFrame + kDeviceErrorFrame);
+    ASSERT_EQ(sim.frames().size(), 3);
+    EXPECT_FALSE(sim.frames()[0].valid);
+    EXPECT_EQ(sim.frames()[2].raw, QByteArray(":T7000000\r\n"));
+    EXPECT_EQ(sim.selectedAddress(), 0);
+}
+
+TEST_F(SimInstrumentTest, HandlersOverrideAndFallBack) {
+    sim.onCommand("A1", [this](const SimFrame& f) -> std::optional<SimReply> {
+        if (f.value == 0)
+            return std::nullopt; // built-in: acknowledged
+        sim.setWord(100, f.value * 2);
+        return SimReply::data(f.value * 2, "A1");
+    });
+    sim.receive(build_command_frame("A1", 0, false));
+    ASSERT_TRUE(waitFor(11));
+    sim.receive(build_command_frame("A1", 21, false));
+    ASSERT_TRUE(waitFor(33));
+    EXPECT_EQ(line, kAck + build_data_frame("A1", 42, false) + kAck);
+    EXPECT_EQ(sim.word(100), 42);
+}
+
+TEST_F(SimInstrumentTest, FaultsApplyToTheNextRepliesInOrder) {
+    sim.setStrayCharacter('#');
+    sim.injectFault(Fault::NoAnswer);
+    sim.injectFault(Fault::StrayCharacter);
+    sim.injectFault(Fault::DeviceError);
+    sim.injectFault(Fault::BadChecksum);
+    EXPECT_EQ(sim.pendingFaults(), 4);
+    sim.receive(build_command_frame("T0", 1, false)); // lost, not executed
+    sim.receive(build_command_frame("T0", 2, false));
+    sim.receive(build_command_frame("T0", 3, false)); // refused, not executed
+    sim.receive(build_command_frame("T7", 0, false));
+    sim.receive(build_command_frame("T7", 0, false));
+    ASSERT_TRUE(waitFor(1 + 11 + 11 + 11 + 11));
+    EXPECT_EQ(line, "#" + kAck + kDeviceErrorFrame + ":RETORE20\r\n" + kAck);
+    EXPECT_EQ(sim.selectedAddress(), 2);
+    EXPECT_EQ(sim.pendingFaults(), 0);
+    EXPECT_EQ(sim.frames().size(), 5);
+}
+
+TEST_F(SimInstrumentTest, SplitReplyComesInTwoChunksWithAGap) {
+    sim.setSplit(4, 20);
+    sim.injectFault(Fault::SplitReply);
+    sim.receive(build_command_frame("T7", 0, false));
+    ASSERT_TRUE(waitFor(4));
+    QElapsedTimer gap;
+    gap.start();
+    ASSERT_TRUE(waitFor(11));
+    EXPECT_GE(gap.elapsed(), 15);
+    EXPECT_EQ(chunks, QList<QByteArray>({":RET", "ORE2F\r\n"}));
+}
+
+TEST_F(SimInstrumentTest, ReplyDelayAndLineSpeedPaceTheBytes) {
+    sim.setReplyDelay(10);
+    sim.setLineSpeed(9600); // about 1.04 ms per character
+    QElapsedTimer clock;
+    clock.start();
+    sim.receive(build_command_frame("T2", 0, false));
+    ASSERT_TRUE(waitFor(22));
+    // never earlier than the 22nd byte is due; a late timer may merge chunks
+    EXPECT_GE(clock.elapsed(), 10 + 21);
+    EXPECT_EQ(line, build_data_frame("T2", 0, false) + kAck);
+}
+
+TEST_F(SimInstrumentTest, SlowBytesArePaced) {
+    sim.setSlowByteInterval(2);
+    sim.injectFault(Fault::SlowBytes);
+    QElapsedTimer clock;
+    clock.start();
+    sim.receive(build_command_frame("T7", 0, false));
+    ASSERT_TRUE(waitFor(11));
+    EXPECT_GE(clock.elapsed(), 20); // the 11th byte is due after 10 intervals
+    EXPECT_EQ(line, kAck);
+}
+
+} // namespace
