@@ -79,6 +79,17 @@ QPixmap dyro_picture(const QSize& size) {
     p.setFont(subtitle);
     p.setPen(QColor(170, 195, 225));
     p.drawText(QRectF(w * 0.065, h * 0.25, w * 0.9, h * 0.07), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("VORNIX  \u00b7  Service & Kalibrierung"));
+               QStringLiteral("VORNIX"));
     return pixmap;
+}
+
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {
+    setMinimumSize(1, 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void PictureLabel::paintEvent(QPaintEvent*) {
+    if (m_cache.size() != size())
+        m_cache = dyro_picture(size());
+    QPainter(this).drawPixmap(0, 0, m_cache);
 }

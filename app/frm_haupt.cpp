@@ -15,6 +15,7 @@
 #include "common/texts.h"
 #include "common/twips.h"
 #include "common/window_host.h"
+#include "link/halvik_session.h"
 #include "link/port_opening.h"
 #include "link/serial_port.h"
 
@@ -41,7 +42,6 @@ constexpr int kFirstStartEdge = 45;
 constexpr int kDefaultWidth = 12200;
 constexpr int kDefaultHeight = 9775;
 constexpr int kPortSearchCalls = 254;
-const QSize kPictureTwips(12000, 9030);
 
 QSize primary_screen_twips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -68,14 +68,9 @@ Frm_Haupt::Frm_Haupt(QWidget* parent) : QMainWindow(parent), m_screenTwips(prima
     setObjectName(QStringLiteral("Frm_Haupt"));
     setWindowTitle(QStringLiteral("Dyro"));
 
-    Image1 = new QLabel(this);
+    // The picture fills the window at whatever size it has.
+    Image1 = new PictureLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(
-        dyro_picture({twips_to_px(kPictureTwips.width()), twips_to_px(kPictureTwips.height())}));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The picture is cut off by a smaller window rather than holding it open.
-    Image1->setMinimumSize(1, 1);
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setCentralWidget(Image1);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -195,6 +190,7 @@ void Frm_Haupt::start_up() {
     OptionState& o = shared().options;
     LinkState& l = shared().link;
 
+    halvik_release(); // the line starts on the ASCII protocol
     restore_placement();
     shared().instrument.g_limit_output = false;
     read_options();
@@ -211,10 +207,16 @@ void Frm_Haupt::start_up() {
     assign_captions();
     assign_shared_texts(o.g_language);
 
-    search_port();
+    if (search_port()) {
+        // Whatever the answer to the other-port question.
+        FileDialogDefaults& files = shared().files;
+        files.g_last_drive = QStringLiteral("c:");
+        files.g_last_path = QStringLiteral("c:");
+        files.g_last_filename.clear();
+    }
 }
 
-void Frm_Haupt::search_port() {
+bool Frm_Haupt::search_port() {
     OptionState& o = shared().options;
     LinkState& l = shared().link;
     const int startPort = o.g_comm_port;
@@ -227,10 +229,10 @@ void Frm_Haupt::search_port() {
         prompts().message(shared().texts.g_txt_no_serial_port,
                           shared().texts.g_txt_serial_port_error, PromptIcon::Critical);
         l.g_no_port = true;
-        return;
+        return false;
     }
     if (o.g_comm_port == startPort)
-        return;
+        return true;
     const PromptAnswer answer =
         prompts().message(m_txtPortLine1 + QLatin1Char('\n') + m_txtPortLine2, m_txtPortTitle,
                           PromptIcon::None, PromptButtons::YesNo);
@@ -239,6 +241,7 @@ void Frm_Haupt::search_port() {
         serial_port().close();
         l.g_no_port = true;
     }
+    return true;
 }
 
 void Frm_Haupt::shut_down() {

@@ -49,7 +49,7 @@ private:
     void build_menus();
     void restore_placement();
     void read_options();
-    void search_port();
+    bool search_port(); // true when a port opened
     void show_options();
     void show_version();
 

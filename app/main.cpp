@@ -1,12 +1,29 @@
+#include "app/frm_haupt.h"
+#include "app/window_registry.h"
+#include "common/qt_prompts.h"
+#include "common/settings.h"
+#include "common/window_host.h"
+#include "link/qt_serial_port.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("Frm_Haupt"));
-    window.setWindowTitle(QStringLiteral("Dyro"));
-    window.resize(813, 651);
+
+    QtPrompts boxes;
+    set_prompts(&boxes);
+    Settings store(Settings::defaultPath());
+    set_settings(&store);
+    QtWindowHost host;
+    set_window_host(&host);
+    QtSerialPort port;
+    set_serial_port(&port);
+    register_production_windows(window_registry());
+
+    Frm_Haupt window;
+    window.start_up(); // its boxes come before the window
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    set_serial_port(nullptr);
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "app/port_mode.h"
 
 #include "common/shared.h"
+#include "link/halvik_session.h"
 #include "link/serial_port.h"
 
 bool reopen_port(const QString& settings) {
@@ -17,6 +18,8 @@ bool ensure_port_9600_four_wire() {
     if (shared().link.g_no_port)
         return true;
     shared().link.g_two_wire_mode = false;
+    if (shared().bus.g_halvik_active)
+        halvik_release(); // the bus would take the instrument's reply
     const SerialPort& port = serial_port();
     if (port.isOpen() && port.settings() == kSettings9600 &&
         port.portNumber() == shared().options.g_comm_port)

@@ -13,7 +13,8 @@ inline const QString kSettings19200 = QStringLiteral("19200,N,8,1");
 bool reopen_port(const QString& settings);
 
 // The plain instrument items talk to a 9600-baud four-wire instrument, whatever
-// window used the line before: two-wire mode is cleared and the port reopened at
-// "9600,N,8,1" when it is closed or in another mode. Nothing happens while
+// window used the line before: two-wire mode is cleared, a bus left active lets
+// go of the line, and the port is reopened at "9600,N,8,1" when it is closed or
+// at another speed. Nothing happens while
 // g_no_port is set. False when the port could not be opened.
 bool ensure_port_9600_four_wire();

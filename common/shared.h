@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bus_state.h"
+#include "common/file_dialog_defaults.h"
 #include "common/instrument_state.h"
 #include "common/link_state.h"
 #include "common/option_state.h"
@@ -15,6 +16,7 @@ struct Shared {
     InstrumentState instrument;
     TableState tables;
     BusState bus;
+    FileDialogDefaults files;
 };
 
 Shared& shared();

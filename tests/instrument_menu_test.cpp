@@ -2,6 +2,7 @@
 #include "app/instrument_menu.h"
 #include "common/config.h"
 #include "common/shared.h"
+#include "link/halvik_session.h"
 #include "support/app_fixture.h"
 #include "support/link_fixture.h"
 
@@ -201,6 +202,21 @@ TEST_F(InstrumentMenuTest, APlainItemAfterATwoWireWindowClearsTwoWireMode) {
     EXPECT_FALSE(seen[QStringLiteral("Frm_5307")].twoWire);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(lastUnlockWord(), Config::write_unlock_word());
+}
+
+TEST_F(InstrumentMenuTest, APlainItemAfterABusThatStayedActiveGetsItsReply) {
+    // A bus window left its claim on the line at 38400 baud.
+    HalvikSession leftOver;
+    port.close();
+    port.setSettings(QStringLiteral("38400,N,8,1"));
+    port.open();
+    port.setReceiveThreshold(1);
+    trigger("Mnu_GerätetypV5294");
+    EXPECT_FALSE(shared().bus.g_halvik_active);
+    EXPECT_EQ(port.receiveThreshold(), 0);
+    EXPECT_EQ(seen[QStringLiteral("Frm_5294")].settings, QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(lastUnlockWord(), Config::write_unlock_word());
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the unlock was acknowledged";
 }
 
 TEST_F(InstrumentMenuTest, WithoutAPortItemsSendNothingAndTheLoadCellLeavesThePortAlone) {

@@ -1,6 +1,7 @@
 #include "app/frm_haupt.h"
 #include "app/window_registry.h"
 #include "common/shared.h"
+#include "link/halvik_session.h"
 #include "support/app_fixture.h"
 
 #include <QAction>
@@ -55,6 +56,30 @@ TEST_F(MainWindow, FirstStartOpensAt45With12200By9775AndLeavesThePlacementUnset)
     EXPECT_EQ(shared().options.g_language, 1);
     EXPECT_EQ(shared().texts.g_txt_comm_error, QStringLiteral("Fehler Kommunikation"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Dyro"));
+}
+
+TEST_F(MainWindow, StartUpLeavesTheBusAndSetsTheFilePlaceOnceAPortOpened) {
+    const struct {
+        QSet<int> ports;
+        std::optional<PromptAnswer> question;
+        const char* drive;
+    } cases[] = {
+        {{1}, std::nullopt, "c:"}, {{2}, PromptAnswer::No, "c:"}, {{}, PromptAnswer::Ok, ""}};
+    for (const auto& c : cases) {
+        reset_shared();
+        port.close();
+        port.setAvailablePorts(c.ports);
+        shared().bus.g_halvik_active = true;
+        port.setReceiveThreshold(1);
+        if (c.question)
+            boxes.answer(*c.question);
+        auto main = startUp();
+        EXPECT_FALSE(shared().bus.g_halvik_active);
+        EXPECT_EQ(port.receiveThreshold(), 0);
+        EXPECT_EQ(shared().files.g_last_drive, QString::fromLatin1(c.drive));
+        EXPECT_EQ(shared().files.g_last_path, QString::fromLatin1(c.drive));
+        EXPECT_TRUE(shared().files.g_last_filename.isEmpty());
+    }
 }
 
 TEST_F(MainWindow, StoredPlacementIsCorrectedAndSavedAtOnce) {

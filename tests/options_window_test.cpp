@@ -109,6 +109,20 @@ TEST_F(OptionsWindow, CancelWithoutAPortBeforeStaysWithoutAPort) {
     EXPECT_FALSE(port.isOpen());
 }
 
+TEST_F(OptionsWindow, CancelWhenThePortVanishedMeanwhileWorksWithoutAPort) {
+    auto main = startOn(7, {3, 7});
+    openOptions(main.get(), [&](QDialog* w) {
+        port.setPortAvailable(7, false);
+        boxes.answer(PromptAnswer::Ok);
+        w->reject();
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Kein Serialport verfügbar !"));
+    EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Critical);
+    EXPECT_TRUE(shared().link.g_no_port);
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST_F(OptionsWindow, OkWithAVanishedPortNamesItAndSavesTheOpenedOne) {
     auto main = startOn(7, {3, 7});
     openOptions(main.get(), [&](QDialog* w) {
