@@ -151,8 +151,8 @@ int QtSerialPort::bytesToWrite() const {
 void QtSerialPort::discardInput() {
     if (!isOpen())
         return;
-    m_port.readAll();                 // what QSerialPort already buffered
-    m_port.clear(QSerialPort::Input); // and what the driver still holds
+    m_port.skip(m_port.bytesAvailable()); // what QSerialPort already buffered
+    m_port.clear(QSerialPort::Input);     // and what the driver still holds
 }
 
 bool QtSerialPort::write(const QByteArray& bytes) {
@@ -171,7 +171,12 @@ bool QtSerialPort::write(const QByteArray& bytes) {
 }
 
 QByteArray QtSerialPort::readAll() {
-    return isOpen() ? m_port.readAll() : QByteArray();
+    // QIODevice::readAll() sizes its result by the port's 32 KiB read chunk
+    // and shrinks it afterwards. A transaction reads on every arriving byte,
+    // and each such large block taken from and returned to the heap top
+    // costs a heap trim with a TLB shoot-down on every core: the exact count
+    // avoids it.
+    return isOpen() ? m_port.read(m_port.bytesAvailable()) : QByteArray();
 }
 
 void QtSerialPort::onError(QSerialPort::SerialPortError error) {
