@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -64,41 +66,65 @@ double write_words(int count) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// (a) The instrument answers at once: all the time is software.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// (a) The instrument answers at once: all the time is software. Several
+// rounds, the median reported, so that a burst of load elsewhere on the
+// machine does not stand for the program.
 void instant_overhead() {
     Line line;
     auto* sim = new SimInstrument;
     PtyPeer peer(line.pty.masterFd(), sim, {.ownThread = true});
     write_words(50); // warm up
-    constexpr int kWords = 500;
+    constexpr int kRounds = 5;
+    constexpr int kWords = 200;
+    std::vector<double> perTransaction;
     const qsizetype frames0 = sim->frames().size();
-    const double ms = write_words(kWords);
+    for (int r = 0; r < kRounds; ++r)
+        perTransaction.push_back(write_words(kWords) / (2 * kWords));
     const qsizetype attempts = sim->frames().size() - frames0;
     peer.stop();
     delete sim;
-    std::printf("instant_overhead_ms_per_transaction: %.3f\n", ms / (2 * kWords));
-    std::printf("instant_repeated_attempts: %lld\n", static_cast<long long>(attempts - 2 * kWords));
+    std::printf("instant_overhead_ms_per_transaction: %.3f\n", median(perTransaction));
+    std::printf("instant_overhead_ms_per_transaction_best: %.3f\n",
+                *std::min_element(perTransaction.begin(), perTransaction.end()));
+    std::printf("instant_repeated_attempts: %lld\n",
+                static_cast<long long>(attempts - 2 * kRounds * kWords));
 }
 
-// (b) Every byte takes its time on a 9600 baud line, both ways.
+// (b) Every byte takes its time on a 9600 baud line, both ways: 100 word
+// writes against their time on the wire, median of three rounds.
 void paced_ratio() {
     Line line;
     auto* sim = new SimInstrument;
     PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    constexpr int kRounds = 3;
     constexpr int kWords = 100;
-    const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
-    const double ms = write_words(kWords);
-    const quint64 bytes = peer.bytesFromProgram() + peer.bytesToProgram() - before;
+    const double byteMs = double(PtyPeer::byteNs(kBaud)) / 1e6;
+    std::vector<double> ratios;
+    double wallMs = 0;
+    double wireMs = 0;
+    quint64 repeated = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
+        const double ms = write_words(kWords);
+        // Repeated attempts count too: their bytes were on the wire.
+        const quint64 bytes = peer.bytesFromProgram() + peer.bytesToProgram() - before;
+        repeated += bytes / (2 * kFrameBytes) - 2 * kWords;
+        ratios.push_back(ms / (double(bytes) * byteMs));
+        wallMs += ms / kRounds;
+        wireMs += double(bytes) * byteMs / kRounds;
+    }
     peer.stop();
     delete sim;
-    // Repeated attempts count too: their bytes were on the wire.
-    const double wireMs = double(bytes) * double(PtyPeer::byteNs(kBaud)) / 1e6;
-    std::printf("paced_byte_ms: %.4f\n", double(PtyPeer::byteNs(kBaud)) / 1e6);
-    std::printf("paced_repeated_attempts: %llu\n",
-                static_cast<unsigned long long>(bytes / (2 * kFrameBytes) - 2 * kWords));
-    std::printf("paced_wall_ms: %.1f\n", ms);
+    std::printf("paced_byte_ms: %.4f\n", byteMs);
+    std::printf("paced_repeated_attempts: %llu\n", static_cast<unsigned long long>(repeated));
+    std::printf("paced_wall_ms: %.1f\n", wallMs);
     std::printf("paced_wire_ms: %.1f\n", wireMs);
-    std::printf("paced_wall_to_wire_ratio: %.4f\n", ms / wireMs);
+    std::printf("paced_wall_to_wire_ratio: %.4f\n", median(ratios));
 }
 
 // (c) Nobody answers: one transaction waits out all its attempts.
