@@ -146,8 +146,14 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
     LinkState& s = shared().link;
     if (!run.port)
         return false;
-    if (!s.g_two_wire_mode)
+    if (!s.g_two_wire_mode) {
+        // Stale input goes before the frame does, not after: once the frame
+        // is out, what arrives may already be the reply (a fast instrument, or
+        // this program held up by the system), and it must not be thrown away.
+        if (run.port->isOpen())
+            run.port->discardInput();
         return run.port->write(frame);
+    }
 
     // Half duplex: the line is turned around, then every character goes out
     // alone with a pause, and the own echo is read back.
@@ -169,8 +175,10 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
 
 bool Link::receive(Run& run, int replyLength, int phaseMs) {
     LinkState& s = shared().link;
-    if (run.port && run.port->isOpen())
-        run.port->discardInput(); // also the own echo of a two-wire line
+    // Four-wire input was discarded before sending. On a two-wire line the
+    // own echo goes now; the instrument answers only after its turnaround.
+    if (s.g_two_wire_mode && run.port && run.port->isOpen())
+        run.port->discardInput();
     s.g_reply.clear();
 
     // First character.

@@ -6,6 +6,7 @@
 #include "support/pty_peer.h"
 #include "support/sim_instrument.h"
 
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -138,6 +139,43 @@ TEST_P(PtyLinkTest, VanishingLineEndsInTheFailureBoxNotACrash) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Demo Modus oder Fehler Kommunikation"));
     EXPECT_EQ(shared().link.g_last_error_text, kTimeoutDe);
+}
+
+// An instrument in its own thread answers within microseconds of the frame,
+// possibly before the program has returned from sending; every transaction
+// still succeeds in its first attempt.
+TEST(PtyLinkInstant, InstrumentInItsOwnThreadAnswersEveryFirstAttempt) {
+    ScriptedPrompts boxes;
+    set_prompts(&boxes);
+    QTemporaryDir dir;
+    Settings store(dir.filePath(QStringLiteral("dyro.ini")));
+    set_settings(&store);
+    reset_shared();
+    PtyPair pty;
+    ASSERT_TRUE(pty.isValid());
+    store.save(QStringLiteral("Ports"), QStringLiteral("COM2"), pty.slavePath());
+    QtSerialPort port;
+    port.setPortNumber(2);
+    ASSERT_TRUE(port.open());
+    set_serial_port(&port);
+    const LinkTiming saved = link().timing();
+    link().timing().reply_ms = 100;
+
+    auto* sim = new SimInstrument; // moves to the peer's thread
+    PtyPeer peer(pty.masterFd(), sim, {.ownThread = true});
+    constexpr int kWords = 100;
+    int good = 0;
+    for (int i = 0; i < kWords; ++i)
+        good += link().write_word(i, i) ? 1 : 0;
+    peer.stop();
+    EXPECT_EQ(good, kWords);
+    EXPECT_EQ(sim->frames().size(), 2 * kWords) << "every transaction in its first attempt";
+    delete sim;
+
+    link().timing() = saved;
+    set_serial_port(nullptr);
+    set_settings(nullptr);
+    set_prompts(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PtyLinkTest, ::testing::Values(false, true),
