@@ -5,6 +5,7 @@
 #include "link/halvik_parser.h"
 #include "link/halvik_port.h"
 
+#include <QByteArrayList>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>

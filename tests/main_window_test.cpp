@@ -5,6 +5,8 @@
 #include "support/app_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <memory>
 
