@@ -2,6 +2,7 @@
 
 #include "common/settings.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QStringList>
@@ -35,6 +36,25 @@ bool is_character_device(const QString& path, QString* error) {
 #endif
 }
 
+#ifndef Q_OS_WIN
+// Listing the system's ports takes tens of milliseconds; the options window
+// probes all 255 numbers in a row, so one listing serves a short while. A port
+// plugged in meanwhile is seen once it has run out.
+QStringList system_port_locations() {
+    static QStringList cached;
+    static QElapsedTimer age;
+    constexpr qint64 kFreshMs = 2000;
+    if (!age.isValid() || age.elapsed() > kFreshMs) {
+        cached.clear();
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            cached << info.systemLocation();
+        std::sort(cached.begin(), cached.end());
+        age.start();
+    }
+    return cached;
+}
+#endif
+
 } // namespace
 
 QString resolve_port_device(int number, QString* error) {
@@ -59,10 +79,7 @@ QString resolve_port_device(int number, QString* error) {
 #ifdef Q_OS_WIN
     return key;
 #else
-    QStringList locations;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        locations << info.systemLocation();
-    std::sort(locations.begin(), locations.end());
+    const QStringList locations = system_port_locations();
     if (number > locations.size()) {
         *error = QStringLiteral("%1: no such port").arg(key);
         return {};
