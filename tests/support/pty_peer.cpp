@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <ctime>
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ void PtyBridge::start() {
     m_write->setEnabled(false);
     connect(m_write, &QSocketNotifier::activated, this, &PtyBridge::flushPending);
     if (m_byteNs > 0) {
+        // A real line puts each character out on time; the system's default
+        // timer slack (50 us a wake-up) would make the simulated one late.
+        ::prctl(PR_SET_TIMERSLACK, 1UL);
         // Qt's timers count whole milliseconds; a character takes about one,
         // so the pacing runs on a nanosecond timer of the system.
         m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
