@@ -1,0 +1,44 @@
+#include "common/entry_field.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+namespace {
+int g_running_checks = 0;
+}
+
+EntryField* EntryField::watch(QLineEdit* field, Check check, bool alsoOnEnter) {
+    return new EntryField(field, std::move(check), alsoOnEnter);
+}
+
+EntryField::EntryField(QLineEdit* field, Check check, bool alsoOnEnter)
+    : QObject(field), m_check(std::move(check)), m_alsoOnEnter(alsoOnEnter) {
+    field->installEventFilter(this);
+}
+
+bool EntryField::checking() {
+    return g_running_checks > 0;
+}
+
+void EntryField::run_guarded(const Check& check) {
+    if (g_running_checks > 0 || !check)
+        return;
+    ++g_running_checks;
+    const auto done = qScopeGuard([] { --g_running_checks; });
+    check();
+}
+
+bool EntryField::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // A popup (the field's own context menu) takes the focus only for a moment.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            run_guarded(m_check);
+    } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            run_guarded(m_check);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,84 @@
+#include "common/entry_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with three fields, shown and active, so focus changes are real.
+struct Window {
+    QWidget w;
+    QLineEdit* a = new QLineEdit(&w);
+    QLineEdit* b = new QLineEdit(&w);
+    QLineEdit* c = new QLineEdit(&w);
+
+    Window() {
+        a->setObjectName("Txt_A");
+        b->setObjectName("Txt_B");
+        c->setObjectName("Txt_C");
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        layout->addWidget(c);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+void focus(QWidget* field) {
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
+    Window win;
+    QStringList log;
+    EntryField::watch(win.a, [&] { log << "A"; });
+    EntryField::watch(win.b, [&] { log << "B"; });
+    focus(win.a);
+    focus(win.b);
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A", "B"}));
+}
+
+TEST(EntryField, EnterChecksOnlyWhereTheWindowSaysSo) {
+    Window win;
+    QStringList log;
+    EntryField::watch(
+        win.a, [&] { log << "A"; }, true);
+    EntryField::watch(win.b, [&] { log << "B"; });
+    focus(win.a);
+    QTest::keyClick(win.a, Qt::Key_Return);
+    focus(win.b);
+    QTest::keyClick(win.b, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"A"}));
+}
+
+TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
+    Window win;
+    QStringList log;
+    // The check of A moves the focus as a box would: to B, then away again.
+    EntryField::watch(win.a, [&] {
+        log << "A";
+        EXPECT_TRUE(EntryField::checking());
+        focus(win.b);
+        focus(win.c);
+        focus(win.a);
+    });
+    EntryField::watch(win.b, [&] { log << "B"; });
+    focus(win.a);
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A"}));
+    EXPECT_FALSE(EntryField::checking());
+
+    focus(win.b);
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A", "B"})) << "once the check ended, B checks again";
+}
