@@ -31,9 +31,12 @@ void EntryField::run_guarded(const Check& check) {
 }
 
 bool EntryField::eventFilter(QObject* watched, QEvent* event) {
+    const auto* field = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusOut) {
-        // A popup (the field's own context menu) takes the focus only for a moment.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        // A popup (the field's own context menu) takes the focus only for a
+        // moment; a window that is closing has nothing left to check.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            field->window()->isVisible())
             run_guarded(m_check);
     } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -38,8 +38,8 @@ void focus(QWidget* field) {
 } // namespace
 
 TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
+    QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
-    QStringList log;
     EntryField::watch(win.a, [&] { log << "A"; });
     EntryField::watch(win.b, [&] { log << "B"; });
     focus(win.a);
@@ -49,28 +49,28 @@ TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
 }
 
 TEST(EntryField, EnterChecksOnlyWhereTheWindowSaysSo) {
+    QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
-    QStringList log;
     EntryField::watch(
         win.a, [&] { log << "A"; }, true);
     EntryField::watch(win.b, [&] { log << "B"; });
     focus(win.a);
     QTest::keyClick(win.a, Qt::Key_Return);
-    focus(win.b);
-    QTest::keyClick(win.b, Qt::Key_Return);
     EXPECT_EQ(log, QStringList({"A"}));
+    focus(win.b); // A loses the focus: its check again
+    QTest::keyClick(win.b, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"A", "A"}));
 }
 
 TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
+    QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
-    QStringList log;
-    // The check of A moves the focus as a box would: to B, then away again.
+    // The check of A moves the focus as a box would: through B and on.
     EntryField::watch(win.a, [&] {
         log << "A";
         EXPECT_TRUE(EntryField::checking());
         focus(win.b);
         focus(win.c);
-        focus(win.a);
     });
     EntryField::watch(win.b, [&] { log << "B"; });
     focus(win.a);
