@@ -6,7 +6,7 @@
 #include "app/frm_version.h"
 #include "app/instrument_menu.h"
 #include "app/main_placement.h"
-#include "app/window_registry.h"
+#include "common/controls.h"
 #include "common/key_preview.h"
 #include "common/prompts.h"
 #include "common/service_prompts.h"
@@ -15,6 +15,7 @@
 #include "common/texts.h"
 #include "common/twips.h"
 #include "common/window_host.h"
+#include "common/window_registry.h"
 #include "link/halvik_session.h"
 #include "link/port_opening.h"
 #include "link/serial_port.h"
@@ -49,28 +50,14 @@ QSize primary_screen_twips() {
     return {px_to_twips(px.width()), px_to_twips(px.height())};
 }
 
-QMenu* add_menu(QMenuBar* bar, const char* name, const QString& text) {
-    QMenu* menu = bar->addMenu(text);
-    menu->setObjectName(QString::fromUtf8(name));
-    menu->menuAction()->setObjectName(QString::fromUtf8(name));
-    return menu;
-}
-
-QAction* add_action(QMenu* menu, const char* name, const QString& text) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(QString::fromUtf8(name));
-    return action;
-}
-
 } // namespace
 
-Frm_Haupt::Frm_Haupt(QWidget* parent) : QMainWindow(parent), m_screenTwips(primary_screen_twips()) {
-    setObjectName(QStringLiteral("Frm_Haupt"));
-    setWindowTitle(QStringLiteral("Dyro"));
+Frm_Haupt::Frm_Haupt(QWidget* parent)
+    : QMainWindow(parent), ui(new Controls(this)), m_screenTwips(primary_screen_twips()) {
+    ui->name_window(QStringLiteral("Frm_Haupt"), "Dyro");
 
     // The picture fills the window at whatever size it has.
-    Image1 = new PictureLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = ui->make<PictureLabel>(QStringLiteral("Image1"));
     setCentralWidget(Image1);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -87,39 +74,33 @@ Frm_Haupt::Frm_Haupt(QWidget* parent) : QMainWindow(parent), m_screenTwips(prima
 
 void Frm_Haupt::build_menus() {
     QMenuBar* bar = menuBar();
-    Mnu_Datei = add_menu(bar, "Mnu_Datei", QStringLiteral("&Datei"));
-    Mnu_DateiOptionen = add_action(Mnu_Datei, "Mnu_DateiOptionen", QStringLiteral("Opti&onen"));
-    Mnu_DateiBeenden = add_action(Mnu_Datei, "Mnu_DateiBeenden", QStringLiteral("&Beenden"));
-    Mnu_Geraetetyp = add_menu(bar, "Mnu_Gerätetyp", QStringLiteral("&Gerätetyp"));
-    m_instruments = new InstrumentMenu(Mnu_Geraetetyp, this);
-    Mnu_Help = add_menu(bar, "Mnu_Help", QStringLiteral("&?"));
-    Mnu_Version = add_action(Mnu_Help, "Mnu_Version", QStringLiteral("&Info zu VORNIX Dyro"));
+    Mnu_Datei = ui->menu(bar, QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
+    Mnu_DateiOptionen =
+        ui->action(Mnu_Datei, QStringLiteral("Mnu_DateiOptionen"), {"Opti&onen", "Opti&ons"});
+    Mnu_DateiBeenden =
+        ui->action(Mnu_Datei, QStringLiteral("Mnu_DateiBeenden"), {"&Beenden", "E&xit"});
+    Mnu_Geraetetyp = ui->menu(bar, QStringLiteral("Mnu_Gerätetyp"), {"&Gerätetyp", "&Instrument"});
+    m_instruments = new InstrumentMenu(Mnu_Geraetetyp, ui);
+    Mnu_Help = ui->menu(bar, QStringLiteral("Mnu_Help"), "&?");
+    Mnu_Version = ui->action(Mnu_Help, QStringLiteral("Mnu_Version"),
+                             {"&Info zu VORNIX Dyro", "&About VORNIX Dyro"});
 
     connect(Mnu_DateiOptionen, &QAction::triggered, this, &Frm_Haupt::show_options);
     connect(Mnu_DateiBeenden, &QAction::triggered, this, &QWidget::close);
     connect(Mnu_Version, &QAction::triggered, this, &Frm_Haupt::show_version);
+
+    // The messages of the port search.
+    ui->follow_language([this] {
+        m_txtPortTitle = lang("Dyro COM Port nicht vorhanden!", "Dyro COM port not available!");
+        m_txtPortLine1 = lang("Der früher verwendete Dyro COM Port ist nicht vorhanden!",
+                              "The previously used Dyro COM port not available!");
+        m_txtPortLine2 =
+            lang("Soll ein anderer Port gewählt werden?", "Should annother port be selected?");
+    });
 }
 
 void Frm_Haupt::assign_captions() {
-    const int language = shared().options.g_language;
-    if (language != 1 && language != 2)
-        return;
-    const bool de = language == 1;
-    Mnu_Datei->setTitle(de ? QStringLiteral("&Datei") : QStringLiteral("&File"));
-    Mnu_DateiOptionen->setText(de ? QStringLiteral("Opti&onen") : QStringLiteral("Opti&ons"));
-    Mnu_DateiBeenden->setText(de ? QStringLiteral("&Beenden") : QStringLiteral("E&xit"));
-    Mnu_Geraetetyp->setTitle(de ? QStringLiteral("&Gerätetyp") : QStringLiteral("&Instrument"));
-    Mnu_Help->setTitle(QStringLiteral("&?"));
-    Mnu_Version->setText(de ? QStringLiteral("&Info zu VORNIX Dyro")
-                            : QStringLiteral("&About VORNIX Dyro"));
-    m_instruments->assign_captions();
-
-    m_txtPortTitle = de ? QStringLiteral("Dyro COM Port nicht vorhanden!")
-                        : QStringLiteral("Dyro COM port not available!");
-    m_txtPortLine1 = de ? QStringLiteral("Der früher verwendete Dyro COM Port ist nicht vorhanden!")
-                        : QStringLiteral("The previously used Dyro COM port not available!");
-    m_txtPortLine2 = de ? QStringLiteral("Soll ein anderer Port gewählt werden?")
-                        : QStringLiteral("Should annother port be selected?");
+    ui->apply();
 }
 
 void Frm_Haupt::setPlacementTwips(const QRect& twips) {
@@ -289,9 +270,7 @@ void Frm_Haupt::run_code_box() {
     }
     const QString window = access_code_window(*code);
     if (!window_registry().has(window)) {
-        prompts().message(caption(QStringLiteral("Dieses Fenster wird noch nicht unterstützt."),
-                                  QStringLiteral("This window is not supported yet.")),
-                          QStringLiteral("Dyro"), PromptIcon::Information);
+        WindowRegistry::explain_missing();
         return;
     }
     if (access_code_modeless(*code))
@@ -301,7 +280,7 @@ void Frm_Haupt::run_code_box() {
 }
 
 void Frm_Haupt::show_options() {
-    window_host().showModal(new Frm_Optionen(this, [this] { assign_captions(); }));
+    window_host().showModal(new Frm_Optionen(this));
 }
 
 void Frm_Haupt::show_version() {

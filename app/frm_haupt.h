@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class Controls;
 class InstrumentMenu;
 class QAction;
 class QLabel;
@@ -29,8 +30,8 @@ public:
     // "Beenden" run it.
     void shut_down();
 
-    // Menu captions and the texts of the port search for g_language (1 or 2;
-    // other languages keep what is there). The options window calls it too.
+    // Menu captions and the texts of the port search for g_language; the
+    // window follows a language change by itself.
     void assign_captions();
 
     // Window geometry in twips: Left, Top, Width, Height.
@@ -53,6 +54,7 @@ private:
     void show_options();
     void show_version();
 
+    Controls* ui;
     QSize m_screenTwips;
     QRect m_twips;     // geometry as last applied, in twips
     QRect m_appliedPx; // the same in pixels, to notice moves by the user

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
-#include <QPair>
 
-class QAction;
+class Controls;
 class QMenu;
 
 // The customer-specific service menu: each entry shows one calibration window
@@ -15,9 +13,8 @@ public:
     explicit Frm_Kundenspezifisch(QWidget* owner);
 
 private:
-    void add_entry(QMenu* menu, const char* control, const char* text, const char* window);
+    void entry(QMenu* menu, const char* control, const char* text, const char* window);
     void open_entry(const QString& window);
-    void update_availability();
 
-    QList<QPair<QAction*, QString>> m_entries; // entry and the window it shows
+    Controls* ui;
 };

@@ -1,16 +1,15 @@
 #include "app/frm_optionen.h"
 
+#include "common/controls.h"
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
 #include "common/texts.h"
 #include "common/wait_cursor.h"
-#include "common/window_host.h"
 #include "link/port_opening.h"
 #include "link/serial_port.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,40 +22,28 @@ namespace {
 constexpr int kHighestPort = 255;
 constexpr int kPortSearchCalls = 254;
 
-QRadioButton* option(QWidget* parent, const char* name, const QString& text) {
-    auto* button = new QRadioButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    return button;
-}
-
 } // namespace
 
-Frm_Optionen::Frm_Optionen(QWidget* owner, std::function<void()> captionsChanged)
-    : QDialog(owner), m_captionsChanged(std::move(captionsChanged)) {
-    setObjectName(QStringLiteral("Frm_Optionen"));
-    setWindowTitle(QStringLiteral("Optionen"));
+Frm_Optionen::Frm_Optionen(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_Optionen"), {"Optionen", "Options"});
 
-    Lbl_Schnittstelle = new QLabel(QStringLiteral("Schnittstelle auswählen"), this);
-    Lbl_Schnittstelle->setObjectName(QStringLiteral("Lbl_Schnittstelle"));
-    Cmb_Schnittstelle = new QComboBox(this);
-    Cmb_Schnittstelle->setObjectName(QStringLiteral("Cmb_Schnittstelle"));
+    Lbl_Schnittstelle =
+        ui->label(QStringLiteral("Lbl_Schnittstelle"), {"Schnittstelle auswählen", "Select Port"});
+    Cmb_Schnittstelle = ui->combo(QStringLiteral("Cmb_Schnittstelle"));
     Cmb_Schnittstelle->setEditable(true);
     Cmb_Schnittstelle->setInsertPolicy(QComboBox::NoInsert);
     Cmb_Schnittstelle->setEditText(QStringLiteral("COM1"));
     Cmb_Schnittstelle->setMinimumWidth(160);
 
-    But_OK = new QPushButton(QStringLiteral("&OK"), this);
-    But_OK->setObjectName(QStringLiteral("But_OK"));
+    But_OK = ui->button(QStringLiteral("But_OK"), "&OK");
     But_OK->setDefault(true);
-    But_Abbrechen = new QPushButton(QStringLiteral("Ab&brechen"), this);
-    But_Abbrechen->setObjectName(QStringLiteral("But_Abbrechen"));
+    But_Abbrechen = ui->button(QStringLiteral("But_Abbrechen"), {"Ab&brechen", "&Cancel"});
 
-    Fra_Sprache = new QGroupBox(QStringLiteral("Sprache"), this);
-    Fra_Sprache->setObjectName(QStringLiteral("Fra_Sprache"));
-    Opt_Deutsch = option(Fra_Sprache, "Opt_Deutsch", QStringLiteral("Deutsch"));
-    Opt_English = option(Fra_Sprache, "Opt_English", QStringLiteral("English"));
-    Opt_Francais = option(Fra_Sprache, "Opt_Francais", QStringLiteral("Français"));
-    Opt_Italiano = option(Fra_Sprache, "Opt_Italiano", QStringLiteral("Italiano"));
+    Fra_Sprache = ui->frame(QStringLiteral("Fra_Sprache"), {"Sprache", "Language"});
+    Opt_Deutsch = ui->option(QStringLiteral("Opt_Deutsch"), "Deutsch");
+    Opt_English = ui->option(QStringLiteral("Opt_English"), "English");
+    Opt_Francais = ui->option(QStringLiteral("Opt_Francais"), "Français");
+    Opt_Italiano = ui->option(QStringLiteral("Opt_Italiano"), "Italiano");
     Opt_Francais->setEnabled(false);
     Opt_Italiano->setEnabled(false);
     auto* languages = new QVBoxLayout(Fra_Sprache);
@@ -75,7 +62,7 @@ Frm_Optionen::Frm_Optionen(QWidget* owner, std::function<void()> captionsChanged
     top->addLayout(port);
     top->addSpacing(24);
     top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = ui->layout();
     layout->addLayout(top);
     layout->addWidget(Fra_Sprache);
 
@@ -106,18 +93,13 @@ void Frm_Optionen::load() {
     default:
         break;
     }
-    if (o.g_language == 1 || o.g_language == 2) {
-        setWindowTitle(lang(QStringLiteral("Optionen"), QStringLiteral("Options")));
-        Lbl_Schnittstelle->setText(
-            lang(QStringLiteral("Schnittstelle auswählen"), QStringLiteral("Select Port")));
-        Fra_Sprache->setTitle(lang(QStringLiteral("Sprache"), QStringLiteral("Language")));
-        But_Abbrechen->setText(lang(QStringLiteral("Ab&brechen"), QStringLiteral("&Cancel")));
+    if (language_has_texts(o.g_language)) {
         t.g_txt_no_serial_port = lang(QStringLiteral("Kein Serialport verfügbar !"),
                                       QStringLiteral("No Serialport available !"));
         t.g_txt_serial_port_error =
             lang(QStringLiteral("Fehler Serialport"), QStringLiteral("Error Serialport"));
     }
-    WindowHost::place(this, 300);
+    ui->place(300);
 
     // Cancel puts the line back as the probe found it.
     const SerialPort& line = serial_port();
@@ -172,9 +154,8 @@ void Frm_Optionen::ok() {
         chosen = 1;
     o.g_comm_port = chosen;
 
-    if (o.g_language == 1 || o.g_language == 2) {
-        if (m_captionsChanged)
-            m_captionsChanged();
+    if (language_has_texts(o.g_language)) {
+        announce_language_change(); // open windows re-caption themselves
         t.g_txt_no_serial_port = lang(QStringLiteral("Kein aktiver Serialport verfügbar!"),
                                       QStringLiteral("No active serial port available!"));
         t.g_txt_serial_port_error =

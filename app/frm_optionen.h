@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
+class Controls;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -14,8 +14,8 @@ class QRadioButton;
 class Frm_Optionen : public QDialog {
     Q_OBJECT
 public:
-    // captionsChanged re-assigns the main window's captions after OK.
-    Frm_Optionen(QWidget* owner, std::function<void()> captionsChanged);
+    // OK announces a new language, so open windows re-caption themselves.
+    explicit Frm_Optionen(QWidget* owner);
 
     void reject() override; // Cancel, Esc and the close box
 
@@ -26,7 +26,7 @@ private:
     int selected_port() const;
     void restore_port();
 
-    std::function<void()> m_captionsChanged;
+    Controls* ui;
 
     // The line as it was before the probe, for Cancel.
     struct PortBefore {

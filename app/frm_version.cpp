@@ -2,54 +2,53 @@
 
 #include "app/dyro_picture.h"
 #include "app/frm_kundenspezifisch.h"
+#include "common/controls.h"
 #include "common/key_preview.h"
 #include "common/service_prompts.h"
 #include "common/twips.h"
 #include "common/window_host.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-namespace {
-
-QLabel* overlay_label(QWidget* parent, const char* name, const QString& text, int pixelSize) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #ebf2fa; background: transparent;"));
-    return label;
-}
-
-} // namespace
-
-Frm_Version::Frm_Version(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("Frm_Version"));
-    setWindowTitle(QStringLiteral("Version"));
+Frm_Version::Frm_Version(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_Version"), "Version");
 
     const QSize picture(twips_to_px(12000), twips_to_px(9030));
     setFixedSize(picture);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = ui->label(QStringLiteral("Image1"));
     Image1->setPixmap(dyro_picture(picture));
-    Image1->setGeometry(0, 0, picture.width(), picture.height());
-
-    // The labels and the button sit at the picture's lower right corner.
-    Label3 = overlay_label(this, "Label3", QStringLiteral("Version"), 14);
-    Label3->setGeometry(picture.width() - 210, picture.height() - 120, 190, 20);
-    Lbl_Version = overlay_label(this, "Lbl_Version", version_text(), 22);
-    Lbl_Version->setGeometry(picture.width() - 210, picture.height() - 98, 190, 30);
-
-    But_OK = new QPushButton(QStringLiteral("&OK"), this);
-    But_OK->setObjectName(QStringLiteral("But_OK"));
-    But_OK->setGeometry(picture.width() - 110, picture.height() - 50, 90, 30);
+    Label3 = ui->label(QStringLiteral("Label3"), "Version");
+    Lbl_Version = ui->label(QStringLiteral("Lbl_Version"), version_text());
+    But_OK = ui->button(QStringLiteral("But_OK"), "&OK");
     But_OK->setDefault(true);
     connect(But_OK, &QPushButton::clicked, this, &QDialog::accept);
 
-    WindowHost::place(this, 300);
+    // The version and the button lie on the picture's lower right corner.
+    setStyleSheet(QStringLiteral("QLabel#Label3, QLabel#Lbl_Version { color: #ebf2fa; "
+                                 "background: transparent; font-weight: bold; }"
+                                 "QLabel#Label3 { font-size: 14px; }"
+                                 "QLabel#Lbl_Version { font-size: 22px; }"));
+    auto* corner = new QVBoxLayout;
+    corner->addWidget(Label3);
+    corner->addWidget(Lbl_Version);
+    corner->addSpacing(8);
+    corner->addWidget(But_OK, 0, Qt::AlignRight);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(Image1, 0, 0);
+    auto* overlay = new QVBoxLayout;
+    overlay->setContentsMargins(0, 0, 20, 20);
+    overlay->addStretch();
+    overlay->addLayout(corner);
+    grid->addLayout(overlay, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    ui->layout()->setContentsMargins(0, 0, 0, 0);
+    ui->layout()->addLayout(grid);
+
+    ui->place(300);
 
     KeyPreview::install(this, [this](char letter) {
         if (letter != 'I')

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Controls;
 class QLabel;
 class QPushButton;
 
@@ -17,6 +18,7 @@ public:
 private:
     void open_service_menu();
 
+    Controls* ui;
     QLabel* Image1;
     QLabel* Label3;
     QLabel* Lbl_Version;

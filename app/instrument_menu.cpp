@@ -1,13 +1,14 @@
 #include "app/instrument_menu.h"
 
-#include "app/port_mode.h"
-#include "app/window_registry.h"
 #include "common/config.h"
+#include "common/controls.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/texts.h"
 #include "common/wait_cursor.h"
+#include "common/window_registry.h"
 #include "link/link.h"
+#include "link/port_mode.h"
 #include "link/serial_port.h"
 
 #include <QAction>
@@ -61,33 +62,14 @@ const QString kUnlock = QStringLiteral("T8");
 
 } // namespace
 
-InstrumentMenu::InstrumentMenu(QMenu* menu, QWidget* owner) : QObject(menu), m_owner(owner) {
-    menu->setToolTipsVisible(true);
+InstrumentMenu::InstrumentMenu(QMenu* menu, Controls* ui) : QObject(menu), m_owner(ui->window()) {
     for (int i = 0; i < static_cast<int>(std::size(kItems)); ++i) {
         const Item& item = kItems[i];
-        QAction* action = menu->addAction(QString::fromUtf8(item.de));
-        action->setObjectName(QString::fromUtf8(item.control));
-        connect(action, &QAction::triggered, this, [this, i] { open_item(i); });
-        m_actions << action;
+        m_actions << ui->window_entry(menu, QString::fromUtf8(item.control), {item.de, item.en},
+                                      QString::fromUtf8(item.window), [this, i] { open_item(i); });
         if (item.separatorAfter)
             menu->addSeparator();
     }
-    connect(menu, &QMenu::aboutToShow, this, &InstrumentMenu::update_availability);
-    update_availability();
-}
-
-void InstrumentMenu::assign_captions() {
-    const int language = shared().options.g_language;
-    if (language != 1 && language != 2)
-        return;
-    for (int i = 0; i < m_actions.size(); ++i)
-        m_actions[i]->setText(QString::fromUtf8(language == 2 ? kItems[i].en : kItems[i].de));
-    update_availability();
-}
-
-void InstrumentMenu::update_availability() {
-    for (int i = 0; i < m_actions.size(); ++i)
-        window_registry().update_entry(m_actions[i], QString::fromUtf8(kItems[i].window));
 }
 
 void InstrumentMenu::open_item(int index) {

@@ -3,22 +3,21 @@
 #include <QList>
 #include <QObject>
 
+class Controls;
 class QAction;
 class QMenu;
 class QWidget;
 
 // The 14 items of the main window's instrument menu. Each item ends demo mode,
 // unlocks the instrument for writing with "T8" and shows the family's main
-// window modally with the main window as owner.
+// window modally with the main window as owner. Items whose window is not
+// built are disabled and say so.
 class InstrumentMenu : public QObject {
     Q_OBJECT
 public:
-    InstrumentMenu(QMenu* menu, QWidget* owner);
-
-    // German design captions, English for language 2.
-    void assign_captions();
-    // Items whose window is not built are disabled.
-    void update_availability();
+    // The items are made through the main window's controls, so they follow
+    // its language.
+    InstrumentMenu(QMenu* menu, Controls* ui);
 
     void open_item(int index);
     int count() const { return static_cast<int>(m_actions.size()); }

@@ -1,8 +1,8 @@
 #include "app/frm_haupt.h"
-#include "app/window_registry.h"
 #include "common/qt_prompts.h"
 #include "common/settings.h"
 #include "common/window_host.h"
+#include "common/window_registry.h"
 #include "link/qt_serial_port.h"
 
 #include <QApplication>

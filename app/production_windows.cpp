@@ -1,4 +1,4 @@
-#include "app/window_registry.h"
+#include "common/window_registry.h"
 
 // The family windows register here as they are built; an entry without a
 // factory stays disabled in the menus.

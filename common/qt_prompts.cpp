@@ -13,6 +13,25 @@ QWidget* dialog_parent() {
     return QApplication::activeWindow();
 }
 
+// A box shown while a run holds the hourglass gets the normal pointer, so
+// that the user sees the box waits for them.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_pushed(QApplication::overrideCursor() != nullptr) {
+        if (m_pushed)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking() {
+        if (m_pushed)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_pushed;
+};
+
 } // namespace
 
 Prompts& prompts() {
@@ -29,6 +48,7 @@ void set_prompts(Prompts* p) {
 
 PromptAnswer QtPrompts::message(const QString& text, const QString& title, PromptIcon icon,
                                 PromptButtons buttons) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(dialog_parent());
     box.setText(text);
     box.setWindowTitle(title);
@@ -81,6 +101,7 @@ PromptAnswer QtPrompts::message(const QString& text, const QString& title, Promp
 
 std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
                                         const QString& defaultText, bool masked) {
+    const ArrowWhileAsking arrow;
     bool ok = false;
     const QString text =
         QInputDialog::getText(dialog_parent(), title, prompt,
@@ -91,9 +112,11 @@ std::optional<QString> QtPrompts::input(const QString& prompt, const QString& ti
 }
 
 QString QtPrompts::openFileName(const QString& title, const QString& dir, const QString& filter) {
+    const ArrowWhileAsking arrow;
     return QFileDialog::getOpenFileName(dialog_parent(), title, dir, filter);
 }
 
 QString QtPrompts::saveFileName(const QString& title, const QString& dir, const QString& filter) {
+    const ArrowWhileAsking arrow;
     return QFileDialog::getSaveFileName(dialog_parent(), title, dir, filter);
 }

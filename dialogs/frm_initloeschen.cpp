@@ -1,56 +1,46 @@
 #include "dialogs/frm_initloeschen.h"
 
+#include "common/controls.h"
 #include "common/texts.h"
-#include "common/twips.h"
-#include "common/window_host.h"
 #include "link/link.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-namespace {
-
-QRect twips_rect(int left, int top, int width, int height) {
-    return {twips_to_px(left), twips_to_px(top), twips_to_px(width), twips_to_px(height)};
-}
-
-} // namespace
-
-Frm_Initloeschen::Frm_Initloeschen(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("Frm_Initlöschen"));
-    setWindowTitle(
-        caption(QStringLiteral("Initialisierung löschen"), QStringLiteral("Erase initialisation")));
-    setFixedSize(twips_to_px(5400), twips_to_px(3300));
-
-    Lbl_EEPROM = new QLabel(caption(QStringLiteral("Soll das ganze EEPROM gelöscht werden?"),
-                                    QStringLiteral("Erase EEPROM ?")),
-                            this);
-    Lbl_EEPROM->setObjectName(QStringLiteral("Lbl_EEPROM"));
-    Lbl_EEPROM->move(twips_to_px(240), twips_to_px(240));
-    Lbl_EEPROM->adjustSize();
-
-    But_Loeschen =
-        new QPushButton(caption(QStringLiteral("Löschen"), QStringLiteral("Erase")), this);
-    But_Loeschen->setObjectName(QStringLiteral("But_Löschen"));
-    But_Loeschen->setGeometry(twips_rect(240, 720, 1335, 495));
-
-    But_Abbrechen =
-        new QPushButton(caption(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")), this);
-    But_Abbrechen->setObjectName(QStringLiteral("But_Abbrechen"));
-    But_Abbrechen->setGeometry(twips_rect(240, 1440, 1335, 495));
-
-    // Wide enough for the result line, which may count failed words.
-    Txt_Adressen = new QLineEdit(this);
-    Txt_Adressen->setObjectName(QStringLiteral("Txt_Adressen"));
+Frm_Initloeschen::Frm_Initloeschen(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_Initlöschen"),
+                    {"Initialisierung löschen", "Erase initialisation"});
+    Lbl_EEPROM = ui->label(QStringLiteral("Lbl_EEPROM"),
+                           {"Soll das ganze EEPROM gelöscht werden?", "Erase EEPROM ?"});
+    But_Loeschen = ui->button(QStringLiteral("But_Löschen"), {"Löschen", "Erase"});
+    But_Abbrechen = ui->button(QStringLiteral("But_Abbrechen"), {"Abbrechen", "Cancel"});
+    Txt_Adressen = ui->field(QStringLiteral("Txt_Adressen"));
     Txt_Adressen->setReadOnly(true);
-    Txt_Adressen->setGeometry(twips_rect(240, 2520, 4900, 375));
+    // Wide enough for the result line, which may count failed words.
+    Txt_Adressen->setMinimumWidth(Txt_Adressen->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("128 Wörter nicht gelöscht!")) +
+                                  16);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(But_Loeschen);
+    buttons->addWidget(But_Abbrechen);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addLayout(buttons);
+    buttonRow->addStretch();
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_EEPROM);
+    layout->addLayout(buttonRow);
+    layout->addStretch();
+    layout->addWidget(Txt_Adressen);
 
     connect(But_Loeschen, &QPushButton::clicked, this, &Frm_Initloeschen::erase);
     connect(But_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
-    WindowHost::place(this, 1200);
+    ui->place(1200, {5400, 3300});
 }
 
 void Frm_Initloeschen::keyPressEvent(QKeyEvent* event) {
@@ -63,9 +53,9 @@ void Frm_Initloeschen::keyPressEvent(QKeyEvent* event) {
 }
 
 void Frm_Initloeschen::erase() {
-    if (m_running)
+    const auto busy = m_busy.enter();
+    if (!busy)
         return;
-    m_running = true;
     int failed = 0;
     for (int word = 0; word < kWords; ++word) {
         if (link().write_word(word, kErasedPattern))
@@ -82,5 +72,4 @@ void Frm_Initloeschen::erase() {
                                                   : QStringLiteral(" Wörter nicht gelöscht!"),
                                       failed == 1 ? QStringLiteral(" word not erased!")
                                                   : QStringLiteral(" words not erased!")));
-    m_running = false;
 }

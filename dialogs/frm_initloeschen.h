@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/busy_flag.h"
+
 #include <QDialog>
 
+class Controls;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +25,8 @@ protected:
 private:
     void erase();
 
-    bool m_running = false;
+    Controls* ui;
+    BusyFlag m_busy;
     QLabel* Lbl_EEPROM;
     QPushButton* But_Loeschen;
     QPushButton* But_Abbrechen;

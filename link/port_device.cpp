@@ -87,3 +87,9 @@ QString resolve_port_device(int number, QString* error) {
     return locations[number - 1];
 #endif
 }
+
+QString port_open_name(const QString& device, bool windows) {
+    if (windows)
+        return device;
+    return QFileInfo(device).absoluteFilePath();
+}

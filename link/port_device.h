@@ -7,3 +7,8 @@
 // Windows; else the n-th serial port of the system, ordered by its location.
 // Empty, with `error` set, when the number leads to no usable device.
 QString resolve_port_device(int number, QString* error);
+
+// The name QSerialPort opens a resolved device by. A Windows port name
+// ("COM3", "\\.\COM10") is passed as it is: made absolute it would name a file
+// in the working folder. Elsewhere a relative device path is made absolute.
+QString port_open_name(const QString& device, bool windows);

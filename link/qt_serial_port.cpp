@@ -2,8 +2,6 @@
 
 #include "link/port_device.h"
 
-#include <QFileInfo>
-
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -114,7 +112,12 @@ bool QtSerialPort::open() {
         return false;
     }
     m_device = device;
-    m_port.setPortName(QFileInfo(device).absoluteFilePath());
+#ifdef Q_OS_WIN
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    m_port.setPortName(port_open_name(device, windows));
     // Settings given to a closed QSerialPort are applied by open() itself; a
     // failure there (unsupported rate or format) makes the open fail.
     apply(m_line);

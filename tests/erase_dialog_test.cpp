@@ -18,13 +18,10 @@ protected:
         link().timing().reply_ms = 2;
     }
 
-    template <class T> T* child(const char* name) {
-        T* c = dialog.findChild<T*>(QString::fromUtf8(name));
-        EXPECT_TRUE(c) << name;
-        return c;
+    void erase() {
+        QTest::mouseClick(find_child<QPushButton>(&dialog, "But_Löschen"), Qt::LeftButton);
     }
-    void erase() { QTest::mouseClick(child<QPushButton>("But_Löschen"), Qt::LeftButton); }
-    QString result() { return child<QLineEdit>("Txt_Adressen")->text(); }
+    QString result() { return find_child<QLineEdit>(&dialog, "Txt_Adressen")->text(); }
 
     Frm_Initloeschen dialog{nullptr};
 };
@@ -86,9 +83,8 @@ TEST_F(EraseDialog, FailedWordsAreCountedInEnglish) {
     EXPECT_EQ(english.windowTitle(), QStringLiteral("Erase initialisation"));
     for (int i = 0; i < 3; ++i)
         boxes.answer(PromptAnswer::Cancel);
-    QTest::mouseClick(english.findChild<QPushButton*>(QStringLiteral("But_Löschen")),
-                      Qt::LeftButton);
-    EXPECT_EQ(english.findChild<QLineEdit*>(QStringLiteral("Txt_Adressen"))->text(),
+    click(&english, "But_Löschen");
+    EXPECT_EQ(find_child<QLineEdit>(&english, "Txt_Adressen")->text(),
               QStringLiteral("3 words not erased!"));
     EXPECT_EQ(sim.writes().size(), 125);
 }
@@ -105,7 +101,7 @@ TEST_F(EraseDialog, EscDoesNotCloseItButAbbrechenDoes) {
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(child<QPushButton>("But_Abbrechen"), Qt::LeftButton);
+    QTest::mouseClick(find_child<QPushButton>(&dialog, "But_Abbrechen"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(sim.frames().isEmpty());
 }

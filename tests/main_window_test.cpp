@@ -1,6 +1,6 @@
 #include "app/frm_haupt.h"
-#include "app/window_registry.h"
 #include "common/shared.h"
+#include "common/window_registry.h"
 #include "link/halvik_session.h"
 #include "support/app_fixture.h"
 

@@ -45,25 +45,20 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
     }
-    template <class T> static T* child(QDialog* w, const char* name) {
-        T* c = w->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_TRUE(c) << name;
-        return c;
-    }
 };
 
 TEST_F(OptionsWindow, ListsThePortsThatOpenAndSelectsTheCurrentOne) {
     auto main = startOn(7, {3, 7});
     ASSERT_TRUE(port.isOpen());
     openOptions(main.get(), [&](QDialog* w) {
-        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
         EXPECT_TRUE(list->isEditable());
         EXPECT_EQ(items(list), (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));
         EXPECT_EQ(list->currentText(), QStringLiteral("COM7"));
         EXPECT_FALSE(port.isOpen()); // the probe leaves it closed
-        EXPECT_TRUE(child<QRadioButton>(w, "Opt_Deutsch")->isChecked());
-        EXPECT_FALSE(child<QRadioButton>(w, "Opt_Francais")->isEnabled());
-        EXPECT_FALSE(child<QRadioButton>(w, "Opt_Italiano")->isEnabled());
+        EXPECT_TRUE(find_child<QRadioButton>(w, "Opt_Deutsch")->isChecked());
+        EXPECT_FALSE(find_child<QRadioButton>(w, "Opt_Francais")->isEnabled());
+        EXPECT_FALSE(find_child<QRadioButton>(w, "Opt_Italiano")->isEnabled());
         EXPECT_EQ(shared().texts.g_txt_no_serial_port,
                   QStringLiteral("Kein Serialport verfügbar !"));
     });
@@ -80,11 +75,11 @@ TEST_F(OptionsWindow, CancelAndEscReopenThePortAsItWas) {
         port.open();
         openOptions(main.get(), [&](QDialog* w) {
             EXPECT_FALSE(port.isOpen());
-            child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0);
+            find_child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0);
             if (byEsc)
                 QTest::keyClick(w, Qt::Key_Escape);
             else
-                QTest::mouseClick(child<QPushButton>(w, "But_Abbrechen"), Qt::LeftButton);
+                QTest::mouseClick(find_child<QPushButton>(w, "But_Abbrechen"), Qt::LeftButton);
             EXPECT_FALSE(w->isVisible());
         });
         EXPECT_TRUE(port.isOpen()) << byEsc;
@@ -126,10 +121,10 @@ TEST_F(OptionsWindow, CancelWhenThePortVanishedMeanwhileWorksWithoutAPort) {
 TEST_F(OptionsWindow, OkWithAVanishedPortNamesItAndSavesTheOpenedOne) {
     auto main = startOn(7, {3, 7});
     openOptions(main.get(), [&](QDialog* w) {
-        child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0); // COM3
+        find_child<QComboBox>(w, "Cmb_Schnittstelle")->setCurrentIndex(0); // COM3
         port.setPortAvailable(3, false);
         boxes.answer(PromptAnswer::Ok);
-        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
     });
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -148,8 +143,8 @@ TEST_F(OptionsWindow, OkWithAVanishedPortNamesItAndSavesTheOpenedOne) {
 TEST_F(OptionsWindow, SwitchingToEnglishChangesTheMenusAtOnce) {
     auto main = startOn(3, {3});
     openOptions(main.get(), [&](QDialog* w) {
-        clickOption(child<QRadioButton>(w, "Opt_English"));
-        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        clickOption(find_child<QRadioButton>(w, "Opt_English"));
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
     });
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(shared().options.g_language, 2);
@@ -171,7 +166,7 @@ TEST_F(OptionsWindow, SwitchingToEnglishChangesTheMenusAtOnce) {
     // The window itself now speaks English.
     openOptions(main.get(), [&](QDialog* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Options"));
-        EXPECT_EQ(child<QPushButton>(w, "But_Abbrechen")->text(), QStringLiteral("&Cancel"));
+        EXPECT_EQ(find_child<QPushButton>(w, "But_Abbrechen")->text(), QStringLiteral("&Cancel"));
         w->reject();
     });
 }
@@ -179,10 +174,10 @@ TEST_F(OptionsWindow, SwitchingToEnglishChangesTheMenusAtOnce) {
 TEST_F(OptionsWindow, ATypedPortThatIsNoEntryChoosesPort1) {
     auto main = startOn(3, {1, 3});
     openOptions(main.get(), [&](QDialog* w) {
-        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
         list->lineEdit()->selectAll();
         QTest::keyClicks(list->lineEdit(), QStringLiteral("COM9"));
-        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
     });
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(shared().options.g_comm_port, 1);
@@ -194,12 +189,12 @@ TEST_F(OptionsWindow, WithoutAnyPortOkStaysOpenAndSavesNothing) {
     auto main = startOn(3, {3});
     port.setAvailablePorts({});
     openOptions(main.get(), [&](QDialog* w) {
-        auto* list = child<QComboBox>(w, "Cmb_Schnittstelle");
+        auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
         EXPECT_EQ(items(list), QStringList{QStringLiteral("Port nicht vorhanden")});
         EXPECT_TRUE(shared().link.g_no_port);
-        clickOption(child<QRadioButton>(w, "Opt_English"));
+        clickOption(find_child<QRadioButton>(w, "Opt_English"));
         boxes.answer(PromptAnswer::Ok);
-        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
     });
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -214,8 +209,8 @@ TEST_F(OptionsWindow, WithoutAnyPortOkStaysOpenAndSavesNothing) {
 TEST_F(OptionsWindow, AStoredLanguage3IsShownDisabledAndKept) {
     auto main = startOn(3, {3}, 3);
     openOptions(main.get(), [&](QDialog* w) {
-        EXPECT_TRUE(child<QRadioButton>(w, "Opt_Francais")->isChecked());
-        QTest::mouseClick(child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+        EXPECT_TRUE(find_child<QRadioButton>(w, "Opt_Francais")->isChecked());
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
     });
     EXPECT_EQ(store->get(kOptions, QStringLiteral("Sprache")), QStringLiteral("3"));
     EXPECT_EQ(action(main.get(), QStringLiteral("Mnu_Datei"))->text(), QStringLiteral("&Datei"));

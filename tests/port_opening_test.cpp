@@ -1,5 +1,8 @@
 #include "link/port_opening.h"
 
+#include "link/port_device.h"
+#include "link/port_mode.h"
+
 #include "common/shared.h"
 #include "support/fixture.h"
 #include "support/sim_serial_port.h"
@@ -124,6 +127,46 @@ TEST_F(PortOpeningTest, TryPortReportsAndLeavesThePortAsProbed) {
     EXPECT_EQ(port.portNumber(), 9);
     EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
     EXPECT_EQ(shared().options.g_comm_port, 1); // the number setting is not touched
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PortOpeningTest, ReopenTakesTheLineFromTheBusAndKeepsTheSendingMode) {
+    port.setAvailablePorts({2});
+    commPort() = 2;
+    shared().bus.g_halvik_active = true;
+    port.setReceiveThreshold(1);
+    shared().link.g_two_wire_mode = true;
+    EXPECT_TRUE(reopen_port(kSettings19200));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.opens().last(), qMakePair(2, kSettings19200));
+    EXPECT_FALSE(shared().bus.g_halvik_active);
+    EXPECT_EQ(port.receiveThreshold(), 0);
+    EXPECT_TRUE(shared().link.g_two_wire_mode);
+
+    commPort() = 9; // not present
+    EXPECT_FALSE(reopen_port(kSettings9600));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(commPort(), 9) << "a reopen does not search";
+}
+
+TEST_F(PortOpeningTest, ReopenWithoutAPortTouchesNothing) {
+    port.setAvailablePorts({1});
+    ASSERT_TRUE(port.open());
+    shared().link.g_no_port = true;
+    EXPECT_TRUE(reopen_port(kSettings19200));
+    EXPECT_EQ(port.opens().size(), 1);
+    EXPECT_EQ(port.settings(), kSettings9600);
+}
+
+TEST(PortOpenName, WindowsNamesStayAsTheyAre) {
+    EXPECT_EQ(port_open_name(QStringLiteral("COM3"), true), QStringLiteral("COM3"));
+    EXPECT_EQ(port_open_name(QStringLiteral("\\\\.\\COM10"), true), QStringLiteral("\\\\.\\COM10"));
+    EXPECT_EQ(port_open_name(QStringLiteral("/dev/ttyUSB0"), false),
+              QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_TRUE(port_open_name(QStringLiteral("ttyS0"), false).startsWith(QLatin1Char('/')));
 }
 
 } // namespace

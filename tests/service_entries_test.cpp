@@ -1,9 +1,10 @@
 #include "app/frm_haupt.h"
 #include "app/frm_kundenspezifisch.h"
 #include "app/frm_version.h"
-#include "app/window_registry.h"
 #include "common/shared.h"
+#include "common/window_registry.h"
 #include "support/app_fixture.h"
+#include "support/test_codes.h"
 
 #include <QAction>
 #include <QDialog>
@@ -24,14 +25,7 @@ class ServiceEntries : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        const QString s = QStringLiteral("Service");
-        store->save(s, QStringLiteral("CodeV6195"), QStringLiteral("K1111"));
-        store->save(s, QStringLiteral("CodeV5653"), QStringLiteral("W2222"));
-        store->save(s, QStringLiteral("CodeV5653V8_22"), QStringLiteral("W2222H822"));
-        store->save(s, QStringLiteral("CodeV5653V8_12"), QStringLiteral("W2222H812"));
-        store->save(s, QStringLiteral("CodeV5653V5"), QStringLiteral("W2222H5"));
-        store->save(s, QStringLiteral("CodeV6307"), QStringLiteral("L3333"));
-        store->save(s, QStringLiteral("Password"), QStringLiteral("sesam"));
+        TestCodes::store(*store);
         for (const char* name : kCodeWindows)
             registerWindow(QString::fromLatin1(name));
     }

@@ -1,6 +1,6 @@
 #include "support/app_fixture.h"
 
-#include "app/window_registry.h"
+#include "common/window_registry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -21,10 +21,6 @@ void TestWindows::add(const QString& name) {
         window->setObjectName(name);
         return window;
     });
-}
-
-QAction* find_action(QWidget* root, const QString& name) {
-    return root->findChild<QAction*>(name);
 }
 
 void AppTest::SetUp() {

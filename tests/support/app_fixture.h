@@ -2,6 +2,7 @@
 
 #include "support/fixture.h"
 #include "support/sim_serial_port.h"
+#include "support/widgets.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,15 +17,13 @@ class TestWindows {
 public:
     TestWindows();  // starts with an empty registry
     ~TestWindows(); // and leaves one
+    // Registers a stand-in under the name, in place of any window there.
     void add(const QString& name);
     QString ownerOf(const QString& name) const { return m_owners.value(name); }
 
 private:
     QHash<QString, QString> m_owners;
 };
-
-// The action with that object name below the widget (nullptr if none).
-QAction* find_action(QWidget* root, const QString& name);
 
 // Base of the application-shell tests without an instrument: a simulated port
 // with no port numbers present and an empty window registry.

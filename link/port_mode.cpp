@@ -1,10 +1,14 @@
-#include "app/port_mode.h"
+#include "link/port_mode.h"
 
 #include "common/shared.h"
 #include "link/halvik_session.h"
 #include "link/serial_port.h"
 
 bool reopen_port(const QString& settings) {
+    if (shared().link.g_no_port)
+        return true;
+    if (shared().bus.g_halvik_active)
+        halvik_release();
     SerialPort& port = serial_port();
     if (port.isOpen())
         port.close();

@@ -7,11 +7,13 @@
 
 class QAction;
 class QDialog;
+class QMenu;
 class QWidget;
 
-// The instrument menu, the code box and the service menu open windows by their
-// name through this registry. A window that is not built yet has no factory: its
-// entries are disabled and say so.
+// Every window opens another by its name through this registry: the instrument
+// menu, the code box, the service menu, and instrument windows (a calibration
+// window behind Ctrl+Shift+I, helper windows). A window that is not built yet
+// has no factory: its entries are disabled and say so.
 class WindowRegistry {
 public:
     // Creates the window with its owner; the window host shows it.
@@ -27,6 +29,10 @@ public:
 
     // Shows the window modally with its owner; false when it is not registered.
     bool show_modal(const QString& name, QWidget* owner) const;
+    // The same, but a window that is not built yet is said to be so in a box.
+    bool show_modal_or_explain(const QString& name, QWidget* owner) const;
+    // The box that says a window is not built yet.
+    static void explain_missing();
 
     // The one modeless instance of a window: shown the first time, brought to
     // the front while it is open. False when the name is not registered.
@@ -39,6 +45,10 @@ public:
     // Enables a menu entry when its window is registered; otherwise disables it
     // and says in its tooltip that the window is not supported yet.
     void update_entry(QAction* entry, const QString& name) const;
+    // Ties an entry to the window it shows; the entries of a menu are brought
+    // up to date whenever the menu opens.
+    void bind_entry(QMenu* menu, QAction* entry, const QString& name) const;
+    void update_entries(QMenu* menu) const;
 
 private:
     QHash<QString, Factory> m_factories;

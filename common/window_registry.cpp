@@ -1,10 +1,17 @@
-#include "app/window_registry.h"
+#include "common/window_registry.h"
 
+#include "common/prompts.h"
 #include "common/texts.h"
 #include "common/window_host.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
+
+namespace {
+const char* const kWindowProperty = "dyroWindow";
+const char* const kWatchedProperty = "dyroEntriesWatched";
+} // namespace
 
 WindowRegistry& window_registry() {
     static WindowRegistry instance;
@@ -41,6 +48,19 @@ bool WindowRegistry::show_modal(const QString& name, QWidget* owner) const {
         return false;
     window_host().showModal(window);
     return true;
+}
+
+bool WindowRegistry::show_modal_or_explain(const QString& name, QWidget* owner) const {
+    if (show_modal(name, owner))
+        return true;
+    explain_missing();
+    return false;
+}
+
+void WindowRegistry::explain_missing() {
+    prompts().message(caption(QStringLiteral("Dieses Fenster wird noch nicht unterstützt."),
+                              QStringLiteral("This window is not supported yet.")),
+                      QStringLiteral("Dyro"), PromptIcon::Information);
 }
 
 QDialog* WindowRegistry::modeless_instance(const QString& name) const {
@@ -82,4 +102,22 @@ void WindowRegistry::update_entry(QAction* entry, const QString& name) const {
     entry->setToolTip(available ? QString()
                                 : caption(QStringLiteral("Noch nicht unterstützt"),
                                           QStringLiteral("Not supported yet")));
+}
+
+void WindowRegistry::bind_entry(QMenu* menu, QAction* entry, const QString& name) const {
+    entry->setProperty(kWindowProperty, name);
+    update_entry(entry, name);
+    if (menu->property(kWatchedProperty).toBool())
+        return;
+    menu->setProperty(kWatchedProperty, true);
+    menu->setToolTipsVisible(true);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { window_registry().update_entries(menu); });
+}
+
+void WindowRegistry::update_entries(QMenu* menu) const {
+    for (QAction* entry : menu->actions()) {
+        const QVariant name = entry->property(kWindowProperty);
+        if (name.isValid())
+            update_entry(entry, name.toString());
+    }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QProgressBar;
+
+// A long sequence of transactions that the user may cancel (a read-out, a
+// table transfer). Between two transactions, never inside one, next() lets the
+// user's input through, so that the Cancel button can be clicked, and moves
+// the progress bar. Other buttons of the window may be clicked too: the
+// window's busy flag must keep their handlers out while the run goes on.
+class CancellableRun {
+public:
+    // `steps` is the bar's maximum; bar and button may be null.
+    CancellableRun(QProgressBar* bar, QAbstractButton* cancel, int steps);
+    ~CancellableRun();
+    CancellableRun(const CancellableRun&) = delete;
+    CancellableRun& operator=(const CancellableRun&) = delete;
+
+    // Shows `done` steps on the bar and handles waiting input; false once the
+    // user cancelled.
+    bool next(int done);
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    QPointer<QProgressBar> m_bar;
+    QPointer<QAbstractButton> m_cancel;
+    QMetaObject::Connection m_connection;
+    bool m_cancelWasEnabled = false;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,209 @@
+#include "common/controls.h"
+
+#include "common/twips.h"
+#include "common/window_host.h"
+#include "common/window_registry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+Controls::Controls(QWidget* window) : QObject(window), m_window(window) {
+    connect(&language_signal(), &LanguageSignal::changed, this, &Controls::apply);
+}
+
+void Controls::name_window(const QString& name, const TextPair& title) {
+    m_window->setObjectName(name);
+    bind(m_window, Kind::Caption, title);
+}
+
+void Controls::adopt(QWidget* w, const QString& name, const TextPair& tip) {
+    w->setObjectName(name);
+    if (!tip.isEmpty())
+        bind(w, Kind::Tooltip, tip);
+}
+
+QLabel* Controls::label(const QString& name, const TextPair& text, const TextPair& tip) {
+    auto* w = make<QLabel>(name, tip);
+    if (!text.isEmpty())
+        bind(w, Kind::Caption, text);
+    return w;
+}
+
+QPushButton* Controls::button(const QString& name, const TextPair& text, const TextPair& tip) {
+    auto* w = make<QPushButton>(name, tip);
+    w->setAutoDefault(false); // Enter belongs to the window's default button only
+    bind(w, Kind::Caption, text);
+    return w;
+}
+
+QRadioButton* Controls::option(const QString& name, const TextPair& text, const TextPair& tip) {
+    auto* w = make<QRadioButton>(name, tip);
+    bind(w, Kind::Caption, text);
+    return w;
+}
+
+QCheckBox* Controls::check(const QString& name, const TextPair& text, const TextPair& tip) {
+    auto* w = make<QCheckBox>(name, tip);
+    bind(w, Kind::Caption, text);
+    return w;
+}
+
+QGroupBox* Controls::frame(const QString& name, const TextPair& title, const TextPair& tip) {
+    auto* w = make<QGroupBox>(name, tip);
+    if (!title.isEmpty())
+        bind(w, Kind::Caption, title);
+    return w;
+}
+
+QLineEdit* Controls::field(const QString& name, const TextPair& tip) {
+    return make<QLineEdit>(name, tip);
+}
+
+QComboBox* Controls::combo(const QString& name, const TextPair& tip) {
+    return make<QComboBox>(name, tip);
+}
+
+QProgressBar* Controls::progress(const QString& name) {
+    return make<QProgressBar>(name);
+}
+
+QScrollBar* Controls::scroll(const QString& name, Qt::Orientation orientation,
+                             const TextPair& tip) {
+    auto* w = make<QScrollBar>(name, tip);
+    w->setOrientation(orientation);
+    return w;
+}
+
+QString Controls::element(const QString& name, int index) {
+    return name + QLatin1Char('_') + QString::number(index);
+}
+
+QVBoxLayout* Controls::layout() {
+    if (!m_layout)
+        m_layout = new QVBoxLayout(m_window);
+    return m_layout;
+}
+
+QMenuBar* Controls::menu_bar() {
+    auto* bar = new QMenuBar(m_window);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    layout()->setMenuBar(bar);
+    return bar;
+}
+
+QMenu* Controls::menu(QMenuBar* bar, const QString& name, const TextPair& title) {
+    return adopt_menu(bar->addMenu(QString()), name, title);
+}
+
+QMenu* Controls::menu(QMenu* parent, const QString& name, const TextPair& title) {
+    return adopt_menu(parent->addMenu(QString()), name, title);
+}
+
+QMenu* Controls::adopt_menu(QMenu* m, const QString& name, const TextPair& title) {
+    // The menu and the item that opens it carry the same name.
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    m->setToolTipsVisible(true);
+    bind(m, Kind::Caption, title);
+    return m;
+}
+
+QAction* Controls::action(QMenu* menu, const QString& name, const TextPair& text,
+                          const TextPair& tip) {
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(name);
+    bind(a, Kind::Caption, text);
+    if (!tip.isEmpty())
+        bind(a, Kind::Tooltip, tip);
+    return a;
+}
+
+QAction* Controls::window_entry(QMenu* menu, const QString& name, const TextPair& text,
+                                const QString& window, std::function<void()> open) {
+    QAction* a = action(menu, name, text);
+    if (!open)
+        open = [this, window] { window_registry().show_modal(window, m_window); };
+    connect(a, &QAction::triggered, this, std::move(open));
+    window_registry().bind_entry(menu, a, window);
+    // The tooltip of an entry whose window is missing speaks the language too.
+    m_followers << [entry = QPointer<QAction>(a), window] {
+        if (entry)
+            window_registry().update_entry(entry, window);
+    };
+    return a;
+}
+
+void Controls::set_caption(QObject* control, const TextPair& text) {
+    bind(control, Kind::Caption, text);
+}
+
+void Controls::set_tooltip(QObject* control, const TextPair& text) {
+    bind(control, Kind::Tooltip, text);
+}
+
+void Controls::follow_language(std::function<void()> apply) {
+    apply();
+    m_followers << std::move(apply);
+}
+
+void Controls::bind(QObject* target, Kind kind, const TextPair& text) {
+    for (Entry& e : m_entries) {
+        if (e.target == target && e.kind == kind) {
+            e.text = text;
+            put(target, kind, caption(text));
+            return;
+        }
+    }
+    m_entries.append({QPointer<QObject>(target), kind, text});
+    put(target, kind, caption(text));
+}
+
+void Controls::put(QObject* target, Kind kind, const QString& text) {
+    if (kind == Kind::Tooltip) {
+        if (auto* a = qobject_cast<QAction*>(target))
+            a->setToolTip(text);
+        else if (auto* w = qobject_cast<QWidget*>(target))
+            w->setToolTip(text);
+        return;
+    }
+    if (auto* a = qobject_cast<QAction*>(target))
+        a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(target))
+        m->setTitle(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(target))
+        g->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(target))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(target))
+        l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(target))
+        e->setText(text);
+    else if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow())
+        w->setWindowTitle(text);
+}
+
+void Controls::apply() {
+    m_entries.removeIf([](const Entry& e) { return !e.target; });
+    for (const Entry& e : m_entries)
+        put(e.target, e.kind, caption(e.text));
+    for (const auto& follower : m_followers)
+        follower();
+}
+
+void Controls::place(int offsetTwips, QSize sizeTwips) {
+    WindowHost::place(m_window, offsetTwips);
+    if (sizeTwips.isValid())
+        m_window->resize(twips_to_px(sizeTwips.width()), twips_to_px(sizeTwips.height()));
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common/texts.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QVBoxLayout;
+class QWidget;
+
+// The one way a window makes its controls: each gets its object name, its
+// caption pair and its tooltip pair in one call, and every caption is applied
+// again when the user switches the language (captions follow caption(): German
+// for a language without texts). A window holds one Controls, made in its
+// constructor with the window as parent.
+//
+// Controls are made with the window as parent; putting them into a layout
+// moves them below the layout's widget. Elements of a control array are named
+// with element() ("Txt_Punkt_3").
+class Controls : public QObject {
+    Q_OBJECT
+public:
+    explicit Controls(QWidget* window);
+
+    QWidget* window() const { return m_window; }
+
+    // The window's own object name and title.
+    void name_window(const QString& name, const TextPair& title);
+
+    QLabel* label(const QString& name, const TextPair& text = {}, const TextPair& tip = {});
+    QPushButton* button(const QString& name, const TextPair& text, const TextPair& tip = {});
+    QRadioButton* option(const QString& name, const TextPair& text, const TextPair& tip = {});
+    QCheckBox* check(const QString& name, const TextPair& text, const TextPair& tip = {});
+    // A frame of the window (a group of controls with a title).
+    QGroupBox* frame(const QString& name, const TextPair& title = {}, const TextPair& tip = {});
+    QLineEdit* field(const QString& name, const TextPair& tip = {});
+    QComboBox* combo(const QString& name, const TextPair& tip = {});
+    QProgressBar* progress(const QString& name);
+    QScrollBar* scroll(const QString& name, Qt::Orientation orientation = Qt::Horizontal,
+                       const TextPair& tip = {});
+    // Any other widget type, named and with its tooltip.
+    template <class W> W* make(const QString& name, const TextPair& tip = {}) {
+        auto* w = new W(m_window);
+        adopt(w, name, tip);
+        return w;
+    }
+
+    static QString element(const QString& name, int index);
+
+    // The window's top-level layout, made when first asked for.
+    QVBoxLayout* layout();
+    // A menu bar at the top of the window's layout, so that a dialog has menus
+    // and stays a dialog (modal where shown so).
+    QMenuBar* menu_bar();
+    QMenu* menu(QMenuBar* bar, const QString& name, const TextPair& title);
+    QMenu* menu(QMenu* parent, const QString& name, const TextPair& title);
+    // A menu item. `text` carries the accelerator ("&Beenden").
+    QAction* action(QMenu* menu, const QString& name, const TextPair& text,
+                    const TextPair& tip = {});
+    // A menu item that shows a window by its name through the window registry
+    // (modally, owned by this window, unless `open` says otherwise). While the
+    // window is not built the item is disabled and says so in its tooltip.
+    QAction* window_entry(QMenu* menu, const QString& name, const TextPair& text,
+                          const QString& window, std::function<void()> open = {});
+
+    // Gives a control (or the window) a new caption or tooltip; applied now and
+    // again on every language change. One caption and one tooltip per control.
+    void set_caption(QObject* control, const TextPair& text);
+    void set_tooltip(QObject* control, const TextPair& text);
+    // Any other text that follows the language: `apply` runs now and on every
+    // language change.
+    void follow_language(std::function<void()> apply);
+
+    // Applies every caption and tooltip for g_language.
+    void apply();
+
+    // Places the window `offsetTwips` right of and below the main window's start
+    // position and gives it its initial size in twips (never smaller than its
+    // controls need).
+    void place(int offsetTwips, QSize sizeTwips = {});
+
+private:
+    enum class Kind { Caption, Tooltip };
+    struct Entry {
+        QPointer<QObject> target;
+        Kind kind;
+        TextPair text;
+    };
+
+    void adopt(QWidget* w, const QString& name, const TextPair& tip);
+    QMenu* adopt_menu(QMenu* m, const QString& name, const TextPair& title);
+    void bind(QObject* target, Kind kind, const TextPair& text);
+    static void put(QObject* target, Kind kind, const QString& text);
+
+    QWidget* m_window;
+    QVBoxLayout* m_layout = nullptr;
+    QList<Entry> m_entries;
+    QList<std::function<void()>> m_followers;
+};

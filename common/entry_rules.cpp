@@ -1,0 +1,75 @@
+#include "common/entry_rules.h"
+
+#include "common/entry_checks.h"
+#include "common/entry_field.h"
+#include "common/numbers.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+std::optional<double> parse_number(const QString& text, NumberParse parse) {
+    QString t = text;
+    if (parse == NumberParse::Regional && !t.contains(QLatin1Char('.')) &&
+        t.count(QLatin1Char(',')) == 1)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const EntryValue v = t;
+    if (!is_number(v))
+        return std::nullopt;
+    return entry_number(v);
+}
+
+NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
+    NumberCheck out;
+    if (const std::optional<double> n = parse_number(text, rule.parse)) {
+        out.value = *n;
+        if (*n < rule.low) {
+            out.outcome = NumberCheck::Outcome::Below;
+            out.value = rule.below.value_or(rule.low);
+        } else if (*n > rule.high) {
+            out.outcome = NumberCheck::Outcome::Above;
+            out.value = rule.above.value_or(rule.high);
+        }
+    } else {
+        out.outcome = NumberCheck::Outcome::NotANumber;
+        out.value = rule.fallback;
+    }
+    out.parts = rule.halfEven ? scale_to_int(out.value, rule.decimals)
+                              : scale_to_int_away(out.value, rule.decimals);
+    out.text = format_parts(out.parts, rule.decimals);
+    return out;
+}
+
+NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
+    const NumberCheck c = evaluate_number(field->text(), rule);
+    field->setText(c.text);
+    const auto tell = [](const QString& text, const QString& title, PromptIcon icon) {
+        if (!text.isEmpty())
+            prompts().message(text, title, icon);
+    };
+    switch (c.outcome) {
+    case NumberCheck::Outcome::Accepted:
+        break;
+    case NumberCheck::Outcome::NotANumber:
+        tell(rule.invalidText, rule.invalidTitle, rule.invalidIcon);
+        break;
+    case NumberCheck::Outcome::Below:
+        tell(rule.belowText, rule.adjustTitle, rule.adjustIcon);
+        break;
+    case NumberCheck::Outcome::Above:
+        tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
+        break;
+    }
+    return c;
+}
+
+EntryField* watch_number(QLineEdit* field, NumberRule rule,
+                         std::function<void(const NumberCheck&)> after, bool alsoOnEnter) {
+    return EntryField::watch(
+        field,
+        [field, rule = std::move(rule), after = std::move(after)] {
+            const NumberCheck c = check_number_field(field, rule);
+            if (after)
+                after(c);
+        },
+        alsoOnEnter);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/prompts.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class EntryField;
+class QLineEdit;
+
+// How an entry field's text is read as a number.
+enum class NumberParse {
+    Point,    // is_number's grammar, "." as the decimal point
+    Regional, // the user's regional separator: "," accepted as well as "."
+};
+
+// The number a text stands for, or nothing when it is none.
+std::optional<double> parse_number(const QString& text, NumberParse parse = NumberParse::Point);
+
+// The standard check of a number field: a text that is no number becomes the
+// fallback, a number beyond a bound becomes that bound (or the substitute
+// given for it), and each case is told in its box. The window passes the
+// bounds and its texts; an empty text shows no box.
+struct NumberRule {
+    double low = 0;
+    double high = 0;
+    double fallback = 0;
+    std::optional<double> below; // put in place of a number under `low` (default: low)
+    std::optional<double> above; // put in place of a number over `high` (default: high)
+    int decimals = 0;            // the field shows the value with this many decimals
+    // How the shown value is rounded to `decimals`: halves away from zero (a
+    // number pattern) or to even (the instrument's scaled integer).
+    bool halfEven = false;
+    NumberParse parse = NumberParse::Point;
+
+    QString invalidText;
+    QString invalidTitle;
+    PromptIcon invalidIcon = PromptIcon::Critical;
+    QString belowText;
+    QString aboveText;
+    QString adjustTitle;
+    PromptIcon adjustIcon = PromptIcon::Information;
+};
+
+struct NumberCheck {
+    enum class Outcome { Accepted, NotANumber, Below, Above };
+    Outcome outcome = Outcome::Accepted;
+    double value = 0; // the number that stands: typed, substituted or the fallback
+    qint64 parts = 0; // value x 10^decimals, rounded as the rule says
+    QString text;     // what the field shows: parts with `decimals` decimals
+};
+
+// The check without widgets.
+NumberCheck evaluate_number(const QString& text, const NumberRule& rule);
+
+// Runs the check on the field: writes the shown text back, then shows the box
+// of the outcome.
+NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule);
+
+// Checks the field whenever it loses the focus (and on Enter where asked);
+// `after` gets the outcome.
+EntryField* watch_number(QLineEdit* field, NumberRule rule,
+                         std::function<void(const NumberCheck&)> after = {},
+                         bool alsoOnEnter = false);

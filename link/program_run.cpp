@@ -1,0 +1,93 @@
+#include "link/program_run.h"
+
+#include "common/config.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "link/link.h"
+
+ProgramRun::ProgramRun(bool hourglass) {
+    if (hourglass)
+        m_hourglass.emplace();
+}
+
+QString ProgramRun::transfer_failed_text() {
+    return caption(QStringLiteral("Übertragung zum Gerät fehlgeschlagen."),
+                   QStringLiteral("Transfer to the instrument failed."));
+}
+
+QString ProgramRun::not_taken_text(int address) {
+    return caption(QStringLiteral("Das Gerät hat den Wert von Wort %1 nicht übernommen."),
+                   QStringLiteral("The instrument did not take the value of word %1."))
+        .arg(address);
+}
+
+void ProgramRun::drop_hourglass() {
+    m_hourglass.reset();
+}
+
+void ProgramRun::fail(const QString& fallback) {
+    m_failed = true;
+    drop_hourglass();
+    QString text = shared().link.g_last_error_text;
+    if (text.isEmpty())
+        text = fallback.isEmpty() ? transfer_failed_text() : fallback;
+    prompts().message(text, shared().texts.g_txt_comm_error, PromptIcon::Critical);
+}
+
+bool ProgramRun::run(const std::function<bool()>& action, const QString& failure) {
+    if (m_failed)
+        return false;
+    // Only this step's failure may be shown: an older text would name the
+    // wrong cause.
+    shared().link.g_last_error_text.clear();
+    if (!action())
+        fail(failure);
+    return !m_failed;
+}
+
+bool ProgramRun::command(const QString& command, qint32 value, qint32 demoValue) {
+    return run([&] { return link().send_command(command, value, demoValue); }, {});
+}
+
+bool ProgramRun::unlock() {
+    return command(QStringLiteral("T8"), Config::write_unlock_word());
+}
+
+bool ProgramRun::lock() {
+    return command(QStringLiteral("T7"), 0);
+}
+
+bool ProgramRun::write(int address, qint32 value) {
+    return run([&] { return link().write_word(address, value); }, {});
+}
+
+bool ProgramRun::write_verified(int address, qint32 value) {
+    // A read-back that differs leaves no link error: say which word it was.
+    return run([&] { return link().write_word_verified(address, value); }, not_taken_text(address));
+}
+
+bool ProgramRun::write_long(int address, qint32 value) {
+    return run([&] { return link().write_long(address, value); }, {});
+}
+
+bool ProgramRun::read(int address, qint32 demoValue) {
+    return run([&] { return link().read_word(address, demoValue); }, {});
+}
+
+bool ProgramRun::read_long(int address, qint32 demoValue) {
+    return run([&] { return link().read_long(address, demoValue); }, {});
+}
+
+bool ProgramRun::step(const std::function<bool()>& action, const QString& failure) {
+    return run(action, failure);
+}
+
+bool ProgramRun::finish(const QString& successText, const QString& successTitle) {
+    drop_hourglass();
+    if (m_failed)
+        return false;
+    if (!successText.isEmpty())
+        prompts().message(successText, successTitle, PromptIcon::Information);
+    return true;
+}

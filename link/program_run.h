@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/wait_cursor.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// One programming run of a window: its steps run one after another and the
+// run stops at the first step that fails. The failure is shown once, with
+// g_last_error_text under the communication-error title, and every later step
+// does nothing; so a window that asks finish() shows its "... programmiert"
+// box only when every step succeeded. In demo mode or without a port the
+// link's steps succeed without sending.
+//
+//     ProgramRun run;
+//     run.unlock();
+//     run.write(5, value);
+//     run.write_verified(1, flags);
+//     run.lock();
+//     run.finish(shared().texts.g_txt_values_programmed);
+//
+// The hourglass shows from the start of the run until its boxes.
+class ProgramRun {
+public:
+    explicit ProgramRun(bool hourglass = true);
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Each step returns whether the run still stands after it.
+    bool command(const QString& command, qint32 value, qint32 demoValue = 0);
+    bool unlock(); // "T8" with the write-unlock word
+    bool lock();   // "T7" with 0
+    bool write(int address, qint32 value);
+    bool write_verified(int address, qint32 value);
+    bool write_long(int address, qint32 value);
+    // Reads leave their value in g_reply_value (and the 32-bit parts).
+    bool read(int address, qint32 demoValue);
+    bool read_long(int address, qint32 demoValue);
+    // A step of the window's own; `failure` is shown when it fails without a
+    // link error of its own.
+    bool step(const std::function<bool()>& action, const QString& failure = {});
+
+    bool ok() const { return !m_failed; }
+
+    // Ends the run: on success shows `successText` under `successTitle` (when
+    // given) and returns true; after a failure shows nothing more and returns
+    // false.
+    bool finish(const QString& successText = {}, const QString& successTitle = {});
+
+    // The text shown for a failed step that left no link error.
+    static QString transfer_failed_text();
+    static QString not_taken_text(int address);
+
+private:
+    bool run(const std::function<bool()>& action, const QString& failure);
+    void fail(const QString& fallback);
+    void drop_hourglass();
+
+    bool m_failed = false;
+    std::optional<WaitCursor> m_hourglass;
+};

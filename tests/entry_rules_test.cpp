@@ -1,0 +1,117 @@
+#include "common/entry_rules.h"
+
+#include "common/shared.h"
+#include "support/fixture.h"
+#include "support/widgets.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+using Outcome = NumberCheck::Outcome;
+
+TEST(ParseNumber, RegionalAcceptsCommaAndPointAlike) {
+    EXPECT_EQ(parse_number("1,5", NumberParse::Regional), 1.5);
+    EXPECT_EQ(parse_number("1.5", NumberParse::Regional), 1.5);
+    EXPECT_EQ(parse_number(" -0,25", NumberParse::Regional), -0.25);
+    EXPECT_FALSE(parse_number("1,5", NumberParse::Point)) << "the point rule knows no comma";
+    EXPECT_FALSE(parse_number("1,2,3", NumberParse::Regional));
+    EXPECT_FALSE(parse_number("1.2,3", NumberParse::Regional));
+    EXPECT_FALSE(parse_number("", NumberParse::Regional));
+    EXPECT_FALSE(parse_number("abc"));
+}
+
+TEST(EvaluateNumber, OutcomesValuesAndShownTexts) {
+    NumberRule r;
+    r.low = 0;
+    r.high = 22;
+    r.fallback = 20;
+    r.decimals = 2;
+    const struct {
+        const char* typed;
+        Outcome outcome;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"12.5", Outcome::Accepted, 12.5, "12.50"}, {"22", Outcome::Accepted, 22, "22.00"},
+        {"0", Outcome::Accepted, 0, "0.00"},        {"22.01", Outcome::Above, 22, "22.00"},
+        {"-1", Outcome::Below, 0, "0.00"},          {"abc", Outcome::NotANumber, 20, "20.00"},
+        {"", Outcome::NotANumber, 20, "20.00"},     {"1.005", Outcome::Accepted, 1.005, "1.01"},
+    };
+    for (const auto& c : cases) {
+        const NumberCheck got = evaluate_number(QString::fromUtf8(c.typed), r);
+        EXPECT_EQ(got.outcome, c.outcome) << c.typed;
+        EXPECT_DOUBLE_EQ(got.value, c.value) << c.typed;
+        EXPECT_EQ(got.text, QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+TEST(EvaluateNumber, SubstitutesAndHalfEvenShowWhatIsWritten) {
+    NumberRule r;
+    r.low = -10;
+    r.high = 10;
+    r.below = 0;
+    r.above = 5;
+    r.decimals = 1;
+    r.halfEven = true;
+    EXPECT_DOUBLE_EQ(evaluate_number("-11", r).value, 0);
+    EXPECT_DOUBLE_EQ(evaluate_number("11", r).value, 5);
+    // 1.25 is stored as 12 tenths (half to even); the field shows that.
+    const NumberCheck c = evaluate_number("1.25", r);
+    EXPECT_EQ(c.parts, 12);
+    EXPECT_EQ(c.text, QStringLiteral("1.2"));
+    r.halfEven = false;
+    EXPECT_EQ(evaluate_number("1.25", r).text, QStringLiteral("1.3"));
+}
+
+class NumberField : public DyroTest {
+protected:
+    NumberRule rule() const {
+        NumberRule r;
+        r.low = 0;
+        r.high = 130;
+        r.fallback = 25;
+        r.decimals = 1;
+        r.invalidText = QStringLiteral("Nur Temperaturen zwischen 0.0 und 130.0 möglich!");
+        r.invalidTitle = QStringLiteral("Ungültige Eingabe");
+        r.aboveText = QStringLiteral("zu hoch");
+        r.belowText = QStringLiteral("zu tief");
+        r.adjustTitle = QStringLiteral("Wert wird angepasst");
+        return r;
+    }
+};
+
+TEST_F(NumberField, FocusOutChecksRewritesAndTells) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    QList<NumberCheck> seen;
+    watch_number(field, rule(), [&](const NumberCheck& c) { seen << c; });
+
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(field, QStringLiteral("140"));
+    EXPECT_EQ(field->text(), QStringLiteral("130.0"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("zu hoch"));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Wert wird angepasst"));
+    EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Information);
+
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(field, QStringLiteral("warm"));
+    EXPECT_EQ(field->text(), QStringLiteral("25.0"));
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+
+    enter_text(field, QStringLiteral("21.25"));
+    EXPECT_EQ(field->text(), QStringLiteral("21.3"));
+    EXPECT_EQ(boxes.shown().size(), 2) << "an accepted value tells nothing";
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.at(2).outcome, Outcome::Accepted);
+}
+
+} // namespace

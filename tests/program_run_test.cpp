@@ -1,0 +1,114 @@
+#include "link/program_run.h"
+
+#include "common/config.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "support/link_fixture.h"
+
+namespace {
+
+class ProgramRunTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        link().timing().reply_ms = 2; // a lost reply costs little
+        assign_shared_texts(1);
+    }
+    // The steps of a typical run: unlock, three words, lock.
+    bool programThreeWords(ProgramRun& run) {
+        run.unlock();
+        run.write(5, 11);
+        run.write(6, 22);
+        run.write(7, 33);
+        run.lock();
+        return run.finish(shared().texts.g_txt_values_programmed);
+    }
+    QList<ShownBox> commErrorBoxes() const {
+        QList<ShownBox> out;
+        for (const ShownBox& b : boxes.shown())
+            if (b.title == shared().texts.g_txt_comm_error)
+                out << b;
+        return out;
+    }
+};
+
+TEST_F(ProgramRunTest, EveryStepSucceedsThenTheSuccessBox) {
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_TRUE(programThreeWords(run));
+    EXPECT_EQ(
+        sim.commands(),
+        (QStringList{QStringLiteral("T8 ") +
+                         QStringLiteral("%1")
+                             .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
+                             .toUpper(),
+                     "T0 0005", "T1 000B", "T0 0006", "T1 0016", "T0 0007", "T1 0021", "T7 0000"}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Werte programmiert!"));
+}
+
+TEST_F(ProgramRunTest, AFailureAtTheThirdStepStopsTheRunWithOneErrorBox) {
+    // Word 6 is never acknowledged: the third step ("T0 6", "T1 22") fails.
+    sim.onCommand(QStringLiteral("T1"), [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 6)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+    boxes.answer(PromptAnswer::Ok);     // the communication error
+    ProgramRun run;
+    EXPECT_FALSE(programThreeWords(run));
+    EXPECT_FALSE(run.ok());
+
+    // Nothing after the failed step: no word 7, no "T7".
+    const QStringList commands = sim.commands();
+    EXPECT_FALSE(commands.contains(QStringLiteral("T0 0007")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("T7 0000")));
+    ASSERT_EQ(sim.writes().size(), 1);
+    EXPECT_EQ(sim.writes().at(0).address, 5);
+
+    const QList<ShownBox> errors = commErrorBoxes();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.at(0).text, QStringLiteral("Fehler Timeout Kommunikation"));
+    EXPECT_EQ(errors.at(0).icon, PromptIcon::Critical);
+    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Werte programmiert!")));
+}
+
+TEST_F(ProgramRunTest, InDemoModeNothingIsSentAndTheRunSucceeds) {
+    shared().link.g_demo_mode = true;
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_TRUE(programThreeWords(run));
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Werte programmiert!")});
+}
+
+TEST_F(ProgramRunTest, AReadBackThatDiffersNamesTheWord) {
+    // The instrument keeps only the low byte of word 9.
+    sim.onCommand(QStringLiteral("T1"), [this](const SimFrame& f) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 9) {
+            sim.setWord(9, f.value & 0xFF);
+            return SimReply::ack();
+        }
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    run.write_verified(9, 0x1234);
+    EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+    ASSERT_EQ(commErrorBoxes().size(), 1);
+    EXPECT_EQ(commErrorBoxes().at(0).text,
+              QStringLiteral("Das Gerät hat den Wert von Wort 9 nicht übernommen."));
+}
+
+TEST_F(ProgramRunTest, AStepOfTheWindowsOwnFailsWithItsText) {
+    shared().link.g_last_error_text = QStringLiteral("an old failure");
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_FALSE(run.step([] { return false; }, QStringLiteral("Bereich ungültig")));
+    EXPECT_FALSE(run.write(1, 1)) << "no step runs after a failure";
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Bereich ungültig")});
+}
+
+} // namespace
