@@ -1,0 +1,80 @@
+// A simulated instrument behind a pseudo-terminal, for trying Dyro by hand:
+// the program is pointed at the printed device as its COM1.
+//
+//   dyro_sim [--two-wire] [--baud N] [--link PATH] [ADDRESS=VALUE ...]
+//
+// ADDRESS and VALUE are decimal or 0x-hexadecimal; the values seed the
+// instrument's memory (word 0 holds the model number, 0x6281 for example).
+// With --link the device is also reachable under PATH (a symbolic link).
+#include "support/pty_pair.h"
+#include "support/pty_peer.h"
+#include "support/sim_instrument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+bool parse_int(const QString& text, qint64* out) {
+    bool ok = false;
+    *out = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
+                                                                      : text.toLongLong(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    PtyPeer::Options options;
+    QString linkPath;
+    auto* instrument = new SimInstrument;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        qint64 n = 0;
+        if (a == QLatin1String("--two-wire")) {
+            options.echo = true;
+            instrument->setReplyDelay(10);
+        } else if (a == QLatin1String("--baud") && i + 1 < args.size() && parse_int(args[i + 1], &n)) {
+            options.baud = static_cast<int>(n);
+            ++i;
+        } else if (a == QLatin1String("--link") && i + 1 < args.size()) {
+            linkPath = args[++i];
+        } else if (const qsizetype eq = a.indexOf(QLatin1Char('=')); eq > 0) {
+            qint64 address = 0;
+            qint64 value = 0;
+            if (!parse_int(a.left(eq), &address) || !parse_int(a.mid(eq + 1), &value)) {
+                std::fprintf(stderr, "not a word: %s\n", qPrintable(a));
+                return 2;
+            }
+            instrument->setLongWord(static_cast<int>(address), static_cast<qint32>(value));
+        } else {
+            std::fprintf(stderr, "usage: dyro_sim [--two-wire] [--baud N] [--link PATH] "
+                                 "[ADDRESS=VALUE ...]\n");
+            return 2;
+        }
+    }
+
+    PtyPair line;
+    if (!line.isValid()) {
+        std::fprintf(stderr, "no pty: %s\n", qPrintable(line.error()));
+        return 1;
+    }
+    PtyPeer peer(line.masterFd(), instrument, options);
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        QFile::link(line.slavePath(), linkPath);
+    }
+    std::printf("%s\n", qPrintable(line.slavePath()));
+    std::fflush(stdout);
+    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+    const int result = app.exec();
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
+    return result;
+}

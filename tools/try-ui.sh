@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts Dyro on a virtual X display with a simulated instrument as COM1, for
+# looking at windows by hand:
+#   tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
+# Prints the display; take screenshots with
+#   xwd -root -display :99 | convert xwd:- shot.png
+# and drive it with DISPLAY=:99 xdotool. tools/try-ui.sh stop ends it all.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${DYRO_BUILD_DIR:-$here/build}"
+state="${TMPDIR:-/tmp}/dyro-try"
+display="${DYRO_DISPLAY:-:99}"
+
+stop() {
+    for f in dyro sim xvfb; do
+        [ -f "$state/$f.pid" ] && kill "$(cat "$state/$f.pid")" 2>/dev/null || true
+        rm -f "$state/$f.pid"
+    done
+}
+if [ "${1:-}" = stop ]; then
+    stop
+    exit 0
+fi
+
+language=1
+if [ "${1:-}" = --lang ]; then
+    language="$2"
+    shift 2
+fi
+
+stop
+mkdir -p "$state/config/dyro"
+cmake --build "$build" --target dyro dyro_sim >/dev/null
+
+Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+echo $! >"$state/xvfb.pid"
+"$build/tests/dyro_sim" --link "$state/com1" "$@" >"$state/sim.out" &
+echo $! >"$state/sim.pid"
+sleep 1
+
+ini="$state/config/dyro/dyro.ini"
+{
+    echo "[Optionen]"
+    echo "COMMPORT=1"
+    echo "Sprache=$language"
+    echo "[Ports]"
+    echo "COM1=$state/com1"
+    for n in $(seq 2 255); do echo "COM$n=$state/missing$n"; done
+} >"$ini"
+
+XDG_CONFIG_HOME="$state/config" DISPLAY="$display" "$build/dyro" >"$state/dyro.log" 2>&1 &
+echo $! >"$state/dyro.pid"
+sleep 2
+echo "Dyro runs on $display (log $state/dyro.log); simulated instrument on $(cat "$state/sim.out")"
