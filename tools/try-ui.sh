@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Starts Dyro on a virtual X display with a simulated instrument as COM1, for
 # looking at windows by hand:
-#   tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
-# Prints the display; take screenshots with
+#   [DYRO_DISPLAY=:99] tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
+# (dyro_sim arguments: [--two-wire] [--baud N] [ADDRESS=VALUE ...], e.g. 0=0x6281)
+# Take screenshots with
 #   xwd -root -display :99 | convert xwd:- shot.png
-# and drive it with DISPLAY=:99 xdotool. tools/try-ui.sh stop ends it all.
+# and drive it with DISPLAY=:99 xdotool. "tools/try-ui.sh stop" ends it all.
+# Needs xvfb, xdotool, x11-apps and imagemagick (not installed by setup.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DYRO_BUILD_DIR:-$here/build}"
-state="${TMPDIR:-/tmp}/dyro-try"
 display="${DYRO_DISPLAY:-:99}"
+state="${TMPDIR:-/tmp}/dyro-try${display#:}" # one per display, so several can run
 
 stop() {
     for f in dyro sim xvfb; do
         [ -f "$state/$f.pid" ] && kill "$(cat "$state/$f.pid")" 2>/dev/null || true
         rm -f "$state/$f.pid"
     done
+    sleep 0.5
+    rm -f "/tmp/.X${display#:}-lock"
 }
 if [ "${1:-}" = stop ]; then
     stop

@@ -1,0 +1,48 @@
+#include "link/table_transfer.h"
+
+#include "common/shared.h"
+#include "link/link.h"
+
+namespace {
+
+constexpr int kInWords = 62;
+constexpr int kOutWords = 95;
+constexpr qint32 kNoPoint = -2001;
+int g_failed_point = -1;
+
+bool write_and_check(int address, qint32 value, qint32 demo, bool wide) {
+    Link& l = link();
+    if (!(wide ? l.write_long(address, value) : l.write_word(address, value)))
+        return false;
+    if (shared().link.g_demo_mode)
+        return true;
+    shared().link.g_reply_value = kNoPoint;
+    if (!(wide ? l.read_long(address, demo) : l.read_word(address, demo)))
+        return false;
+    return shared().link.g_reply_value == value;
+}
+
+} // namespace
+
+bool write_curve_table(const CurveTransfer& how) {
+    const TableState& t = shared().tables;
+    g_failed_point = -1;
+    for (int i = 0; i < 33; ++i) {
+        if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide) ||
+            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide)) {
+            g_failed_point = i;
+            return false;
+        }
+        if (how.progress)
+            how.progress(i);
+    }
+    return true;
+}
+
+int last_failed_point() {
+    return g_failed_point;
+}
+
+QString list_print(qint64 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}

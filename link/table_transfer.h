@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// Writes the shared 33-point curve into the instrument: for each point i the
+// input point into word 62 + i and the output point into word 95 + i, each
+// read back (outside demo mode) before the next write. A read-back starts
+// from -2001, a value no point has, so a read that leaves the reply alone
+// cannot pass for the point. The transfer stops at the first failed write or
+// differing read-back; the points before it stay written.
+struct CurveTransfer {
+    bool wide = false;                       // 32-bit words ("T3"/"T4")
+    qint32 demoIn = 0;                       // demo value of the input read-backs
+    qint32 demoOut = 0;                      // demo value of the output read-backs
+    std::function<void(int point)> progress; // after each point that went through
+};
+
+// True when all 33 point pairs were written and read back equal.
+bool write_curve_table(const CurveTransfer& how);
+
+// The first point that failed in the last write_curve_table (-1 when none).
+int last_failed_point();
+
+// A number as the list print shows it: a blank before a number that is not
+// negative, a minus sign otherwise (" 330", "-391").
+QString list_print(qint64 value);

@@ -1,0 +1,67 @@
+#include "link/table_transfer.h"
+
+#include "common/shared.h"
+#include "support/link_fixture.h"
+
+namespace {
+
+class CurveTransferTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        link().timing().reply_ms = 2;
+        for (int i = 0; i < 33; ++i) {
+            shared().tables.g_table_in[i] = i * 100;
+            shared().tables.g_table_out[i] = -i * 10;
+        }
+    }
+};
+
+TEST_F(CurveTransferTest, WritesEveryPointWithReadBackInOrder) {
+    QList<int> progress;
+    ASSERT_TRUE(write_curve_table({false, 0, 0, [&](int i) { progress << i; }}));
+    EXPECT_EQ(progress.size(), 33);
+    const QStringList c = sim.commands();
+    ASSERT_EQ(c.size(), 33 * 8);
+    EXPECT_EQ(c.mid(0, 8), (QStringList{"T0 003E", "T1 0000", "T0 003E", "T2 0000", "T0 005F",
+                                        "T1 0000", "T0 005F", "T2 0000"}));
+    EXPECT_EQ(c.mid(8, 4), (QStringList{"T0 003F", "T1 0064", "T0 003F", "T2 0000"}));
+    for (int i = 0; i < 33; ++i) {
+        EXPECT_EQ(sim.word(62 + i), i * 100);
+        EXPECT_EQ(sim.word(95 + i), -i * 10);
+    }
+    EXPECT_EQ(last_failed_point(), -1);
+}
+
+TEST_F(CurveTransferTest, ADifferingReadBackStopsAtThatPoint) {
+    // The instrument drops the output point 10.
+    sim.onCommand(QStringLiteral("T1"), [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 95 + 10)
+            return SimReply::ack();
+        return std::nullopt;
+    });
+    EXPECT_FALSE(write_curve_table({}));
+    EXPECT_EQ(last_failed_point(), 10);
+    EXPECT_FALSE(sim.hasWord(62 + 11)) << "nothing after the failed point";
+}
+
+TEST_F(CurveTransferTest, WideWordsAndDemoMode) {
+    shared().tables.g_table_in[32] = 100000;
+    ASSERT_TRUE(write_curve_table({true, 0, 10000, {}}));
+    EXPECT_EQ(sim.longWord(62 + 32), 100000);
+    EXPECT_EQ(sim.commands().mid(0, 4),
+              (QStringList{"T0 003E", "T3 00000000", "T0 003E", "T4 0000"}));
+
+    sim.clearLog();
+    shared().link.g_demo_mode = true;
+    EXPECT_TRUE(write_curve_table({}));
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
+TEST(ListPrint, BlankBeforeNonNegative) {
+    EXPECT_EQ(QStringLiteral("E:") + list_print(330) + QStringLiteral(" A:") + list_print(-391),
+              QStringLiteral("E: 330 A:-391"));
+    EXPECT_EQ(list_print(0), QStringLiteral(" 0"));
+}
+
+} // namespace
