@@ -34,9 +34,11 @@ bool EntryField::eventFilter(QObject* watched, QEvent* event) {
     const auto* field = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusOut) {
         // A popup (the field's own context menu) takes the focus only for a
-        // moment; a window that is closing has nothing left to check.
+        // moment; a window that is closing or going away has nothing left to
+        // check (while it hides it is still visible, but hidden already).
+        const QWidget* window = field->window();
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            field->window()->isVisible())
+            window->isVisible() && !window->isHidden())
             run_guarded(m_check);
     } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -48,6 +48,17 @@ TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
     EXPECT_EQ(log, QStringList({"A", "B"}));
 }
 
+TEST(EntryField, ClosingTheWindowChecksNothing) {
+    QStringList log;
+    Window win;
+    EntryField::watch(win.a, [&] { log << "A"; });
+    focus(win.a);
+    win.w.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(win.w.isVisible());
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST(EntryField, EnterChecksOnlyWhereTheWindowSaysSo) {
     QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
