@@ -39,14 +39,12 @@ NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
     return out;
 }
 
-NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
-    const NumberCheck c = evaluate_number(field->text(), rule);
-    field->setText(c.text);
+void tell_number_check(const NumberCheck& check, const NumberRule& rule) {
     const auto tell = [](const QString& text, const QString& title, PromptIcon icon) {
         if (!text.isEmpty())
             prompts().message(text, title, icon);
     };
-    switch (c.outcome) {
+    switch (check.outcome) {
     case NumberCheck::Outcome::Accepted:
         break;
     case NumberCheck::Outcome::NotANumber:
@@ -59,6 +57,12 @@ NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
         tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
         break;
     }
+}
+
+NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
+    const NumberCheck c = evaluate_number(field->text(), rule);
+    field->setText(c.text);
+    tell_number_check(c, rule);
     return c;
 }
 

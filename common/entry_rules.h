@@ -54,6 +54,9 @@ struct NumberCheck {
 // The check without widgets.
 NumberCheck evaluate_number(const QString& text, const NumberRule& rule);
 
+// Shows the box of the check's outcome, if the rule has a text for it.
+void tell_number_check(const NumberCheck& check, const NumberRule& rule);
+
 // Runs the check on the field: writes the shown text back, then shows the box
 // of the outcome.
 NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule);

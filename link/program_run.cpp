@@ -26,23 +26,28 @@ void ProgramRun::drop_hourglass() {
     m_hourglass.reset();
 }
 
-void ProgramRun::fail(const QString& fallback) {
+void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own) {
     m_failed = true;
     drop_hourglass();
+    if (own) {
+        prompts().message(own->text, own->title, PromptIcon::Critical);
+        return;
+    }
     QString text = shared().link.g_last_error_text;
     if (text.isEmpty())
         text = fallback.isEmpty() ? transfer_failed_text() : fallback;
     prompts().message(text, shared().texts.g_txt_comm_error, PromptIcon::Critical);
 }
 
-bool ProgramRun::run(const std::function<bool()>& action, const QString& failure) {
+bool ProgramRun::run(const std::function<bool()>& action, const QString& failure,
+                     const std::optional<Box>& own) {
     if (m_failed)
         return false;
     // Only this step's failure may be shown: an older text would name the
     // wrong cause.
     shared().link.g_last_error_text.clear();
     if (!action())
-        fail(failure);
+        fail(failure, own);
     return !m_failed;
 }
 
@@ -81,6 +86,11 @@ bool ProgramRun::read_long(int address, qint32 demoValue) {
 
 bool ProgramRun::step(const std::function<bool()>& action, const QString& failure) {
     return run(action, failure);
+}
+
+bool ProgramRun::step_own_box(const std::function<bool()>& action, const QString& text,
+                              const QString& title) {
+    return run(action, {}, Box{text, title});
 }
 
 bool ProgramRun::finish(const QString& successText, const QString& successTitle) {

@@ -41,6 +41,11 @@ public:
     // A step of the window's own; `failure` is shown when it fails without a
     // link error of its own.
     bool step(const std::function<bool()>& action, const QString& failure = {});
+    // A step whose failure the window tells in a box of its own: `text` under
+    // `title` with the error icon, in place of the link's error text (a failed
+    // transaction has told its cause in the link's own box already).
+    bool step_own_box(const std::function<bool()>& action, const QString& text,
+                      const QString& title);
 
     bool ok() const { return !m_failed; }
 
@@ -54,8 +59,13 @@ public:
     static QString not_taken_text(int address);
 
 private:
-    bool run(const std::function<bool()>& action, const QString& failure);
-    void fail(const QString& fallback);
+    struct Box {
+        QString text;
+        QString title;
+    };
+    bool run(const std::function<bool()>& action, const QString& failure,
+             const std::optional<Box>& own = std::nullopt);
+    void fail(const QString& fallback, const std::optional<Box>& own);
     void drop_hourglass();
 
     bool m_failed = false;

@@ -111,4 +111,31 @@ TEST_F(ProgramRunTest, AStepOfTheWindowsOwnFailsWithItsText) {
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Bereich ungültig")});
 }
 
+TEST_F(ProgramRunTest, AStepWithItsOwnBoxShowsOnlyThatBox) {
+    // Word 5 is never acknowledged: the link tells the cause in its own box,
+    // then the window's box stands in place of the communication error.
+    sim.onCommand(QStringLiteral("T1"),
+                  [](const SimFrame&) -> std::optional<SimReply> { return SimReply::none(); });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_FALSE(run.step_own_box([] { return link().write_word(5, 1); },
+                                  QStringLiteral("Tabelle unvollständig"),
+                                  QStringLiteral("Übertragung")));
+    EXPECT_FALSE(run.lock()) << "no step runs after a failure";
+    EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+    EXPECT_TRUE(commErrorBoxes().isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Tabelle unvollständig"));
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
+
+    boxes.clear();
+    ProgramRun good;
+    EXPECT_TRUE(good.step_own_box([] { return true; }, QStringLiteral("x"), QStringLiteral("y")));
+    EXPECT_TRUE(good.finish());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 } // namespace
