@@ -5,7 +5,9 @@
 #include "common/instrument_state.h"
 #include "common/link_state.h"
 #include "common/option_state.h"
+#include "common/output_dialog_state.h"
 #include "common/table_state.h"
+#include "common/temperature_dialog_state.h"
 
 // All mutable values the windows share, grouped by concern. There is one
 // instance per application; tests reset it in their fixture.
@@ -17,6 +19,8 @@ struct Shared {
     TableState tables;
     BusState bus;
     FileDialogDefaults files;
+    OutputDialogContext output;
+    TemperatureDialogContext temperature;
 };
 
 Shared& shared();
