@@ -35,9 +35,13 @@ bool EntryField::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         // A popup (the field's own context menu) takes the focus only for a
         // moment; a window that is closing or going away has nothing left to
-        // check (while it hides it is still visible, but hidden already).
+        // check (while it hides it is still visible, but hidden already). A
+        // window that merely stops being the active one (a box, another
+        // program) keeps the field's focus: the check follows when the user
+        // moves on inside the window.
         const QWidget* window = field->window();
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             window->isVisible() && !window->isHidden())
             run_guarded(m_check);
     } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress) {

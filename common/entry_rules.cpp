@@ -25,8 +25,12 @@ NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
         if (*n < rule.low) {
             out.outcome = NumberCheck::Outcome::Below;
             out.value = rule.below.value_or(rule.low);
-        } else if (*n > rule.high) {
-            out.outcome = NumberCheck::Outcome::Above;
+        }
+        if (*n > rule.high &&
+            (out.outcome == NumberCheck::Outcome::Accepted || rule.testBothBounds)) {
+            out.outcome = out.outcome == NumberCheck::Outcome::Below
+                              ? NumberCheck::Outcome::BelowAndAbove
+                              : NumberCheck::Outcome::Above;
             out.value = rule.above.value_or(rule.high);
         }
     } else {
@@ -54,6 +58,10 @@ void tell_number_check(const NumberCheck& check, const NumberRule& rule) {
         tell(rule.belowText, rule.adjustTitle, rule.adjustIcon);
         break;
     case NumberCheck::Outcome::Above:
+        tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
+        break;
+    case NumberCheck::Outcome::BelowAndAbove:
+        tell(rule.belowText, rule.adjustTitle, rule.adjustIcon);
         tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
         break;
     }

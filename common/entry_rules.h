@@ -33,6 +33,11 @@ struct NumberRule {
     // number pattern) or to even (the instrument's scaled integer).
     bool halfEven = false;
     NumberParse parse = NumberParse::Point;
+    // Both bounds are tested on the typed number, one after the other. It
+    // matters only where `low` lies above `high` (a span too small for its
+    // smallest step): a number between them is then told both boxes and ends
+    // at `high`.
+    bool testBothBounds = false;
 
     QString invalidText;
     QString invalidTitle;
@@ -44,7 +49,7 @@ struct NumberRule {
 };
 
 struct NumberCheck {
-    enum class Outcome { Accepted, NotANumber, Below, Above };
+    enum class Outcome { Accepted, NotANumber, Below, Above, BelowAndAbove };
     Outcome outcome = Outcome::Accepted;
     double value = 0; // the number that stands: typed, substituted or the fallback
     qint64 parts = 0; // value x 10^decimals, rounded as the rule says

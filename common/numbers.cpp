@@ -1,5 +1,8 @@
 #include "common/numbers.h"
 
+#include <QLatin1Char>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -78,4 +81,19 @@ QString format_parts(qint64 parts, int decimals) {
 
 QString format_fixed(double value, int decimals) {
     return format_parts(scale_to_int_away(value, decimals), decimals);
+}
+
+QString format_plain(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const int magnitude =
+        value == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::clamp(14 - magnitude, 0, 30));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }

@@ -26,3 +26,8 @@ QString format_fixed(double value, int decimals);
 
 // Scaled parts shown with `decimals` digits: parts / 10^decimals ("1234", 2 gives "12.34").
 QString format_parts(qint64 parts, int decimals);
+
+// The value in its shortest plain decimal form, as numbers are quoted inside
+// message texts: no exponent, no trailing zeros, 15 significant digits
+// (-19.99, 100, 0.5).
+QString format_plain(double value);

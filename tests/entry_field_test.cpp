@@ -93,3 +93,28 @@ TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
     focus(win.c);
     EXPECT_EQ(log, QStringList({"A", "B"})) << "once the check ended, B checks again";
 }
+
+TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
+    QStringList log;
+    Window win;
+    EntryField::watch(win.a, [&] { log << "A"; });
+    focus(win.a);
+
+    // Another window becomes the active one: the field keeps its focus.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(log.isEmpty());
+
+    QApplication::setActiveWindow(&win.w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    EXPECT_EQ(QApplication::focusWidget(), win.a);
+    focus(win.b); // moving on inside the window checks
+    EXPECT_EQ(log, QStringList({"A"}));
+
+    focus(win.a);
+    win.w.close();
+    QApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"A"})) << "closing the window checks nothing";
+}

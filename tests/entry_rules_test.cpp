@@ -66,6 +66,37 @@ TEST(EvaluateNumber, SubstitutesAndHalfEvenShowWhatIsWritten) {
     EXPECT_EQ(evaluate_number("1.25", r).text, QStringLiteral("1.3"));
 }
 
+TEST(EvaluateNumber, BothBoundsTestedOnTheTypedNumberWhenAsked) {
+    // A span too small for its smallest step: low above high.
+    NumberRule r;
+    r.low = 1;
+    r.high = 0.5;
+    const struct {
+        const char* typed;
+        Outcome plain;
+        Outcome both;
+        double value; // with both bounds tested
+    } cases[] = {
+        {"0.7", Outcome::Below, Outcome::BelowAndAbove, 0.5},
+        {"0.2", Outcome::Below, Outcome::Below, 1},
+        {"2", Outcome::Above, Outcome::Above, 0.5},
+    };
+    for (const auto& c : cases) {
+        r.testBothBounds = false;
+        EXPECT_EQ(evaluate_number(c.typed, r).outcome, c.plain) << c.typed;
+        r.testBothBounds = true;
+        const NumberCheck got = evaluate_number(c.typed, r);
+        EXPECT_EQ(got.outcome, c.both) << c.typed;
+        EXPECT_DOUBLE_EQ(got.value, c.value) << c.typed;
+    }
+    // In a sound interval the flag changes nothing.
+    r.low = 0;
+    r.high = 10;
+    EXPECT_EQ(evaluate_number("11", r).outcome, Outcome::Above);
+    EXPECT_EQ(evaluate_number("-1", r).outcome, Outcome::Below);
+    EXPECT_EQ(evaluate_number("5", r).outcome, Outcome::Accepted);
+}
+
 class NumberField : public DyroTest {
 protected:
     NumberRule rule() const {
@@ -112,6 +143,22 @@ TEST_F(NumberField, FocusOutChecksRewritesAndTells) {
     EXPECT_EQ(boxes.shown().size(), 2) << "an accepted value tells nothing";
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen.at(2).outcome, Outcome::Accepted);
+}
+
+TEST_F(NumberField, BothBoundsShowBothBoxesInOrder) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(field);
+    NumberRule r = rule();
+    r.low = 1;
+    r.high = 0;
+    r.testBothBounds = true;
+    watch_number(field, r);
+    boxes.answer(PromptAnswer::Ok);
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(field, QStringLiteral("0.5"));
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("zu tief"), QStringLiteral("zu hoch")}));
+    EXPECT_EQ(field->text(), QStringLiteral("0.0"));
 }
 
 } // namespace

@@ -42,3 +42,24 @@ TEST(Numbers, FormatParts) {
     EXPECT_EQ(format_parts(7, 0), "7");
     EXPECT_EQ(format_parts(-1000, 1), "-100.0");
 }
+
+TEST(Numbers, FormatPlainIsTheShortestDecimalForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {-1999 / 100.0, "-19.99"},
+        {100.0, "100"},
+        {0.5, "0.5"},
+        {1 / 1000.0, "0.001"},
+        {1999 / 2.0, "999.5"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},
+        {100000.0, "100000"},
+        {-1000.0, "-1000"},
+        {2147483647.5, "2147483647.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format_plain(c.value), QString::fromUtf8(c.text)) << c.value;
+}
