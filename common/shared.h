@@ -8,6 +8,7 @@
 #include "common/output_dialog_state.h"
 #include "common/table_state.h"
 #include "common/temperature_dialog_state.h"
+#include "common/trim_dialog_state.h"
 
 // All mutable values the windows share, grouped by concern. There is one
 // instance per application; tests reset it in their fixture.
@@ -21,6 +22,7 @@ struct Shared {
     FileDialogDefaults files;
     OutputDialogContext output;
     TemperatureDialogContext temperature;
+    TrimDialogState trim;
 };
 
 Shared& shared();

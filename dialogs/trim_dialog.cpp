@@ -1,0 +1,171 @@
+#include "dialogs/trim_dialog.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/numbers.h"
+#include "common/shared.h"
+#include "link/link.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+qint32 trim_step(qint32 value, qint32 step, qint32 low, qint32 high) {
+    const qint32 next = value + step;
+    if (step < 0)
+        return std::max(next, low);
+    return std::min(next, high);
+}
+
+TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
+    : QDialog(owner), m_kind(kind), ui(new Controls(this)) {
+    ui->name_window(kind.name, kind.title);
+
+    QLabel* valueLabel = ui->label(kind.valueLabel, kind.valueLabelText);
+    m_field = ui->field(kind.field);
+    m_field->setReadOnly(true);
+    m_field->setAlignment(Qt::AlignRight);
+    QFont big = m_field->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    m_field->setFont(big);
+    m_field->setText(format_parts(kind.resetValue, kind.decimals));
+
+    QLabel* coarseLabel =
+        ui->label(QStringLiteral("Lbl_Grobeinstellung"), {"Grobeinstellung", "Adjust"});
+    QLabel* fineLabel =
+        ui->label(QStringLiteral("Lbl_Feineinstellung"), {"Feineinstellung", "Fine adjust"});
+    QPushButton* coarseMinus = ui->button(QStringLiteral("But_Gminus"), "-");
+    QPushButton* coarsePlus = ui->button(QStringLiteral("But_Gplus"), "+");
+    QPushButton* fineMinus = ui->button(QStringLiteral("But_Fminus"), "-");
+    QPushButton* finePlus = ui->button(QStringLiteral("But_Fplus"), "+");
+    QPushButton* resetButton = ui->button(kind.resetButton, kind.resetText);
+    QPushButton* ok = ui->button(QStringLiteral("But_OK"), "&OK");
+    ok->setDefault(true); // Enter keeps the value last sent
+    QPushButton* cancelButton =
+        ui->button(QStringLiteral("But_Abbrechen"), {"A&bbrechen", "&Cancel"});
+    m_changeButtons = {coarseMinus, coarsePlus, fineMinus, finePlus, resetButton};
+
+    auto* steps = new QGridLayout;
+    steps->addWidget(coarseLabel, 0, 0, 1, 2, Qt::AlignHCenter);
+    steps->addWidget(fineLabel, 0, 3, 1, 2, Qt::AlignHCenter);
+    steps->addWidget(coarseMinus, 1, 0);
+    steps->addWidget(coarsePlus, 1, 1);
+    steps->setColumnMinimumWidth(2, 16);
+    steps->addWidget(fineMinus, 1, 3);
+    steps->addWidget(finePlus, 1, 4);
+    auto* left = new QVBoxLayout;
+    left->addWidget(valueLabel);
+    left->addWidget(m_field);
+    left->addSpacing(8);
+    left->addLayout(steps);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(resetButton);
+    right->addStretch();
+    right->addWidget(ok);
+    right->addWidget(cancelButton);
+    auto* row = new QHBoxLayout;
+    row->addLayout(left, 1);
+    row->addSpacing(16);
+    row->addLayout(right);
+    ui->layout()->addLayout(row);
+
+    connect(coarseMinus, &QPushButton::clicked, this,
+            [this, coarseMinus] { step(coarseMinus, -m_kind.coarse); });
+    connect(coarsePlus, &QPushButton::clicked, this,
+            [this, coarsePlus] { step(coarsePlus, m_kind.coarse); });
+    connect(fineMinus, &QPushButton::clicked, this,
+            [this, fineMinus] { step(fineMinus, -m_kind.fine); });
+    connect(finePlus, &QPushButton::clicked, this,
+            [this, finePlus] { step(finePlus, m_kind.fine); });
+    connect(resetButton, &QPushButton::clicked, this, &TrimDialog::reset);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &TrimDialog::cancel);
+
+    ui->place(600);
+    load();
+}
+
+qint32& TrimDialog::edit() {
+    return shared().trim.*m_kind.edit;
+}
+
+qint32& TrimDialog::saved() {
+    return shared().trim.*m_kind.saved;
+}
+
+void TrimDialog::show_value() {
+    m_field->setText(format_parts(edit(), m_kind.decimals));
+}
+
+void TrimDialog::set_changes_allowed(bool allowed) {
+    for (QPushButton* b : m_changeButtons)
+        b->setEnabled(allowed);
+}
+
+void TrimDialog::load() {
+    m_read = link().read_word(m_kind.word, m_kind.demoValue);
+    set_changes_allowed(m_read);
+    if (!m_read) {
+        // The line failed: its box has been shown, and a closing command would
+        // only fail again.
+        m_field->setText(shared().link.g_last_error_text);
+        return;
+    }
+    saved() = shared().link.g_reply_value;
+    edit() = std::clamp(saved(), m_kind.low, m_kind.high);
+    show_value();
+    link().send_command(QStringLiteral("T7"), 0, 0);
+}
+
+bool TrimDialog::send(qint32 value) {
+    // Stops at the first failed command: the link has told the user, and the
+    // instrument keeps its value.
+    Link& l = link();
+    if (shared().instrument.g_device_identified &&
+        !l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0))
+        return false;
+    if (!l.send_command(m_kind.command, value, 0))
+        return false;
+    l.send_command(QStringLiteral("T7"), 0, 0);
+    return true;
+}
+
+void TrimDialog::step(QPushButton* button, qint32 delta) {
+    const auto busy = m_busy.enter();
+    if (!busy || !m_read)
+        return;
+    button->setEnabled(false);
+    const qint32 value = trim_step(edit(), delta, m_kind.low, m_kind.high);
+    if (send(value))
+        edit() = value;
+    show_value();
+    button->setEnabled(true);
+}
+
+void TrimDialog::reset() {
+    const auto busy = m_busy.enter();
+    if (!busy || !m_read)
+        return;
+    QPushButton* button = m_changeButtons.last();
+    button->setEnabled(false);
+    if (send(m_kind.resetValue))
+        edit() = m_kind.resetValue;
+    show_value();
+    button->setEnabled(true);
+}
+
+void TrimDialog::cancel() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    // Without a successful read there is nothing known to go back to; a
+    // restore that failed leaves the dialog open for another try.
+    if (m_read && !send(saved()))
+        return;
+    reject();
+}
