@@ -3,6 +3,7 @@
 #include "common/bus_state.h"
 #include "common/file_dialog_defaults.h"
 #include "common/instrument_state.h"
+#include "common/limit_dialog_state.h"
 #include "common/link_state.h"
 #include "common/option_state.h"
 #include "common/output_dialog_state.h"
@@ -22,6 +23,7 @@ struct Shared {
     FileDialogDefaults files;
     OutputDialogContext output;
     TemperatureDialogContext temperature;
+    LimitDialogContext limits;
     TrimDialogState trim;
 };
 
