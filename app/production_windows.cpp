@@ -1,14 +1,17 @@
 #include "common/window_registry.h"
-
+#include "dialogs/frm_grenzwerte.h"
+#include "dialogs/frm_grenzwerte32.h"
+#include "dialogs/frm_nullabgleich.h"
 #include "dialogs/frm_signalausgang.h"
 #include "dialogs/frm_signalausgang32.h"
 #include "dialogs/frm_tempsensor.h"
 #include "dialogs/frm_tempsensor32.h"
+#include "dialogs/frm_verstaerkung.h"
 
 namespace {
 
-template <class W> WindowRegistry::Factory factory() {
-    return [](QWidget* owner) -> QDialog* { return new W(owner); };
+template <class W> void add(WindowRegistry& registry, const char* name) {
+    registry.add(QString::fromUtf8(name), [](QWidget* owner) -> QDialog* { return new W(owner); });
 }
 
 } // namespace
@@ -16,9 +19,13 @@ template <class W> WindowRegistry::Factory factory() {
 // The family windows register here as they are built; an entry without a
 // factory stays disabled in the menus.
 void register_production_windows(WindowRegistry& registry) {
-    // Shared setting dialogs.
-    registry.add(QStringLiteral("Frm_Signalausgang"), factory<Frm_Signalausgang>());
-    registry.add(QStringLiteral("Frm_Signalausgang32"), factory<Frm_Signalausgang32>());
-    registry.add(QStringLiteral("Frm_Tempsensor"), factory<Frm_Tempsensor>());
-    registry.add(QStringLiteral("Frm_Tempsensor32"), factory<Frm_Tempsensor32>());
+    // Shared setting dialogs
+    add<Frm_Grenzwerte>(registry, "Frm_Grenzwerte");
+    add<Frm_Grenzwerte32>(registry, "Frm_Grenzwerte32");
+    add<Frm_Nullabgleich>(registry, "Frm_Nullabgleich");
+    add<Frm_Signalausgang>(registry, "Frm_Signalausgang");
+    add<Frm_Signalausgang32>(registry, "Frm_Signalausgang32");
+    add<Frm_Tempsensor>(registry, "Frm_Tempsensor");
+    add<Frm_Tempsensor32>(registry, "Frm_Tempsensor32");
+    add<Frm_Verstaerkung>(registry, "Frm_Verstärkung");
 }
