@@ -58,5 +58,7 @@ struct LimitDialogContext {
     int g_contact_response_time_addr = 0;
 
     qint32 g_contact_response_time = 0; // a power of two, 1 to 64
-    qint32 g_display_filter = 0;        // a power of two, 1 to 64; word 27 (device type 5281)
+    // The display filter written with it on device type 5281 (word 27) is
+    // InstrumentState's g_display_filter, shared with the output and
+    // temperature dialogs.
 };

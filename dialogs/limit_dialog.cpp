@@ -240,7 +240,7 @@ void LimitDialog::write_response_time(ProgramRun& run) {
         return;
     if (c.g_device_type == 5281) {
         run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
-        run.write(kDisplayFilterWord, c.g_display_filter);
+        run.write(kDisplayFilterWord, shared().instrument.g_display_filter);
     } else if (c.g_device_type == 5173) {
         run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
     }

@@ -95,7 +95,7 @@ protected:
         c.g_limit_addr_hyst2 = 13;
         c.g_contact_response_time_addr = o.responseAddr;
         c.g_contact_response_time = 8;
-        c.g_display_filter = 16;
+        shared().instrument.g_display_filter = 16;
     }
 
     QString text(QWidget* w, const char* name) { return find_child<QLineEdit>(w, name)->text(); }
