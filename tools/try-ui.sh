@@ -4,8 +4,14 @@
 #   [DYRO_DISPLAY=:99] tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
 # (dyro_sim arguments: [--two-wire] [--baud N] [ADDRESS=VALUE ...], e.g. 0=0x6281)
 # Take screenshots with
-#   xwd -root -display :99 | convert xwd:- shot.png
+#   [DYRO_DISPLAY=:99] tools/try-ui.sh shot shot.png
 # and drive it with DISPLAY=:99 xdotool. "tools/try-ui.sh stop" ends it all.
+# Not with "xwd -root": it shows a Qt window that lies wholly inside another
+# Qt window (a dialog over the main window) as a black rectangle, although
+# the screen shows it painted; "import" reads the screen as it is.
+# The hidden entries react to the release of the letter while Ctrl+Shift are
+# still held, which "xdotool key ctrl+shift+i" does not do (it lets go of the
+# modifiers first); use "xdotool keydown ctrl+shift key i keyup ctrl+shift".
 # Needs xvfb, xdotool, x11-apps and imagemagick (not installed by setup.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,6 +29,10 @@ stop() {
 }
 if [ "${1:-}" = stop ]; then
     stop
+    exit 0
+fi
+if [ "${1:-}" = shot ]; then
+    import -display "$display" -window root "${2:?tools/try-ui.sh shot FILE.png}"
     exit 0
 fi
 
