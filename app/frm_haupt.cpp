@@ -185,7 +185,9 @@ void Frm_Haupt::start_up() {
             settings().getBool(kStandardTypes, QString::fromLatin1(kOutputTypeKeys[i]), i == 0);
     shared().instrument.g_device_identified = false;
 
-    assign_captions();
+    // The menus re-caption themselves, and Qt's own texts (the buttons of the
+    // port search's boxes below) follow the language too.
+    announce_language_change();
     assign_shared_texts(o.g_language);
 
     if (search_port()) {

@@ -1,5 +1,6 @@
 #include "app/frm_haupt.h"
 #include "common/qt_prompts.h"
+#include "common/qt_translations.h"
 #include "common/settings.h"
 #include "common/window_host.h"
 #include "common/window_registry.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 
     QtPrompts boxes;
     set_prompts(&boxes);
+    QtTranslations qtTexts; // follows every language the program is given
     Settings store(Settings::defaultPath());
     set_settings(&store);
     QtWindowHost host;

@@ -4,8 +4,10 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DYRO_BUILD_DIR:-$here/build}"
 
-packages=(qt6-base-dev qt6-serialport-dev qt6-serialbus-dev qt6-qpa-plugins libgtest-dev
-          libgmock-dev cmake ninja-build g++)
+# qt6-translations-l10n: Qt's own texts (standard buttons, input boxes, file
+# dialogs) in German.
+packages=(qt6-base-dev qt6-serialport-dev qt6-serialbus-dev qt6-qpa-plugins qt6-translations-l10n
+          libgtest-dev libgmock-dev cmake ninja-build g++)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
