@@ -1,0 +1,235 @@
+#include "common/qt_prompts.h"
+#include "common/qt_translations.h"
+#include "common/service_prompts.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "link/link.h"
+#include "support/fixture.h"
+#include "support/live_windows.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+
+namespace {
+
+// The label of an input box (the one with text).
+QLabel* prompt_label(QWidget* box) {
+    for (QLabel* l : box->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            return l;
+    return nullptr;
+}
+
+class QtPromptsTest : public DyroTest {
+protected:
+    void use_language(int language) {
+        shared().options.g_language = language;
+        announce_language_change();
+    }
+
+    QtPrompts qtPrompts;
+    Prompts& real = qtPrompts; // with the defaults of every box
+};
+
+TEST(QtPromptsLines, ABoxBreaksAtLineEndsAndAtLongRunsOfBlanks) {
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("one\r\ntwo"), {QStringLiteral("one"), QStringLiteral("two")}},
+        {QStringLiteral("a\nb\rc"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("Gerät") + QString(40, QLatin1Char(' ')) + QStringLiteral("!!! F U N K"),
+         {QStringLiteral("Gerät"), QStringLiteral("!!! F U N K")}},
+        {QStringLiteral("x") + QString(9, QLatin1Char(' ')) + QStringLiteral("y"),
+         {QStringLiteral("x         y")}},
+        {QStringLiteral("'Ok':\t\tWeiter,\r\n\t\tkehren"),
+         {QStringLiteral("'Ok':\t\tWeiter,"), QStringLiteral("\t\tkehren")}},
+        {QString(), {QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QtPrompts::box_lines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST_F(QtPromptsTest, StandardButtonsSpeakTheChosenLanguage) {
+    if (QtTranslations::german_file().isEmpty())
+        GTEST_SKIP() << "Qt's German translations are not installed (tools/setup.sh installs them)";
+    QtTranslations qtTexts;
+    const struct {
+        int language;
+        QStringList okCancel;
+        QStringList yesNo;
+    } cases[] = {
+        {1, {"Abbrechen", "OK"}, {"Ja", "Nein"}},
+        {2, {"Cancel", "OK"}, {"No", "Yes"}},
+        {1, {"Abbrechen", "OK"}, {"Ja", "Nein"}},
+    };
+    for (const auto& c : cases) {
+        use_language(c.language);
+        QStringList seen;
+        when_box_shown([&](QWidget* box) { seen = box_button_texts(box); });
+        EXPECT_EQ(real.message(QStringLiteral("?"), QStringLiteral("t"), PromptIcon::None,
+                               PromptButtons::OkCancel),
+                  PromptAnswer::Cancel);
+        EXPECT_EQ(seen, c.okCancel) << "language " << c.language;
+        when_box_shown([&](QWidget* box) { seen = box_button_texts(box); });
+        EXPECT_EQ(real.message(QStringLiteral("?"), QStringLiteral("t"), PromptIcon::None,
+                               PromptButtons::YesNo),
+                  PromptAnswer::No);
+        EXPECT_EQ(seen, c.yesNo) << "language " << c.language;
+        when_box_shown([&](QWidget* box) { seen = box_button_texts(box); });
+        EXPECT_FALSE(real.input(QStringLiteral("?"), QStringLiteral("t"), {}, true));
+        EXPECT_EQ(seen, c.okCancel) << "input box, language " << c.language;
+    }
+}
+
+TEST_F(QtPromptsTest, ThePasswordPromptBreaksWhereItsBlanksStand) {
+    set_prompts(&qtPrompts);
+    const struct {
+        int language;
+        QStringList lines;
+    } cases[] = {
+        {1,
+         {QStringLiteral("Diese Funktion verstellt die internen Kalibrierdaten. Diese Funktion "
+                         "kann das Gerät"),
+          QStringLiteral("!!! F U N K T I O N S U N T Ü C H T I G !!! machen. Bitte geben Sie "
+                         "das Passwort ein!")}},
+        {2,
+         {QStringLiteral(
+             "This function changes the intern calibration. please enter the password !")}},
+    };
+    for (const auto& c : cases) {
+        shared().options.g_language = c.language;
+        QStringList shown;
+        int boxWidth = 0;
+        int oneLineWidth = 0;
+        when_box_shown([&](QWidget* box) {
+            QLabel* label = prompt_label(box);
+            ASSERT_TRUE(label);
+            shown = label->text().split(QLatin1Char('\n'));
+            boxWidth = box->width();
+            oneLineWidth = label->fontMetrics().horizontalAdvance(c.lines.join(QString(40, ' ')));
+        });
+        EXPECT_FALSE(ask_service_password()); // closed without an entry: silent
+        EXPECT_EQ(shown, c.lines) << "language " << c.language;
+        if (c.lines.size() > 1) {
+            EXPECT_LT(boxWidth, oneLineWidth) << "the box is as wide as the prompt on one line";
+        }
+    }
+}
+
+// The failure box's text as its label lays it out: each line of the text one
+// line on the screen, and the text after the TABs in one column.
+struct FailureLayout {
+    QStringList wrapped;     // texts that took more than one line
+    QStringList texts;       // every line of text, as shown
+    QList<qreal> columnX;    // left edge of each text after TABs
+    qreal firstColumnX = -1; // left edge of the button names
+};
+
+FailureLayout lay_out(QLabel* label) {
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    if (label->textFormat() == Qt::RichText)
+        doc.setHtml(label->text());
+    else
+        doc.setPlainText(label->text());
+    doc.setTextWidth(label->contentsRect().width());
+    doc.documentLayout()->documentSize(); // lays the text out
+    FailureLayout out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QStringList lines = b.text().split(QChar::LineSeparator);
+        if (b.layout()->lineCount() > lines.size())
+            out.wrapped << b.text();
+        out.texts << lines;
+    }
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            const QTextTableCell name = table->cellAt(row, 0);
+            const QTextTableCell after = table->cellAt(row, 1);
+            if (name.column() != 0 || after.column() != 1)
+                continue; // a line without TABs spans the table
+            const QTextBlock nameBlock = name.firstCursorPosition().block();
+            const QTextBlock afterBlock = after.firstCursorPosition().block();
+            if (!nameBlock.text().trimmed().isEmpty())
+                out.firstColumnX = doc.documentLayout()->blockBoundingRect(nameBlock).x();
+            out.columnX << doc.documentLayout()->blockBoundingRect(afterBlock).x();
+        }
+    }
+    return out;
+}
+
+TEST_F(QtPromptsTest, TheFailureBoxShowsEachLineWholeAndItsExplanationsInOneColumn) {
+    set_prompts(&qtPrompts);
+    const struct {
+        int language;
+        QStringList lines; // some of its lines, each whole
+    } cases[] = {
+        {1,
+         {QStringLiteral("- Eventuell laufen im Hintergrund andere Peripheriegeräte wie PDA's, "
+                         "Digitalkameras, Drucker etc."),
+          QStringLiteral("Im Demo Modus (Offline Betrieb) ohne Verbindung weiterfahren. Um den "
+                         "Demo Modus zu verlassen,"),
+          QStringLiteral("kehren Sie zum Hauptfenster zurück und öffnen dieses Fenster erneut."),
+          QStringLiteral("'Abbrechen':")}},
+        {2,
+         {QStringLiteral("- Other programs for peripheral devices (such as PDA's, digital "
+                         "cameras, printers etc.) could be active."),
+          QStringLiteral("Continue in demo mode (offline mode) without connection. To leave the "
+                         "demo mode, "),
+          QStringLiteral("return to the main window and reopen the instrument window."),
+          QStringLiteral("'Cancel':")}},
+    };
+    for (const auto& c : cases) {
+        shared().options.g_language = c.language;
+        FailureLayout seen;
+        bool fits = false;
+        when_box_shown([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            seen = lay_out(label);
+            fits = box->width() <= box->screen()->availableGeometry().width() &&
+                   box->rect().contains(label->geometry());
+        });
+        EXPECT_FALSE(link().send_command(QStringLiteral("T8"), 0, 0)); // closed: stay online
+        EXPECT_TRUE(seen.wrapped.isEmpty())
+            << "language " << c.language << ": " << seen.wrapped.join(" | ").toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(seen.texts.contains(line)) << line.toStdString();
+        EXPECT_TRUE(fits);
+        ASSERT_EQ(seen.columnX.size(), 3) << "'Ok', its continuation and 'Abbrechen'/'Cancel'";
+        EXPECT_EQ(std::count(seen.columnX.begin(), seen.columnX.end(), seen.columnX.first()), 3);
+        EXPECT_GT(seen.columnX.first(), seen.firstColumnX);
+    }
+}
+
+TEST_F(QtPromptsTest, ABoxWithoutATitleOfItsOwnCarriesTheProgramsName) {
+    const struct {
+        QString title;
+        QString shown;
+    } cases[] = {{QString(), QStringLiteral("Dyro")},
+                 {QStringLiteral("Eingabefehler"), QStringLiteral("Eingabefehler")}};
+    for (const auto& c : cases) {
+        QString seen;
+        when_box_shown([&](QWidget* box) { seen = box->windowTitle(); });
+        real.message(QStringLiteral("Falsches Passwort !"), c.title, PromptIcon::Exclamation);
+        EXPECT_EQ(seen, c.shown);
+        when_box_shown([&](QWidget* box) { seen = box->windowTitle(); });
+        real.input(QStringLiteral("?"), c.title);
+        EXPECT_EQ(seen, c.shown) << "input box";
+    }
+}
+
+} // namespace
