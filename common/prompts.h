@@ -4,7 +4,13 @@
 #include <optional>
 
 enum class PromptIcon { None, Information, Exclamation, Critical, Question };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    YesNoDefaultNo, // Yes and No with No the default: a question whose Yes destroys something
+};
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 // Every box the program shows goes through here, so tests can script the user.

@@ -217,6 +217,11 @@ PromptAnswer QtPrompts::message(const QString& text, const QString& title, Promp
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case PromptButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
@@ -231,7 +236,9 @@ PromptAnswer QtPrompts::message(const QString& text, const QString& title, Promp
     case QMessageBox::No:
         return PromptAnswer::No;
     default:
-        return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+        return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoDefaultNo
+                   ? PromptAnswer::No
+                   : PromptAnswer::Cancel;
     }
 }
 

@@ -8,14 +8,17 @@
 #include "support/live_windows.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -230,6 +233,45 @@ TEST_F(QtPromptsTest, ABoxWithoutATitleOfItsOwnCarriesTheProgramsName) {
         real.input(QStringLiteral("?"), c.title);
         EXPECT_EQ(seen, c.shown) << "input box";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Presses Enter in the next message box, as a user who only confirms does,
+// and notes which button was the default.
+class EnterInNextBox {
+public:
+    EnterInNextBox() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_timer.stop();
+            m_default = box->standardButton(box->defaultButton());
+            if (QPushButton* b = box->defaultButton())
+                b->click();
+            else
+                box->reject();
+        });
+        m_timer.start();
+    }
+    QMessageBox::StandardButton defaultButton() const { return m_default; }
+
+private:
+    QTimer m_timer;
+    QMessageBox::StandardButton m_default = QMessageBox::NoButton;
+};
+
+TEST(QtPromptsDefaults, AQuestionWhoseYesDestroysSomethingDefaultsToNo) {
+    QtPrompts prompts;
+    EnterInNextBox user;
+    EXPECT_EQ(prompts.message(QStringLiteral("Factory Reset?"), QStringLiteral("Factory Reset?"),
+                              PromptIcon::Exclamation, PromptButtons::YesNoDefaultNo),
+              PromptAnswer::No);
+    EXPECT_EQ(user.defaultButton(), QMessageBox::No);
 }
 
 } // namespace

@@ -51,9 +51,10 @@ PromptAnswer ScriptedPrompts::message(const QString& text, const QString& title,
     const auto r =
         next(ShownBox::Kind::Message, {ShownBox::Kind::Message, text, title, icon, buttons, false});
     if (!r)
-        return buttons == PromptButtons::YesNo ? PromptAnswer::No
-               : buttons == PromptButtons::Ok  ? PromptAnswer::Ok
-                                               : PromptAnswer::Cancel;
+        return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoDefaultNo
+                   ? PromptAnswer::No
+               : buttons == PromptButtons::Ok ? PromptAnswer::Ok
+                                              : PromptAnswer::Cancel;
     return r->answer;
 }
 
