@@ -7,6 +7,8 @@
 #include "dialogs/frm_tempsensor.h"
 #include "dialogs/frm_tempsensor32.h"
 #include "dialogs/frm_verstaerkung.h"
+#include "instruments/display/frm_5173initialisieren.h"
+#include "instruments/display/frm_6281initialisieren.h"
 
 namespace {
 
@@ -28,4 +30,8 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_Tempsensor>(registry, "Frm_Tempsensor");
     add<Frm_Tempsensor32>(registry, "Frm_Tempsensor32");
     add<Frm_Verstaerkung>(registry, "Frm_Verstärkung");
+
+    // Display instruments
+    add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
+    add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
 }

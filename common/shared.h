@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bus_state.h"
+#include "common/calibration_state.h"
 #include "common/file_dialog_defaults.h"
 #include "common/instrument_state.h"
 #include "common/limit_dialog_state.h"
@@ -25,6 +26,7 @@ struct Shared {
     TemperatureDialogContext temperature;
     LimitDialogContext limits;
     TrimDialogState trim;
+    CalibrationState calibration;
 };
 
 Shared& shared();

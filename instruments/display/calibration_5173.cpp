@@ -1,0 +1,78 @@
+#include "instruments/display/calibration_5173.h"
+
+#include <algorithm>
+
+std::optional<qint32> repair_5173(int word, qint32 value) {
+    using namespace words5173;
+    switch (word) {
+    case kLimit1:
+    case kLimit2:
+        if (value < -1999 || value > 9999)
+            return 0;
+        break;
+    case kHysteresis1:
+    case kHysteresis2:
+        if (value < 0 || value > 5000)
+            return 5;
+        break;
+    case kFilter:
+        if (value < 1 || value > 64)
+            return 8;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString version_text_5173(qint32 firmware) {
+    const QString digits = QString::number(firmware & 0xFFFF, 16).toUpper();
+    bool decimal = false;
+    const int hundredths = digits.toInt(&decimal, 10);
+    // A hexadecimal digit above 9 has no decimal reading: show the word as it is.
+    if (!decimal)
+        return QStringLiteral("0x") + digits;
+    const int whole = hundredths / 100;
+    QString fraction = QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const QString head = whole == 0 ? QString() : QString::number(whole);
+    if (fraction.isEmpty())
+        return whole == 0 ? QStringLiteral("0") : head;
+    return head + QLatin1Char('.') + fraction;
+}
+
+bool has_serial_5173(qint32 word) {
+    return word >= kFirstSerial && word <= kLastSerial;
+}
+
+namespace {
+
+std::optional<int> stored_number(const std::optional<QString>& stored) {
+    if (!stored)
+        return kFirstSerial;
+    bool ok = false;
+    const int n = stored->trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+SerialProposal propose_serial(const std::optional<QString>& stored) {
+    const std::optional<int> last = stored_number(stored);
+    if (!last)
+        return {SerialProposal::Outcome::Unreadable, 0};
+    // A stored number below the first serial number would offer one that
+    // reads as "no serial number" at the next opening.
+    const int next = std::max(*last, kFirstSerial) + 1;
+    if (next > kLastSerial)
+        return {SerialProposal::Outcome::Exhausted, 0};
+    return {SerialProposal::Outcome::Next, next};
+}
+
+int serial_to_store(const std::optional<QString>& stored, int number) {
+    const std::optional<int> last = stored ? stored_number(stored) : std::nullopt;
+    return last ? std::max(*last, number) : number;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// The rules of the V5173 factory calibration, apart from its window.
+
+// Words of the V5173 that its calibration reads or writes.
+namespace words5173 {
+constexpr int kSerial = 0;
+constexpr int kLimit1 = 10;
+constexpr int kLimit2 = 11;
+constexpr int kHysteresis1 = 12;
+constexpr int kHysteresis2 = 13;
+constexpr int kIdentity = 19;
+constexpr int kFilter = 20;
+constexpr int kFirmware = 22;
+
+constexpr qint32 kType5173 = 0x5173;
+constexpr qint32 kNeutralGain = 10000; // "T5": 100.00 %
+constexpr qint32 kNeutralZero = 0;     // "T6"
+} // namespace words5173
+
+// The value a word checked at opening is written with when it lies outside
+// its range (limits, hystereses, filter); nothing when it may stay.
+std::optional<qint32> repair_5173(int word, qint32 value);
+
+// The firmware word as a version: its hexadecimal digits read as a decimal
+// number of hundredths ("#.##": 0x106 gives "1.06", 0x64 gives ".64").
+QString version_text_5173(qint32 firmware);
+
+// Serial numbers of the V5173 run from 100 to 3000; any other value in word 0
+// means the instrument has none yet.
+constexpr int kFirstSerial = 100;
+constexpr int kLastSerial = 3000;
+bool has_serial_5173(qint32 word);
+
+// The number offered to an instrument without a serial number: the one after
+// the last number used (stored as decimal text; none stored counts as 100).
+struct SerialProposal {
+    enum class Outcome {
+        Next,       // `number` is free
+        Exhausted,  // the last number used is the highest there is
+        Unreadable, // the stored text is no number
+    };
+    Outcome outcome = Outcome::Next;
+    int number = 0;
+};
+SerialProposal propose_serial(const std::optional<QString>& stored);
+
+// What is stored as the last number used once `number` was given or found:
+// never lower than what was stored, so a later proposal cannot repeat a
+// number that was handed out already.
+int serial_to_store(const std::optional<QString>& stored, int number);

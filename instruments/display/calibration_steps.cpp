@@ -1,0 +1,84 @@
+#include "instruments/display/calibration_steps.h"
+
+#include "common/controls.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "link/link.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<CaptureStep>& steps,
+                                   const std::function<void(int row)>& run,
+                                   const QStringList& tips) {
+    QList<CaptureRow> rows;
+    for (int i = 0; i < steps.size(); ++i) {
+        const CaptureStep& step = steps[i];
+        CaptureRow row;
+        row.button = ui->button(QString::fromUtf8(step.button), QString::fromUtf8(step.caption),
+                                i < tips.size() ? TextPair(tips[i]) : TextPair());
+        row.box = ui->field(QString::fromUtf8(step.box));
+        row.box->setReadOnly(true);
+        // Wide enough for a raw value and most of an error text.
+        row.box->setMinimumWidth(row.box->fontMetrics().horizontalAdvance(QStringLiteral("8")) *
+                                 12);
+        grid->addWidget(row.button, i, 0);
+        grid->addWidget(row.box, i, 1);
+        QObject::connect(row.button, &QPushButton::clicked, ui, [run, i] { run(i); });
+        rows << row;
+    }
+    return rows;
+}
+
+namespace {
+
+void show_in(QLineEdit* box, const QString& text, bool highlighted) {
+    QPalette p = box->palette();
+    const QPalette system = QApplication::palette(box);
+    for (const QPalette::ColorGroup g :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(
+            g, QPalette::Base,
+            system.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base));
+        p.setColor(g, QPalette::Text,
+                   system.color(QPalette::Active,
+                                highlighted ? QPalette::HighlightedText : QPalette::Text));
+    }
+    box->setPalette(p);
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+} // namespace
+
+void show_highlighted(QLineEdit* box, const QString& text) {
+    show_in(box, text, true);
+}
+
+void show_normal(QLineEdit* box, const QString& text) {
+    show_in(box, text, false);
+}
+
+bool read_into(QLineEdit* box, int word, qint32 demoValue, bool asUnsigned) {
+    if (!link().read_word(word, demoValue)) {
+        show_normal(box, shared().link.g_last_error_text);
+        return false;
+    }
+    const qint32 value = shared().link.g_reply_value;
+    show_highlighted(box, QString::number(asUnsigned ? value & 0xFFFF : value));
+    return true;
+}
+
+bool run_capture(QLineEdit* box, const CaptureStep& step) {
+    const WaitCursor hourglass;
+    const QString command = QString::fromUtf8(step.command);
+    if (!link().send_command(command, 0, 0)) {
+        show_normal(box, shared().link.g_last_error_text);
+        return false;
+    }
+    show_normal(box, command + QStringLiteral(" sent"));
+    return read_into(box, step.word, step.demoAfterStep);
+}

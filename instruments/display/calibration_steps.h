@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+class Controls;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+// The input calibration steps that the display instruments' calibration
+// windows share: a button makes the instrument measure what is applied at its
+// input and store the raw converter value in a calibration word; the box
+// beside it shows what happened and the word read back.
+struct CaptureStep {
+    const char* button;  // "But_0V1"
+    const char* caption; // "&1  0V   (0 ... 1V)"
+    const char* box;     // "Txt_0V1"
+    const char* command; // "A0"
+    int word;
+    qint32 demoAtOpening;
+    qint32 demoAfterStep;
+};
+
+// The button and the box of one step.
+struct CaptureRow {
+    QPushButton* button = nullptr;
+    QLineEdit* box = nullptr;
+};
+// Makes the steps' rows, one per grid row: the button (with its tool tip from
+// `tips`, when given) and its read-only box; a click runs `run` with the row.
+QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<CaptureStep>& steps,
+                                   const std::function<void(int row)>& run,
+                                   const QStringList& tips = {});
+
+// A value read from the instrument is shown in the highlight colours; a text
+// of the window's own (a step sent, an error) in the normal ones.
+void show_highlighted(QLineEdit* box, const QString& text);
+void show_normal(QLineEdit* box, const QString& text);
+
+// Reads the word: true and its value highlighted (as read, or as an unsigned
+// 16-bit number), or false and the error text.
+bool read_into(QLineEdit* box, int word, qint32 demoValue, bool asUnsigned = false);
+
+// Runs the step: the command ("A0 sent") and the word read back. A command
+// that failed leaves its error text in the box and reads nothing, so the box
+// never shows an old value as if it had just been captured. True when both
+// transactions succeeded.
+bool run_capture(QLineEdit* box, const CaptureStep& step);

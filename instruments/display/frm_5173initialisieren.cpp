@@ -1,0 +1,284 @@
+#include "instruments/display/frm_5173initialisieren.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "common/window_host.h"
+#include "dialogs/frm_initloeschen.h"
+#include "instruments/display/calibration_5173.h"
+#include "link/link.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace words5173;
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("5173Initialisieren");
+const QString kSettingsKey = QStringLiteral("Serienummer");
+const QString kSerialTitle = QStringLiteral("Seriennummer");
+
+std::optional<QString> stored_serial() {
+    if (!settings().contains(kSettingsSection, kSettingsKey))
+        return std::nullopt;
+    return settings().get(kSettingsSection, kSettingsKey);
+}
+
+// What the user must apply at the input before each step.
+const char* const kTips[] = {
+    "Der V5173 speichert die am Eingang angelegte Spannung als Null für den Eingang 0 ... 1V. "
+    "Sie muss 0.0V betragen.",
+    "Der V5173 speichert die am Eingang angelegte Spannung als Null für den Eingang 0 ... 10V. "
+    "Sie muss 0.0V betragen.",
+    "Der V5173 speichert den am Eingang angelegten Strom als Null für den Eingang 0 ... 20mA. "
+    "Er muss 0.0mA betragen.",
+    "Der V5173 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... 1V. "
+    "Sie muss 1.0V betragen.",
+    "Der V5173 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
+    "10V. Sie muss 10.0V betragen.",
+    "Der V5173 speichert den am Eingang angelegten Strom als Maximum für den Eingang 0 ... 20mA. "
+    "Er muss 20.0mA betragen.",
+};
+
+} // namespace
+
+const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
+    static const QList<CaptureStep> steps{
+        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 423, 323},
+        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 143, 423},
+        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 442, 321},
+        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15423, 15532},
+        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15444, 15423},
+        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15232, 15244},
+    };
+    return steps;
+}
+
+Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
+    : QDialog(owner), ui(new Controls(this)) {
+    build();
+    ui->place(600, {6240, 4530});
+    load();
+}
+
+void Frm_5173Initialisieren::build() {
+    ui->name_window(QStringLiteral("Frm_5173Initialisieren"),
+                    {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"});
+    Lbl_Eingang = ui->label(QStringLiteral("Lbl_Eingang"),
+                            {"Konfiguration der Eingangsstufe:", "Configuration input circuit:"});
+
+    auto* steps = new QGridLayout;
+    QStringList tips;
+    for (const char* tip : kTips)
+        tips << QString::fromUtf8(tip);
+    m_rows = add_capture_rows(
+        ui, steps, capture_steps(), [this](int row) { capture(row); }, tips);
+
+    Lbl_Seriennummer = ui->label(QStringLiteral("Lbl_Seriennummer"), {"Seriennummer:", "Serial#:"});
+    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
+    Txt_Serieno->setReadOnly(true);
+    Txt_Serieno->setText(QStringLiteral("serial #"));
+    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
+    Scr_Serieno->setRange(0, kLastSerial);
+    Scr_Serieno->setSingleStep(1);
+    Scr_Serieno->setPageStep(100);
+    // A number is given when the user lets go of the slider, not for every
+    // number it passes.
+    Scr_Serieno->setTracking(false);
+    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_5173Initialisieren::give_serial);
+
+    QLabel* Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"), "Firmware");
+    Txt_Version = ui->field(QStringLiteral("Txt_Version"));
+    Txt_Version->setReadOnly(true);
+    Txt_Version->setText(QStringLiteral("Version"));
+
+    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    connect(But_initloeschen, &QPushButton::clicked, this,
+            [this] { window_host().showModal(new Frm_Initloeschen(this)); });
+    connect(But_Beenden, &QPushButton::clicked, this, &Frm_5173Initialisieren::exit);
+
+    auto* serial = new QGridLayout;
+    serial->addWidget(Lbl_Seriennummer, 0, 0);
+    serial->addWidget(Txt_Serieno, 0, 1);
+    serial->addWidget(Scr_Serieno, 1, 0, 1, 2);
+    serial->addWidget(Lbl_Firmware, 2, 0);
+    serial->addWidget(Txt_Version, 2, 1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(serial);
+    right->addStretch();
+    right->addWidget(But_initloeschen);
+    right->addWidget(But_Beenden);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(steps);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_Eingang);
+    layout->addLayout(columns);
+    layout->addStretch();
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void Frm_5173Initialisieren::load() {
+    const WaitCursor hourglass;
+    load_serial();
+    load_firmware();
+    for (int i = 0; i < m_rows.size(); ++i)
+        read_into(m_rows[i].box, capture_steps()[i].word, capture_steps()[i].demoAtOpening);
+    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    repair_words();
+}
+
+void Frm_5173Initialisieren::load_serial() {
+    Scr_Serieno->setEnabled(false);
+    if (!link().read_word(kSerial, 1234)) {
+        show_normal(Txt_Serieno, shared().link.g_last_error_text);
+    } else if (const qint32 found = shared().link.g_reply_value; has_serial_5173(found)) {
+        // The instrument keeps its number; nothing is written.
+        shared().calibration.g_serial_number = found;
+        m_serial = found;
+        set_position(found);
+        show_highlighted(Txt_Serieno, QString::number(found));
+    } else {
+        offer_serial();
+    }
+    Scr_Serieno->setEnabled(true);
+}
+
+void Frm_5173Initialisieren::offer_serial() {
+    const std::optional<QString> stored = stored_serial();
+    const SerialProposal proposal = propose_serial(stored);
+    switch (proposal.outcome) {
+    case SerialProposal::Outcome::Next: {
+        set_position(proposal.number);
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Das Gerät hat noch keine Seriennummer. Soll es die Seriennummer %1 "
+                           "erhalten?")
+                .arg(proposal.number),
+            kSerialTitle, PromptIcon::Question, PromptButtons::YesNo);
+        if (answer == PromptAnswer::Yes)
+            give_serial(proposal.number);
+        break;
+    }
+    case SerialProposal::Outcome::Exhausted:
+        set_position(kLastSerial);
+        prompts().message(QStringLiteral("Das Gerät hat noch keine Seriennummer, und es ist "
+                                         "keine mehr frei: zuletzt vergeben wurde %1, die höchste "
+                                         "ist %2. Es wird keine Seriennummer geschrieben.")
+                              .arg(stored.value_or(QString()).trimmed())
+                              .arg(kLastSerial),
+                          kSerialTitle, PromptIcon::Exclamation);
+        break;
+    case SerialProposal::Outcome::Unreadable:
+        prompts().message(QStringLiteral("Das Gerät hat noch keine Seriennummer, und die zuletzt "
+                                         "vergebene (\"%1\") ist keine Zahl. Es wird keine "
+                                         "Seriennummer geschrieben.")
+                              .arg(stored.value_or(QString())),
+                          kSerialTitle, PromptIcon::Exclamation);
+        break;
+    }
+}
+
+void Frm_5173Initialisieren::load_firmware() {
+    if (!link().read_word(kFirmware, 100)) {
+        Txt_Version->setText(QStringLiteral("ab V.1.06"));
+        return;
+    }
+    shared().instrument.g_firmware_version = shared().link.g_reply_value;
+    Txt_Version->setText(version_text_5173(shared().link.g_reply_value));
+}
+
+void Frm_5173Initialisieren::repair_words() {
+    const struct {
+        int word;
+        qint32 demo;
+    } checked[] = {{kLimit1, 0}, {kLimit2, 0}, {kHysteresis1, 5}, {kHysteresis2, 5}, {kFilter, 8}};
+    for (const auto& c : checked) {
+        if (!link().read_word(c.word, c.demo))
+            continue;
+        if (const std::optional<qint32> value = repair_5173(c.word, shared().link.g_reply_value))
+            link().write_word(c.word, *value);
+    }
+}
+
+// --- Steps ------------------------------------------------------------------
+
+void Frm_5173Initialisieren::capture(int row) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    run_capture(m_rows[row].box, capture_steps()[row]);
+}
+
+void Frm_5173Initialisieren::set_position(int number) {
+    const QSignalBlocker quiet(Scr_Serieno);
+    Scr_Serieno->setValue(number);
+}
+
+void Frm_5173Initialisieren::give_serial(int number) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    const bool wasEnabled = Scr_Serieno->isEnabled();
+    Scr_Serieno->setEnabled(false);
+    shared().calibration.g_serial_number = number;
+    show_normal(Txt_Serieno, QString::number(number));
+    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
+        show_normal(Txt_Serieno, shared().link.g_last_error_text);
+    } else {
+        m_serial = number;
+        read_into(Txt_Serieno, kSerial, 1234);
+    }
+    Scr_Serieno->setEnabled(wasEnabled);
+}
+
+void Frm_5173Initialisieren::exit() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.write(kIdentity, kType5173);
+    run.command(QStringLiteral("T5"), kNeutralGain);
+    run.command(QStringLiteral("T6"), kNeutralZero);
+    run.lock();
+    // The window stays while a step failed, so the user can try again.
+    if (run.finish())
+        accept();
+}
+
+// --- Leaving ----------------------------------------------------------------
+
+void Frm_5173Initialisieren::done(int result) {
+    if (!m_closed) {
+        m_closed = true;
+        if (m_serial)
+            settings().save(kSettingsSection, kSettingsKey,
+                            serial_to_store(stored_serial(), *m_serial));
+    }
+    QDialog::done(result);
+}
+
+void Frm_5173Initialisieren::keyPressEvent(QKeyEvent* event) {
+    // Esc does not leave the window: only the exit button finishes the
+    // instrument.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "instruments/display/calibration_steps.h"
+
+#include <QDialog>
+#include <QList>
+#include <optional>
+
+class Controls;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// Factory calibration of the V5173 display instrument: the six input capture
+// steps, the serial number from a scroll bar (an instrument without one is
+// offered the next free number), the firmware version, repairs of limit,
+// hysteresis and filter words at opening, and an exit that writes the type
+// code and sets gain and zero to neutral. Only its caption, its exit button
+// and two labels follow the language.
+class Frm_5173Initialisieren : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_5173Initialisieren(QWidget* owner);
+
+    static const QList<CaptureStep>& capture_steps();
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void load_serial();
+    void offer_serial();
+    void load_firmware();
+    void repair_words();
+
+    void capture(int row);
+    void set_position(int number);
+    void give_serial(int number);
+    void exit();
+
+    Controls* ui;
+    BusyFlag m_busy;
+    QList<CaptureRow> m_rows;
+
+    QLabel* Lbl_Eingang;
+    QLabel* Lbl_Seriennummer;
+    QScrollBar* Scr_Serieno;
+    QLineEdit* Txt_Serieno;
+    QLineEdit* Txt_Version;
+    QPushButton* But_initloeschen;
+    QPushButton* But_Beenden;
+
+    // The serial number this window last found in or gave to the instrument.
+    std::optional<int> m_serial;
+    bool m_closed = false;
+};

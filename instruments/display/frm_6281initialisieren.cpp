@@ -1,0 +1,741 @@
+#include "instruments/display/frm_6281initialisieren.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/numbers.h"
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "common/window_host.h"
+#include "dialogs/frm_initloeschen.h"
+#include "instruments/display/calibration_6281.h"
+#include "link/link.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace words6281;
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("V6281Initialisieren");
+const QString kSettingsKey = QStringLiteral("Serienummer");
+
+// The window's own messages are German in every language.
+const QString kWrongEntryTitle = QStringLiteral("Falscheingabe");
+const QString kAdjustTitle = QStringLiteral("Wertanpassen");
+const QString kTooHigh = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
+const QString kTooLow = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
+
+// The highest raw value a temperature point may be given by hand.
+constexpr double kTemperaturePointHigh = 16368;
+// A 16-bit word holds nothing below this.
+constexpr double kTemperaturePointLow = -32768;
+constexpr double kTemperaturePointFallback = 15000;
+
+constexpr double kReadingLow = 0.0;
+constexpr double kReadingHigh = 25.0;
+
+// A reading or time field: bounded with the window's own (German) messages.
+NumberRule bounded_rule(double low, double high, double fallback, const QString& invalidText) {
+    NumberRule r;
+    r.low = low;
+    r.high = high;
+    r.fallback = fallback;
+    r.decimals = 4; // "0.###0"
+    r.invalidText = invalidText;
+    r.invalidTitle = kWrongEntryTitle;
+    r.invalidIcon = PromptIcon::Critical;
+    r.belowText = kTooLow;
+    r.aboveText = kTooHigh;
+    r.adjustTitle = kAdjustTitle;
+    return r;
+}
+
+NumberRule reading_rule() {
+    return bounded_rule(kReadingLow, kReadingHigh, 0,
+                        QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
+}
+
+NumberRule minimum_time_rule() {
+    return bounded_rule(kMinimumTimeLow, kMinimumTimeHigh, 10 * kMinimumTimeStep,
+                        QStringLiteral("Es sind nur Werte zwischen 0.10 und 326.00 möglich!"));
+}
+
+NumberRule temperature_point_rule() {
+    NumberRule r;
+    r.low = kTemperaturePointLow;
+    r.high = kTemperaturePointHigh;
+    r.fallback = kTemperaturePointFallback;
+    r.decimals = 1;
+    return r;
+}
+
+bool bit_set(qint32 value, int bit) {
+    return (value >> bit) & 1;
+}
+
+} // namespace
+
+const QList<CaptureStep>& Frm_6281Initialisieren::capture_steps() {
+    static const QList<CaptureStep> steps{
+        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 378, 365},
+        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 336, 321},
+        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 361, 334},
+        {"But_0C300", "&7 Temperatur min.", "Txt_0C300", "A2", 4, 389, 354},
+        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15872, 15456},
+        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15367, 15342},
+        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15678, 15553},
+        {"But_1C300", "&8 Temperatur max.", "Txt_1C300", "A7", 8, 15679, 15667},
+    };
+    return steps;
+}
+
+Frm_6281Initialisieren::Frm_6281Initialisieren(QWidget* owner)
+    : QDialog(owner), ui(new Controls(this)) {
+    build();
+    ui->place(600, {7500, 7390});
+    load();
+}
+
+void Frm_6281Initialisieren::build() {
+    ui->name_window(
+        QStringLiteral("Frm_6281Initialisieren"),
+        {"Konfiguration der Hardware: V6281/R6573", "Hardware configuration: V6281/R6573"});
+    Lbl_Eingang = ui->label(QStringLiteral("Lbl_Eingang"),
+                            {"Konfiguration der Eingangsstufe:", "Configuration input circuit:"});
+
+    auto* steps = new QGridLayout;
+    m_rows = add_capture_rows(ui, steps, capture_steps(), [this](int row) { capture(row); });
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const int word = capture_steps()[i].word;
+        // The two temperature points may also be typed in by hand.
+        if (word != 4 && word != 8)
+            continue;
+        m_rows[i].box->setReadOnly(false);
+        watch_number(m_rows[i].box, temperature_point_rule(),
+                     [this, word](const NumberCheck& c) { temperature_point(word, c); });
+    }
+
+    const auto frame = [this](const char* name, const char* title, QList<QRadioButton*> options) {
+        QGroupBox* f = ui->frame(QString::fromUtf8(name), QString::fromUtf8(title));
+        auto* l = new QVBoxLayout(f);
+        for (QRadioButton* o : options)
+            l->addWidget(o);
+        l->addStretch();
+        return f;
+    };
+    Opt_6281 = ui->option(QStringLiteral("Opt_6281"), "V6281");
+    Opt_6573 = ui->option(QStringLiteral("Opt_6573"), "R6573");
+    Fra_Typ = frame("Fra_Typ", "Typ", {Opt_6281, Opt_6573});
+    Opt_Vornix = ui->option(QStringLiteral("Opt_Vornix"), "Vornix");
+    Opt_Drell = ui->option(QStringLiteral("Opt_Drell"), "Drell Control");
+    Opt_Quilbendo = ui->option(QStringLiteral("Opt_Quilbendo"), "Quilbendo");
+    Fra_Logo = frame("Fra_Logo", "Logo", {Opt_Vornix, Opt_Drell, Opt_Quilbendo});
+    Opt_ADCEXT = ui->option(QStringLiteral("Opt_ADCEXT"), "ADC extern");
+    Opt_ADCINT = ui->option(QStringLiteral("Opt_ADCINT"), "ADC intern");
+    Fra_ADC = frame("Fra_ADC", "ADC", {Opt_ADCEXT, Opt_ADCINT});
+    Opt_5Digit = ui->option(QStringLiteral("Opt_5Digit"), "5 Digit");
+    Opt_4Digit = ui->option(QStringLiteral("Opt_4Digit"), "4 Digit");
+    Fra_Digit = frame("Fra_Digit", "Digit Anzeige", {Opt_5Digit, Opt_4Digit});
+    Opt_GW = ui->option(QStringLiteral("Opt_GW"), "GW ein");
+    Opt_noGW = ui->option(QStringLiteral("Opt_noGW"), "GW aus");
+    Fra_Grenzwerte = frame("Fra_Grenzwerte", "Grenzwerte", {Opt_GW, Opt_noGW});
+    Opt_USB = ui->option(QStringLiteral("Opt_USB"), "mit USB");
+    opt_noUSB = ui->option(QStringLiteral("opt_noUSB"), "ohne USB");
+    Fra_USB = frame("Fra_USB", "USB", {Opt_USB, opt_noUSB});
+    Opt_Modbus = ui->option(QStringLiteral("Opt_Modbus"), "mit Modbus");
+    Opt_noModbus = ui->option(QStringLiteral("Opt_noModbus"), "ohne Modbus");
+    Fra_Modbus = frame("Fra_Modbus", "Modbus", {Opt_Modbus, Opt_noModbus});
+
+    connect(Opt_6281, &QRadioButton::clicked, this, [this] { choose_type(Opt_6281, kType6281); });
+    connect(Opt_6573, &QRadioButton::clicked, this, [this] { choose_type(Opt_6573, kType6573); });
+    connect(Opt_Vornix, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Vornix, 1); });
+    connect(Opt_Drell, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Drell, 2); });
+    connect(Opt_Quilbendo, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Quilbendo, 3); });
+    const struct {
+        QRadioButton* option;
+        int word;
+        int bit;
+        bool on;
+    } bits[] = {
+        {Opt_ADCEXT, kFlags, kExternalConverterBit, true},
+        {Opt_ADCINT, kFlags, kExternalConverterBit, false},
+        {Opt_5Digit, kFlags, kFiveDigitBit, true},
+        {Opt_4Digit, kFlags, kFiveDigitBit, false},
+        {Opt_GW, kOptions, kLimitContactsBit, true},
+        {Opt_noGW, kOptions, kLimitContactsBit, false},
+        {Opt_USB, kOptions, kUsbBit, true},
+        {opt_noUSB, kOptions, kUsbBit, false},
+        {Opt_Modbus, kOptions, kModbusBit, true},
+        {Opt_noModbus, kOptions, kModbusBit, false},
+    };
+    for (const auto& b : bits)
+        connect(b.option, &QRadioButton::clicked, this,
+                [this, b] { choose_bit(b.option, b.word, b.bit, b.on); });
+
+    auto* options = new QGridLayout;
+    options->addWidget(Fra_Typ, 0, 0);
+    options->addWidget(Fra_Logo, 0, 1, 2, 1);
+    options->addWidget(Fra_ADC, 1, 0);
+    options->addWidget(Fra_Digit, 2, 0);
+    options->addWidget(Fra_Grenzwerte, 2, 1);
+    options->addWidget(Fra_USB, 3, 0);
+    options->addWidget(Fra_Modbus, 3, 1);
+    options->setRowStretch(4, 1);
+
+    Fra_Stromausgang =
+        ui->frame(QStringLiteral("Fra_Stromausgang"), QStringLiteral("Stromausgang Kalibrieren"));
+    But_MinI = ui->button(QStringLiteral("But_MinI"), QStringLiteral("Min. I-Ausg."));
+    But_MaxI = ui->button(QStringLiteral("But_MaxI"), QStringLiteral("Max. I-Ausg."));
+    Txt_MinI = ui->field(QStringLiteral("Txt_MinI"));
+    Txt_MaxI = ui->field(QStringLiteral("Txt_MaxI"));
+    QLabel* Lbl_MinI = ui->label(QStringLiteral("Lbl_MinI"), QStringLiteral("Eichen 1mA"));
+    QLabel* Lbl_MaxI = ui->label(QStringLiteral("Lbl_MaxI"), QStringLiteral("Eichen 20mA"));
+    for (QLineEdit* reading : {Txt_MinI, Txt_MaxI})
+        reading->setMinimumWidth(reading->fontMetrics().horizontalAdvance(QStringLiteral("8")) * 9);
+    auto* output = new QGridLayout(Fra_Stromausgang);
+    output->addWidget(But_MinI, 0, 0);
+    output->addWidget(Lbl_MinI, 0, 1);
+    output->addWidget(Txt_MinI, 0, 2);
+    output->addWidget(But_MaxI, 1, 0);
+    output->addWidget(Lbl_MaxI, 1, 1);
+    output->addWidget(Txt_MaxI, 1, 2);
+    // The readings are typed only once their set point drives the output.
+    But_MaxI->setEnabled(false);
+    Txt_MinI->setEnabled(false);
+    Txt_MaxI->setEnabled(false);
+    connect(But_MinI, &QPushButton::clicked, this, &Frm_6281Initialisieren::drive_low);
+    connect(But_MaxI, &QPushButton::clicked, this, &Frm_6281Initialisieren::drive_high);
+    EntryField::watch(Txt_MinI, [this] {
+        if (!m_lowChecked)
+            take_low();
+    });
+    EntryField::watch(Txt_MaxI, [this] {
+        if (!m_highChecked)
+            take_high();
+    });
+    connect(Txt_MinI, &QLineEdit::textEdited, this, [this] { m_lowChecked = false; });
+    connect(Txt_MaxI, &QLineEdit::textEdited, this, [this] { m_highChecked = false; });
+    Txt_MinI->installEventFilter(this);
+    Txt_MaxI->installEventFilter(this);
+
+    Txt_Serial = ui->field(QStringLiteral("Txt_Serial"));
+    But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
+    EntryField::watch(Txt_Serial, [this] { take_serial(); });
+    connect(But_Serial_set, &QPushButton::clicked, this, &Frm_6281Initialisieren::set_serial);
+
+    QLabel* Lbl_Tmin = ui->label(QStringLiteral("Lbl_Tmin"), "Minimale Zeit F-Eingang");
+    Txt_Tmin = ui->field(QStringLiteral("Txt_Tmin"));
+    watch_number(Txt_Tmin, minimum_time_rule(),
+                 [this](const NumberCheck& c) { take_minimum_time(c); });
+    QLabel* Lbl_Gain931 = ui->label(QStringLiteral("Lbl_Gain931"), "Ver.9.31 Gain 2.Bereich");
+    Txt_Gain931 = ui->field(QStringLiteral("Txt_Gain931"));
+    EntryField::watch(
+        Txt_Gain931,
+        [this] {
+            if (Txt_Gain931->isModified())
+                take_second_range_gain();
+        },
+        true);
+
+    auto* entries = new QGridLayout;
+    entries->addWidget(Txt_Serial, 0, 0);
+    entries->addWidget(But_Serial_set, 0, 1);
+    entries->addWidget(Lbl_Tmin, 1, 1);
+    entries->addWidget(Txt_Tmin, 1, 0);
+    entries->addWidget(Lbl_Gain931, 2, 1);
+    entries->addWidget(Txt_Gain931, 2, 0);
+
+    Lbl_FW = ui->label(QStringLiteral("Lbl_FW"), "FW: V");
+    But_Standartwerte = ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte");
+    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    connect(But_Standartwerte, &QPushButton::clicked, this, &Frm_6281Initialisieren::factory_reset);
+    connect(But_initloeschen, &QPushButton::clicked, this,
+            [this] { window_host().showModal(new Frm_Initloeschen(this)); });
+    connect(But_Beenden, &QPushButton::clicked, this, &Frm_6281Initialisieren::exit);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Lbl_Eingang);
+    left->addLayout(steps);
+    left->addWidget(Fra_Stromausgang);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(options);
+    right->addLayout(entries);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lbl_FW);
+    bottom->addStretch();
+    bottom->addWidget(But_Standartwerte);
+    bottom->addWidget(But_initloeschen);
+    bottom->addWidget(But_Beenden);
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(columns);
+    layout->addStretch();
+    layout->addLayout(bottom);
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void Frm_6281Initialisieren::load() {
+    const WaitCursor hourglass;
+    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    load_options();
+    load_calibration_words();
+    load_output_codes();
+    repair_words();
+    load_firmware();
+    load_minimum_time();
+    load_second_range_gain();
+}
+
+void Frm_6281Initialisieren::load_options() {
+    QLineEdit* errors = m_rows.front().box;
+    const auto read = [errors](int word, qint32 demo) -> std::optional<qint32> {
+        if (link().read_word(word, demo))
+            return shared().link.g_reply_value;
+        show_normal(errors, shared().link.g_last_error_text);
+        return std::nullopt;
+    };
+    // What the instrument holds is shown, not chosen: nothing is written here.
+    if (const auto type = read(kIdentity, 0))
+        select_only(Fra_Typ, *type == kType6281   ? Opt_6281
+                             : *type == kType6573 ? Opt_6573
+                                                  : nullptr);
+    if (const auto logo = read(kLogo, 0))
+        select_only(Fra_Logo, *logo == 1   ? Opt_Vornix
+                              : *logo == 2 ? Opt_Drell
+                              : *logo == 3 ? Opt_Quilbendo
+                                           : nullptr);
+    if (link().read_word(kSerial, 0)) {
+        m_serial = shared().link.g_reply_value & 0xFFFF;
+        Txt_Serial->setText(serial_text(*m_serial));
+    } else {
+        Txt_Serial->setText(shared().link.g_last_error_text);
+    }
+    if (const auto flags = read(kFlags, 0))
+        select_only(Fra_ADC, bit_set(*flags, kExternalConverterBit) ? Opt_ADCEXT : Opt_ADCINT);
+    if (const auto option = read(kOptions, 0)) {
+        select_only(Fra_USB, bit_set(*option, kUsbBit) ? Opt_USB : opt_noUSB);
+        select_only(Fra_Modbus, bit_set(*option, kModbusBit) ? Opt_Modbus : Opt_noModbus);
+    }
+    if (const auto flags = read(kFlags, 0))
+        select_only(Fra_Digit, bit_set(*flags, kFiveDigitBit) ? Opt_5Digit : Opt_4Digit);
+    if (const auto option = read(kOptions, 0))
+        select_only(Fra_Grenzwerte, bit_set(*option, kLimitContactsBit) ? Opt_GW : Opt_noGW);
+}
+
+void Frm_6281Initialisieren::load_calibration_words() {
+    // In word order, not in the order of the steps.
+    for (int word = 2; word <= 9; ++word) {
+        const auto row = std::find_if(capture_steps().begin(), capture_steps().end(),
+                                      [word](const CaptureStep& s) { return s.word == word; });
+        QLineEdit* box = m_rows[static_cast<int>(row - capture_steps().begin())].box;
+        if (!read_into(box, word, row->demoAtOpening))
+            continue;
+        if (shared().link.g_reply_value == -1) {
+            // An erased word gets a value the instrument can measure with.
+            const qint32 value = erased_calibration_default(word);
+            link().write_word(word, value);
+            show_highlighted(box, QString::number(value));
+        }
+    }
+}
+
+void Frm_6281Initialisieren::load_output_codes() {
+    // Output codes run from 0 to 65535.
+    read_into(Txt_MinI, kOutputLowCode, 1056, true);
+    read_into(Txt_MaxI, kOutputHighCode, 3567, true);
+}
+
+void Frm_6281Initialisieren::repair_words() {
+    const struct {
+        int word;
+        qint32 demo;
+    } checked[] = {
+        {kOutputDisplayStart, 0}, {kOutputDisplayEnd, 9999},   {kOutputMinimum, 400},
+        {kOutputMaximum, 2000},   {kFrequencyFullScale, 1000},
+    };
+    for (const auto& c : checked)
+        if (link().read_word(c.word, c.demo))
+            link().write_word(c.word, repaired_at_opening(c.word, shared().link.g_reply_value));
+}
+
+void Frm_6281Initialisieren::load_firmware() {
+    if (!link().read_word(kFirmware, 0x210))
+        return;
+    shared().instrument.g_firmware_version = shared().link.g_reply_value;
+    Lbl_FW->setText(firmware_label(shared().link.g_reply_value));
+}
+
+void Frm_6281Initialisieren::load_minimum_time() {
+    if (link().read_word(kMinimumTime, 10)) {
+        qint32 value = shared().link.g_reply_value;
+        if (value == -1) {
+            value = 153;
+            link().write_word(kMinimumTime, value);
+        }
+        Txt_Tmin->setText(minimum_time_text(value * kMinimumTimeStep));
+    } else {
+        Txt_Tmin->setText(shared().link.g_last_error_text);
+    }
+    if (link().read_word(kFilter, 4))
+        link().write_word(kFilter, repaired_at_opening(kFilter, shared().link.g_reply_value));
+}
+
+void Frm_6281Initialisieren::load_second_range_gain() {
+    if (!link().read_word(kSecondRangeGain, kSecondRangeGainNeutral))
+        return;
+    const qint32 value = shared().link.g_reply_value;
+    if (second_range_gain_valid(value)) {
+        Txt_Gain931->setText(format_parts(value, 2));
+        return;
+    }
+    link().write_word(kSecondRangeGain, kSecondRangeGainNeutral);
+    Txt_Gain931->setText(QStringLiteral("1.00"));
+}
+
+// --- Input calibration ------------------------------------------------------
+
+void Frm_6281Initialisieren::capture(int row) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    if (!run_capture(m_rows[row].box, capture_steps()[row]))
+        return;
+    if (row + 1 < m_rows.size())
+        m_rows[row + 1].button->setFocus();
+    else
+        But_MinI->setFocus();
+}
+
+void Frm_6281Initialisieren::temperature_point(int word, const NumberCheck& check) {
+    if (check.outcome == NumberCheck::Outcome::NotANumber)
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.write(word, static_cast<qint32>(round_half_even(check.value)));
+    run.finish();
+}
+
+// --- Current output ---------------------------------------------------------
+
+bool Frm_6281Initialisieren::drive(const QString& command, qint32 code) {
+    ProgramRun run;
+    run.command(command, code);
+    return run.finish();
+}
+
+void Frm_6281Initialisieren::drive_low() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    But_MinI->setEnabled(false);
+    But_MaxI->setEnabled(false);
+    Txt_MaxI->setEnabled(false);
+    m_lowReading.reset();
+    if (!drive(QStringLiteral("A4"),
+               output_set_points(shared().instrument.g_firmware_version).low)) {
+        But_MinI->setEnabled(true);
+        return;
+    }
+    show_normal(Txt_MinI, QString());
+    Txt_MinI->setEnabled(true);
+    m_lowChecked = false;
+    Txt_MinI->setFocus();
+}
+
+void Frm_6281Initialisieren::take_low() {
+    m_lowChecked = true;
+    But_MinI->setEnabled(false);
+    const NumberCheck c = check_number_field(Txt_MinI, reading_rule());
+    if (c.outcome == NumberCheck::Outcome::NotANumber) {
+        // A reading that was never typed must not become one.
+        Txt_MinI->clear();
+        m_lowReading.reset();
+        But_MinI->setEnabled(true);
+        But_MaxI->setEnabled(false);
+        return;
+    }
+    m_lowReading = c.value;
+    But_MaxI->setEnabled(true);
+    But_MaxI->setFocus();
+}
+
+void Frm_6281Initialisieren::drive_high() {
+    if (!m_lowReading)
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    But_MaxI->setEnabled(false);
+    if (!drive(QStringLiteral("A9"),
+               output_set_points(shared().instrument.g_firmware_version).high)) {
+        But_MaxI->setEnabled(true);
+        return;
+    }
+    show_normal(Txt_MaxI, QString());
+    Txt_MaxI->setEnabled(true);
+    m_highChecked = false;
+    Txt_MaxI->setFocus();
+}
+
+void Frm_6281Initialisieren::take_high() {
+    m_highChecked = true;
+    But_MinI->setEnabled(true);
+    But_MaxI->setEnabled(m_lowReading.has_value());
+    const NumberCheck c = check_number_field(Txt_MaxI, reading_rule());
+    if (c.outcome == NumberCheck::Outcome::NotANumber) {
+        Txt_MaxI->clear();
+        return;
+    }
+    if (!m_lowReading)
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const OutputCorrection codes = output_correction(
+        output_set_points(shared().instrument.g_firmware_version), *m_lowReading, c.value);
+    switch (codes.outcome) {
+    case OutputCorrection::Outcome::EqualReadings:
+        prompts().message(QStringLiteral("Die beiden Messwerte sind gleich, daraus lässt sich "
+                                         "kein Ausgangscode berechnen. Es wurde nichts gesendet."),
+                          kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    case OutputCorrection::Outcome::OutOfRange:
+        prompts().message(QStringLiteral("Aus diesen Messwerten ergibt sich ein Ausgangscode "
+                                         "außerhalb von 0 bis 65535. Es wurde nichts gesendet."),
+                          kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    case OutputCorrection::Outcome::Codes:
+        break;
+    }
+    ProgramRun run;
+    run.command(QStringLiteral("A4"), codes.at1mA);
+    run.command(QStringLiteral("A9"), codes.at20mA);
+    if (run.finish())
+        But_Beenden->setFocus();
+}
+
+// --- Type, logo and option bits ---------------------------------------------
+
+void Frm_6281Initialisieren::choose_type(QRadioButton* chosen, qint32 type) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return restore(Fra_Typ);
+    ProgramRun run;
+    bool holdsType = false;
+    if (run.read(kIdentity, 2)) {
+        holdsType = shared().link.g_reply_value == type;
+        if (!holdsType && run.write(kIdentity, type)) {
+            holdsType = true;
+            const PromptAnswer reset = prompts().message(
+                QStringLiteral("Wurde der Gerätetyp (Anzeige/pH/LW) umgestellt? -> Ja führt "
+                               "Factory Reset aus!"),
+                QStringLiteral("Factory Reset?"), PromptIcon::Exclamation,
+                PromptButtons::YesNoDefaultNo);
+            if (reset == PromptAnswer::Yes)
+                run.command(QStringLiteral("TD"), 0);
+        }
+    }
+    run.finish();
+    // A failed factory reset does not take the written type back.
+    if (holdsType)
+        confirm(chosen);
+    else
+        restore(Fra_Typ);
+}
+
+void Frm_6281Initialisieren::factory_reset() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.command(QStringLiteral("TD"), 0);
+    run.finish();
+}
+
+void Frm_6281Initialisieren::choose_logo(QRadioButton* chosen, int logo) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return restore(Fra_Logo);
+    ProgramRun run;
+    run.write(kLogo, logo);
+    if (run.finish())
+        confirm(chosen);
+    else
+        restore(Fra_Logo);
+}
+
+void Frm_6281Initialisieren::choose_bit(QRadioButton* chosen, int word, int bit, bool on) {
+    auto* frame = qobject_cast<QGroupBox*>(chosen->parentWidget());
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return restore(frame);
+    // The instrument is open for changes since the window opened.
+    ProgramRun run;
+    if (run.read(word, 0)) {
+        const qint32 value = shared().link.g_reply_value & 0xFFFF;
+        run.write(word, on ? value | (1 << bit) : value & ~(1 << bit));
+    }
+    if (run.finish())
+        confirm(chosen);
+    else
+        restore(frame);
+}
+
+void Frm_6281Initialisieren::select_only(QGroupBox* frame, QRadioButton* chosen) {
+    m_confirmed[frame] = chosen;
+    for (QRadioButton* o : frame->findChildren<QRadioButton*>()) {
+        o->setAutoExclusive(false);
+        o->setChecked(o == chosen);
+        o->setAutoExclusive(true);
+    }
+}
+
+void Frm_6281Initialisieren::confirm(QRadioButton* chosen) {
+    select_only(qobject_cast<QGroupBox*>(chosen->parentWidget()), chosen);
+}
+
+void Frm_6281Initialisieren::restore(QGroupBox* frame) {
+    select_only(frame, m_confirmed.value(frame));
+}
+
+// --- Serial number, minimum time, second range ------------------------------
+
+void Frm_6281Initialisieren::take_serial() {
+    // Only what the user typed is checked: a text the window put there (an
+    // error of the opening) is no entry.
+    if (!Txt_Serial->isModified())
+        return;
+    const std::optional<double> number = parse_number(Txt_Serial->text());
+    const std::optional<qint32> word = number ? serial_word(*number) : std::nullopt;
+    if (!word) {
+        Txt_Serial->setText(m_serial ? serial_text(*m_serial) : QString());
+        prompts().message(QStringLiteral("Es sind nur Serienummern von 0 bis 65535 möglich!"),
+                          kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    }
+    m_serial = *word;
+    Txt_Serial->setText(serial_text(*word));
+}
+
+void Frm_6281Initialisieren::set_serial() {
+    if (!m_serial)
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    run.write(kSerial, *m_serial);
+    run.finish();
+}
+
+void Frm_6281Initialisieren::take_minimum_time(const NumberCheck& check) {
+    if (check.outcome == NumberCheck::Outcome::NotANumber)
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const qint32 word = minimum_time_word(check.value);
+    Txt_Tmin->setText(minimum_time_text(word * kMinimumTimeStep));
+    ProgramRun run;
+    run.unlock();
+    run.write(kMinimumTime, word);
+    run.finish();
+}
+
+void Frm_6281Initialisieren::take_second_range_gain() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const std::optional<double> number = parse_number(Txt_Gain931->text());
+    const std::optional<qint32> word = number ? second_range_gain_word(*number) : std::nullopt;
+    Txt_Gain931->setText(word ? format_parts(*word, 2) : QStringLiteral("1"));
+    if (!word)
+        prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 möglich! "
+                                         "Die Verstärkung wird auf 1 gesetzt."),
+                          kWrongEntryTitle, PromptIcon::Critical);
+    ProgramRun run;
+    run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
+    run.finish();
+}
+
+// --- Leaving ----------------------------------------------------------------
+
+void Frm_6281Initialisieren::exit() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.lock();
+    // The instrument takes the changes over only with "T7": the window stays
+    // while that failed, so the user can try again.
+    if (run.finish())
+        accept();
+}
+
+void Frm_6281Initialisieren::done(int result) {
+    if (!m_closed) {
+        m_closed = true;
+        if (m_serial)
+            settings().save(kSettingsSection, kSettingsKey, *m_serial);
+    }
+    QDialog::done(result);
+}
+
+void Frm_6281Initialisieren::keyPressEvent(QKeyEvent* event) {
+    // Esc does not leave the window: only the exit button sends "T7".
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool Frm_6281Initialisieren::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != Txt_MinI && watched != Txt_MaxI))
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool low = watched == Txt_MinI;
+    if (key == Qt::Key_Escape) {
+        (low ? Txt_MinI : Txt_MaxI)->clear();
+        (low ? m_lowChecked : m_highChecked) = false;
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    if (low) {
+        EntryField::run_guarded([this] {
+            if (!m_lowChecked)
+                take_low();
+        });
+        drive_high();
+    } else {
+        EntryField::run_guarded([this] {
+            if (!m_highChecked)
+                take_high();
+        });
+        But_MaxI->setEnabled(false);
+    }
+    return true;
+}

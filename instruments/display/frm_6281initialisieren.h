@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "instruments/display/calibration_steps.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <optional>
+
+class Controls;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct NumberCheck;
+
+// Factory calibration of the V6281/R6573 display instruments: the eight input
+// capture steps, the current output's two-point correction, type, logo,
+// option bits, serial number, minimum time of the frequency input and gain of
+// the second range; it opens the instrument for changes when it loads and
+// repairs words that lie outside their ranges. Only its caption, its exit
+// button and one label follow the language.
+class Frm_6281Initialisieren : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_6281Initialisieren(QWidget* owner);
+
+    // The input steps in the order the user runs them.
+    static const QList<CaptureStep>& capture_steps();
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void load_options();
+    void load_calibration_words();
+    void load_output_codes();
+    void repair_words();
+    void load_firmware();
+    void load_minimum_time();
+    void load_second_range_gain();
+
+    void capture(int row);
+    void temperature_point(int word, const NumberCheck& check);
+
+    void drive_low();
+    void take_low();
+    void drive_high();
+    void take_high();
+    bool drive(const QString& command, qint32 code);
+
+    void choose_type(QRadioButton* chosen, qint32 type);
+    void factory_reset();
+    void choose_logo(QRadioButton* chosen, int logo);
+    void choose_bit(QRadioButton* chosen, int word, int bit, bool on);
+
+    void take_serial();
+    void set_serial();
+    void take_minimum_time(const NumberCheck& check);
+    void take_second_range_gain();
+    void exit();
+
+    // Selects one option of a frame (or none) as the instrument holds it; an
+    // option whose action failed puts the frame back so.
+    void select_only(QGroupBox* frame, QRadioButton* chosen);
+    void confirm(QRadioButton* chosen);
+    void restore(QGroupBox* frame);
+
+    Controls* ui;
+    BusyFlag m_busy;
+    QList<CaptureRow> m_rows;
+
+    QLabel* Lbl_Eingang;
+    QLabel* Lbl_FW;
+    QGroupBox* Fra_Typ;
+    QRadioButton* Opt_6281;
+    QRadioButton* Opt_6573;
+    QGroupBox* Fra_Logo;
+    QRadioButton* Opt_Vornix;
+    QRadioButton* Opt_Drell;
+    QRadioButton* Opt_Quilbendo;
+    QGroupBox* Fra_ADC;
+    QRadioButton* Opt_ADCEXT;
+    QRadioButton* Opt_ADCINT;
+    QGroupBox* Fra_Digit;
+    QRadioButton* Opt_5Digit;
+    QRadioButton* Opt_4Digit;
+    QGroupBox* Fra_Grenzwerte;
+    QRadioButton* Opt_GW;
+    QRadioButton* Opt_noGW;
+    QGroupBox* Fra_USB;
+    QRadioButton* Opt_USB;
+    QRadioButton* opt_noUSB;
+    QGroupBox* Fra_Modbus;
+    QRadioButton* Opt_Modbus;
+    QRadioButton* Opt_noModbus;
+
+    QGroupBox* Fra_Stromausgang;
+    QPushButton* But_MinI;
+    QPushButton* But_MaxI;
+    QLineEdit* Txt_MinI;
+    QLineEdit* Txt_MaxI;
+
+    QLineEdit* Txt_Serial;
+    QPushButton* But_Serial_set;
+    QLineEdit* Txt_Tmin;
+    QLineEdit* Txt_Gain931;
+    QPushButton* But_Standartwerte;
+    QPushButton* But_initloeschen;
+    QPushButton* But_Beenden;
+
+    QHash<QGroupBox*, QPointer<QRadioButton>> m_confirmed;
+
+    // The current output readings in mA; a reading is checked once per entry,
+    // whether the user leaves its box or presses Enter in it.
+    std::optional<double> m_lowReading;
+    bool m_lowChecked = true;
+    bool m_highChecked = true;
+
+    std::optional<qint32> m_serial; // word 132 as read or as last typed
+    bool m_closed = false;
+};
