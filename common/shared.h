@@ -3,6 +3,7 @@
 #include "common/bus_state.h"
 #include "common/calibration_state.h"
 #include "common/file_dialog_defaults.h"
+#include "common/file_exchange_state.h"
 #include "common/instrument_state.h"
 #include "common/limit_dialog_state.h"
 #include "common/link_state.h"
@@ -27,6 +28,7 @@ struct Shared {
     LimitDialogContext limits;
     TrimDialogState trim;
     CalibrationState calibration;
+    FileExchangeState exchange;
 };
 
 Shared& shared();
