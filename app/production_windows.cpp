@@ -1,7 +1,11 @@
 #include "common/window_registry.h"
+#include "dialogs/frm_eeprommanipulation.h"
 #include "dialogs/frm_grenzwerte.h"
 #include "dialogs/frm_grenzwerte32.h"
 #include "dialogs/frm_nullabgleich.h"
+#include "dialogs/frm_opentabelle.h"
+#include "dialogs/frm_savefile.h"
+#include "dialogs/frm_savetabelle.h"
 #include "dialogs/frm_signalausgang.h"
 #include "dialogs/frm_signalausgang32.h"
 #include "dialogs/frm_tempsensor.h"
@@ -34,4 +38,12 @@ void register_production_windows(WindowRegistry& registry) {
     // Display instruments
     add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
+
+    // Curve table and report files
+    add<Frm_OpenTabelle>(registry, "Frm_OpenTabelle");
+    add<Frm_SaveFile>(registry, "Frm_SaveFile");
+    add<Frm_SaveTabelle>(registry, "Frm_SaveTabelle");
+
+    // Service tools
+    add<Frm_EepromManipulation>(registry, "Frm_EepromManipulation");
 }

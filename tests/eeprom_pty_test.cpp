@@ -1,0 +1,82 @@
+#include "app/frm_kundenspezifisch.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "link/link.h"
+#include "link/qt_serial_port.h"
+#include "support/fixture.h"
+#include "support/pty_pair.h"
+#include "support/pty_peer.h"
+#include "support/sim_instrument.h"
+#include "support/widgets.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+// The EEPROM tool from its service-menu entry, over the production serial
+// port and a real terminal device with the simulated instrument behind it.
+class EepromPty : public DyroTest {
+protected:
+    void SetUp() override {
+        DyroTest::SetUp();
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), pty.slavePath());
+        ASSERT_TRUE(port.setPortNumber(1));
+        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+        set_serial_port(&port);
+        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{});
+        saved = link().timing();
+        link().timing().reply_ms = 100;
+        window_registry().clear();
+        register_production_windows(window_registry());
+    }
+
+    void TearDown() override {
+        window_registry().clear();
+        peer.reset();
+        link().timing() = saved;
+        set_serial_port(nullptr);
+        port.close();
+        DyroTest::TearDown();
+    }
+
+    PtyPair pty;
+    QtSerialPort port;
+    SimInstrument sim;
+    std::unique_ptr<PtyPeer> peer;
+    LinkTiming saved;
+};
+
+TEST_F(EepromPty, WritesAndReadsARangeAt19200) {
+    for (int a = 19; a <= 21; ++a)
+        sim.setWord(a, a);
+    QList<QStringList> rows;
+    host.onShow(QStringLiteral("Frm_EepromManipulation"), [&](QDialog* d) {
+        activate(d);
+        click(d, "Opt_19200");
+        enter_text(d, "Txt_Adresse", "20");
+        enter_text(d, "Txt_Wert", "-2");
+        click(d, "But_Schreiben");
+        enter_text(d, "Txt_Start_Adress", "19");
+        enter_text(d, "Txt_End_Adress", "21");
+        click(d, "But_Ber_Lesen");
+        auto* list = find_child<QTreeWidget>(d, "ListView1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)};
+    });
+    Frm_Kundenspezifisch menu(nullptr);
+    trigger(&menu, QStringLiteral("mnu_EepromManipulation"));
+
+    EXPECT_EQ(host.opened(), QStringList{QStringLiteral("Frm_EepromManipulation")});
+    EXPECT_EQ(rows, (QList<QStringList>{{"19", "19"}, {"20", "-2"}, {"21", "21"}}));
+    EXPECT_EQ(sim.word(20), -2);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+} // namespace
