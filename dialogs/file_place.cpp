@@ -113,6 +113,15 @@ FilePlace::FilePlace(Controls* ui, const QStringList& patterns, QWidget* parent)
 
     fill_drives();
 
+    // The folders load in the background; the chosen one is shown once the
+    // folders above it are there.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString above =
+            loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (loaded == m_folder || m_folder.startsWith(above))
+            reveal_folder();
+    });
+
     connect(m_driveBox, &QComboBox::activated, this, &FilePlace::drive_activated);
     connect(m_folderList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { folder_current_changed(current); });
@@ -176,19 +185,31 @@ bool FilePlace::show_folder(const QString& folder) {
         m_folders->setRootPath(volume);
         m_folderList->setRootIndex(m_folders->index(volume));
     }
-    const QModelIndex here = m_folders->index(path);
+    m_folder = path;
+    m_lastFolderOfVolume.insert(volume, path);
+    reveal_folder();
+
+    m_fileList->setRootIndex(m_files->setRootPath(path));
+    m_fileList->selectionModel()->clear();
+    return true;
+}
+
+void FilePlace::reveal_folder() {
+    if (m_folder.isEmpty())
+        return;
+    ++m_quiet;
+    const auto loud = qScopeGuard([this] { --m_quiet; });
+    const QModelIndex here = m_folders->index(m_folder);
     for (QModelIndex up = here.parent(); up.isValid(); up = up.parent())
         m_folderList->expand(up);
     m_folderList->expand(here);
     m_folderList->setCurrentIndex(here);
-    m_folderList->scrollTo(here);
+    m_folderList->scrollTo(here, QAbstractItemView::PositionAtCenter);
+}
 
-    m_fileList->setRootIndex(m_files->setRootPath(path));
-    m_fileList->selectionModel()->clear();
-
-    m_folder = path;
-    m_lastFolderOfVolume.insert(volume, path);
-    return true;
+void FilePlace::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reveal_folder();
 }
 
 bool FilePlace::select_stored(const QString& driveText, const QString& pathText) {

@@ -74,6 +74,9 @@ public:
     // The names the file list shows now (it fills in the background).
     QStringList listed_names() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // The user chose another drive or folder; no file is selected then.
     void folder_chosen();
@@ -92,6 +95,8 @@ private:
     int drive_index(const QString& volume);
     // Shows `folder`; false when it is no readable folder.
     bool show_folder(const QString& folder);
+    // Expands the folder list down to the chosen folder and scrolls it into view.
+    void reveal_folder();
     void drive_activated(int index);
     void folder_current_changed(const QModelIndex& index);
     QString current_volume() const;

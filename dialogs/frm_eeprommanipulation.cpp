@@ -99,6 +99,7 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
     ListView1->setUniformRowHeights(true);
     ListView1->setFrameShape(QFrame::NoFrame);
     ListView1->header()->setMinimumSectionSize(0);
+    ListView1->header()->setStretchLastSection(false);
 
     auto* word = new QGridLayout;
     word->addWidget(Label1, 0, 0);
