@@ -68,6 +68,19 @@ FilePlaceDialog::FilePlaceDialog(QWidget* owner, const Design& design)
     ui->place(900, {7200, 5400});
 }
 
+FilePlaceDialog::Design FilePlaceDialog::save_design(const QString& window, const QString& nameText,
+                                                     const QString& pattern, bool patternField) {
+    return {.window = window,
+            .title = {"Speichern unter ...", "Save as ..."},
+            .nameText = nameText,
+            .patterns = {pattern},
+            .action = QStringLiteral("But_Sichern"),
+            .actionText = {"&Speichern", "&Save"},
+            .leave = QStringLiteral("But_Abbrechen"),
+            .leaveText = {"&Abbrechen", "&Cancel"},
+            .patternField = patternField};
+}
+
 void FilePlaceDialog::load_place(bool nameOnFallback) {
     FileDialogDefaults& f = shared().files;
     f.g_last_filename = settings().get(kSection, QStringLiteral("Filename"));

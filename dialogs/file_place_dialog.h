@@ -38,6 +38,11 @@ protected:
 
     FilePlaceDialog(QWidget* owner, const Design& design);
 
+    // What the two save dialogs share: "Speichern unter ...", `But_Sichern`
+    // and `But_Abbrechen`.
+    static Design save_design(const QString& window, const QString& nameText,
+                              const QString& pattern, bool patternField = false);
+
     // Reads the stored place and selects it; when it cannot be selected, the
     // fallback place is taken and the stored name goes into the name field
     // only when `nameOnFallback`.

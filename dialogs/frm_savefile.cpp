@@ -6,15 +6,8 @@
 #include <QLineEdit>
 
 Frm_SaveFile::Frm_SaveFile(QWidget* owner)
-    : FilePlaceDialog(owner, {.window = QStringLiteral("Frm_SaveFile"),
-                              .title = {"Speichern unter ...", "Save as ..."},
-                              .nameText = QStringLiteral("File.TXT"),
-                              .patterns = {QStringLiteral("*.TXT")},
-                              .action = QStringLiteral("But_Sichern"),
-                              .actionText = {"&Speichern", "&Save"},
-                              .leave = QStringLiteral("But_Abbrechen"),
-                              .leaveText = {"&Abbrechen", "&Cancel"},
-                              .patternField = true}) {
+    : FilePlaceDialog(owner, save_design(QStringLiteral("Frm_SaveFile"), QStringLiteral("File.TXT"),
+                                         QStringLiteral("*.TXT"), true)) {
     Txt_Pattern->setText(QStringLiteral("*.TXT"));
     build_file_error_texts();
     load_place(true);

@@ -4,14 +4,8 @@
 #include "dialogs/table_file.h"
 
 Frm_SaveTabelle::Frm_SaveTabelle(QWidget* owner)
-    : FilePlaceDialog(owner, {.window = QStringLiteral("Frm_SaveTabelle"),
-                              .title = {"Speichern unter ...", "Save as ..."},
-                              .nameText = QStringLiteral(".tab"),
-                              .patterns = {QStringLiteral("*.tab")},
-                              .action = QStringLiteral("But_Sichern"),
-                              .actionText = {"&Speichern", "&Save"},
-                              .leave = QStringLiteral("But_Abbrechen"),
-                              .leaveText = {"&Abbrechen", "&Cancel"}}) {
+    : FilePlaceDialog(owner, save_design(QStringLiteral("Frm_SaveTabelle"), QStringLiteral(".tab"),
+                                         QStringLiteral("*.tab"))) {
     build_file_error_texts();
     load_place(true);
 }

@@ -1,35 +1,23 @@
 #include "app/frm_kundenspezifisch.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
-#include "link/link.h"
-#include "link/qt_serial_port.h"
-#include "support/fixture.h"
-#include "support/pty_pair.h"
-#include "support/pty_peer.h"
-#include "support/sim_instrument.h"
+#include "support/pty_link_fixture.h"
 #include "support/widgets.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <memory>
 
 namespace {
 
 // The EEPROM tool from its service-menu entry, over the production serial
 // port and a real terminal device with the simulated instrument behind it.
-class EepromPty : public DyroTest {
+class EepromPty : public PtyLinkFixture {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), pty.slavePath());
-        ASSERT_TRUE(port.setPortNumber(1));
-        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
-        set_serial_port(&port);
-        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{});
-        saved = link().timing();
+        PtyLinkFixture::SetUp();
+        connect_line(1);
         link().timing().reply_ms = 100;
         window_registry().clear();
         register_production_windows(window_registry());
@@ -37,18 +25,8 @@ protected:
 
     void TearDown() override {
         window_registry().clear();
-        peer.reset();
-        link().timing() = saved;
-        set_serial_port(nullptr);
-        port.close();
-        DyroTest::TearDown();
+        PtyLinkFixture::TearDown();
     }
-
-    PtyPair pty;
-    QtSerialPort port;
-    SimInstrument sim;
-    std::unique_ptr<PtyPeer> peer;
-    LinkTiming saved;
 };
 
 TEST_F(EepromPty, WritesAndReadsARangeAt19200) {

@@ -1,10 +1,5 @@
 #include "common/shared.h"
-#include "link/link.h"
-#include "link/qt_serial_port.h"
-#include "support/fixture.h"
-#include "support/pty_pair.h"
-#include "support/pty_peer.h"
-#include "support/sim_instrument.h"
+#include "support/pty_link_fixture.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,22 +15,16 @@ const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
 // a real terminal device, with the simulated instrument behind the pty master.
 // Runs on a four-wire line and on a two-wire line that echoes the program's
 // characters.
-class PtyLinkTest : public DyroTest, public ::testing::WithParamInterface<bool> {
+class PtyLinkTest : public PtyLinkFixture, public ::testing::WithParamInterface<bool> {
 protected:
     static constexpr int kReplyMs = 100;
 
     bool twoWire() const { return GetParam(); }
 
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM4"), pty.slavePath());
-        ASSERT_TRUE(port.setPortNumber(4));
-        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
-        set_serial_port(&port);
-        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{.echo = twoWire()});
+        PtyLinkFixture::SetUp();
+        connect_line(4, PtyPeer::Options{.echo = twoWire()});
 
-        saved = link().timing();
         LinkTiming& t = link().timing();
         t.reply_ms = kReplyMs;
         t.calibration_reply_ms = kReplyMs;
@@ -49,20 +38,6 @@ protected:
         if (twoWire())
             sim.setReplyDelay(30);
     }
-
-    void TearDown() override {
-        peer.reset();
-        link().timing() = saved;
-        set_serial_port(nullptr);
-        port.close();
-        DyroTest::TearDown();
-    }
-
-    PtyPair pty;
-    QtSerialPort port;
-    SimInstrument sim;
-    std::unique_ptr<PtyPeer> peer;
-    LinkTiming saved;
 };
 
 TEST_P(PtyLinkTest, WordsRoundTripThroughTheInstrumentsMemory) {

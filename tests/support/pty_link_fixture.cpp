@@ -1,0 +1,27 @@
+#include "support/pty_link_fixture.h"
+
+#include "common/shared.h"
+
+void PtyLinkFixture::SetUp() {
+    DyroTest::SetUp();
+    ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+    m_savedTiming = link().timing();
+}
+
+void PtyLinkFixture::TearDown() {
+    peer.reset();
+    link().timing() = m_savedTiming;
+    set_serial_port(nullptr);
+    port.close();
+    DyroTest::TearDown();
+}
+
+void PtyLinkFixture::connect_line(int number, PtyPeer::Options options) {
+    store->save(QStringLiteral("Ports"), QStringLiteral("COM") + QString::number(number),
+                pty.slavePath());
+    shared().options.g_comm_port = number;
+    ASSERT_TRUE(port.setPortNumber(number));
+    ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+    set_serial_port(&port);
+    peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, options);
+}
