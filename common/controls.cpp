@@ -145,6 +145,29 @@ QAction* Controls::window_entry(QMenu* menu, const QString& name, const TextPair
     return a;
 }
 
+void Controls::on_click(QAbstractButton* control, std::function<void()> action) {
+    m_clickActions[control] = action;
+    connect(control, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void Controls::set_checked(QAbstractButton* control, bool checked) {
+    if (control->isChecked() == checked)
+        return;
+    if (!checked && control->autoExclusive()) {
+        // An exclusive option cannot be cleared while it is exclusive.
+        control->setAutoExclusive(false);
+        control->setChecked(false);
+        control->setAutoExclusive(true);
+        return;
+    }
+    control->setChecked(checked);
+    const bool isOption = qobject_cast<QRadioButton*>(control) != nullptr;
+    if (isOption && !checked)
+        return;
+    if (const std::function<void()> action = m_clickActions.value(control))
+        action();
+}
+
 void Controls::set_caption(QObject* control, const TextPair& text) {
     bind(control, Kind::Caption, text);
 }

@@ -2,12 +2,14 @@
 
 #include "common/texts.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +80,16 @@ public:
     QAction* window_entry(QMenu* menu, const QString& name, const TextPair& text,
                           const QString& window, std::function<void()> open = {});
 
+    // The click action of an option or check box: it runs on the user's click
+    // and when the window's own code changes the control through set_checked.
+    void on_click(QAbstractButton* control, std::function<void()> action);
+    // Sets an option or check box from the window's own code with the effect of
+    // a user's click: the click action runs at once, before set_checked
+    // returns, when a check box changes or an option becomes selected. A
+    // control already in that state runs nothing; clearing an option runs
+    // nothing and leaves the other options of its frame as they are.
+    void set_checked(QAbstractButton* control, bool checked);
+
     // Gives a control (or the window) a new caption or tooltip; applied now and
     // again on every language change. One caption and one tooltip per control.
     void set_caption(QObject* control, const TextPair& text);
@@ -111,4 +123,5 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QList<Entry> m_entries;
     QList<std::function<void()>> m_followers;
+    QHash<const QObject*, std::function<void()>> m_clickActions;
 };

@@ -23,7 +23,12 @@ bool EntryField::checking() {
 }
 
 void EntryField::run_guarded(const Check& check) {
-    if (g_running_checks > 0 || !check)
+    if (g_running_checks == 0)
+        run_nested(check);
+}
+
+void EntryField::run_nested(const Check& check) {
+    if (!check)
         return;
     ++g_running_checks;
     const auto done = qScopeGuard([] { --g_running_checks; });

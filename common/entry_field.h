@@ -24,6 +24,12 @@ public:
     // Runs `check` unless another check is running; the guard used by every field.
     static void run_guarded(const Check& check);
 
+    // Runs `check` even inside a running check, and counts it as running
+    // meanwhile, so that no focus-out check starts behind its box. For a check
+    // that runs on every change of a field's text: when it rewrites the text,
+    // that change checks the field once more, inside the first check.
+    static void run_nested(const Check& check);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

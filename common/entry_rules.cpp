@@ -19,22 +19,33 @@ std::optional<double> parse_number(const QString& text, NumberParse parse) {
 }
 
 NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
+    using Outcome = NumberCheck::Outcome;
     NumberCheck out;
     if (const std::optional<double> n = parse_number(text, rule.parse)) {
         out.value = *n;
-        if (*n < rule.low) {
-            out.outcome = NumberCheck::Outcome::Below;
-            out.value = rule.below.value_or(rule.low);
-        }
-        if (*n > rule.high &&
-            (out.outcome == NumberCheck::Outcome::Accepted || rule.testBothBounds)) {
-            out.outcome = out.outcome == NumberCheck::Outcome::Below
-                              ? NumberCheck::Outcome::BelowAndAbove
-                              : NumberCheck::Outcome::Above;
-            out.value = rule.above.value_or(rule.high);
+        if (rule.upperFirst) {
+            if (out.value > rule.high) {
+                out.outcome = Outcome::Above;
+                out.value = rule.above.value_or(rule.high);
+            }
+            if (out.value < rule.low) {
+                out.outcome =
+                    out.outcome == Outcome::Above ? Outcome::AboveAndBelow : Outcome::Below;
+                out.value = rule.below.value_or(rule.low);
+            }
+        } else {
+            if (*n < rule.low) {
+                out.outcome = Outcome::Below;
+                out.value = rule.below.value_or(rule.low);
+            }
+            if (*n > rule.high && (out.outcome == Outcome::Accepted || rule.testBothBounds)) {
+                out.outcome =
+                    out.outcome == Outcome::Below ? Outcome::BelowAndAbove : Outcome::Above;
+                out.value = rule.above.value_or(rule.high);
+            }
         }
     } else {
-        out.outcome = NumberCheck::Outcome::NotANumber;
+        out.outcome = Outcome::NotANumber;
         out.value = rule.fallback;
     }
     out.parts = rule.halfEven ? scale_to_int(out.value, rule.decimals)
@@ -63,6 +74,10 @@ void tell_number_check(const NumberCheck& check, const NumberRule& rule) {
     case NumberCheck::Outcome::BelowAndAbove:
         tell(rule.belowText, rule.adjustTitle, rule.adjustIcon);
         tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
+        break;
+    case NumberCheck::Outcome::AboveAndBelow:
+        tell(rule.aboveText, rule.adjustTitle, rule.adjustIcon);
+        tell(rule.belowText, rule.adjustTitle, rule.adjustIcon);
         break;
     }
 }

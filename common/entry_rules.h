@@ -38,6 +38,10 @@ struct NumberRule {
     // smallest step): a number between them is then told both boxes and ends
     // at `high`.
     bool testBothBounds = false;
+    // The upper bound is tested first, then the lower one on what stands (the
+    // settings fields): where the bounds cross (one taken from another
+    // field), every number ends at `low`, one above `high` told both boxes.
+    bool upperFirst = false;
 
     QString invalidText;
     QString invalidTitle;
@@ -49,7 +53,7 @@ struct NumberRule {
 };
 
 struct NumberCheck {
-    enum class Outcome { Accepted, NotANumber, Below, Above, BelowAndAbove };
+    enum class Outcome { Accepted, NotANumber, Below, Above, BelowAndAbove, AboveAndBelow };
     Outcome outcome = Outcome::Accepted;
     double value = 0; // the number that stands: typed, substituted or the fallback
     qint64 parts = 0; // value x 10^decimals, rounded as the rule says

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -144,6 +145,38 @@ TEST_F(ControlsTest, AMissingWindowOpenedByNameIsExplained) {
               QStringLiteral("Dieses Fenster wird noch nicht unterstützt."));
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Dyro"));
     EXPECT_TRUE(host.opened().isEmpty());
+}
+
+TEST_F(ControlsTest, SetFromCodeRunsTheClickActionOnlyOnAChange) {
+    QDialog w;
+    auto* ui = new Controls(&w);
+    QRadioButton* a = ui->option(QStringLiteral("Opt_A"), "A");
+    QRadioButton* b = ui->option(QStringLiteral("Opt_B"), "B");
+    QCheckBox* box = ui->check(QStringLiteral("Chk_X"), "X");
+    QStringList log;
+    ui->on_click(a, [&] { log << QStringLiteral("A %1").arg(a->isChecked()); });
+    ui->on_click(b, [&] { log << QStringLiteral("B %1").arg(b->isChecked()); });
+    ui->on_click(box, [&] { log << QStringLiteral("X %1").arg(box->isChecked()); });
+
+    ui->set_checked(a, true);
+    ui->set_checked(a, true); // already so: nothing
+    ui->set_checked(b, true); // A clears as an option does, without its action
+    EXPECT_FALSE(a->isChecked());
+    ui->set_checked(b, false); // cleared from code: no option left, no action
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_FALSE(a->isChecked());
+    ui->set_checked(box, true);
+    ui->set_checked(box, true);
+    ui->set_checked(box, false);
+    EXPECT_EQ(log, QStringList({"A 1", "B 1", "X 1", "X 0"}));
+
+    // The user's click runs the same action.
+    w.show();
+    QTest::mouseClick(a, Qt::LeftButton);
+    EXPECT_EQ(log.last(), QStringLiteral("A 1"));
+    EXPECT_TRUE(b->autoExclusive());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_FALSE(a->isChecked()) << "still one option of the frame at a time";
 }
 
 TEST_F(ControlsTest, MenuBarSitsInTheDialogsLayout) {

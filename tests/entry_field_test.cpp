@@ -118,3 +118,22 @@ TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
     QApplication::processEvents();
     EXPECT_EQ(log, QStringList({"A"})) << "closing the window checks nothing";
 }
+
+TEST(EntryField, ANestedCheckRunsInsideItselfAndHoldsOtherChecksBack) {
+    QStringList log; // outlives the window, whose teardown moves the focus
+    Window win;
+    EntryField::watch(win.b, [&] { log << "B"; });
+    focus(win.b);
+    int depth = 0;
+    std::function<void()> rewrite = [&] {
+        log << QStringLiteral("nested %1").arg(depth);
+        EXPECT_TRUE(EntryField::checking());
+        if (depth++ == 0) {
+            EntryField::run_nested(rewrite); // the check's own rewrite checks again
+            focus(win.c);                    // as its box would take the focus
+        }
+    };
+    EntryField::run_nested(rewrite);
+    EXPECT_EQ(log, QStringList({"nested 0", "nested 1"})) << "B's focus-out check held back";
+    EXPECT_FALSE(EntryField::checking());
+}

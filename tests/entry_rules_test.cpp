@@ -97,6 +97,27 @@ TEST(EvaluateNumber, BothBoundsTestedOnTheTypedNumberWhenAsked) {
     EXPECT_EQ(evaluate_number("5", r).outcome, Outcome::Accepted);
 }
 
+TEST(EvaluateNumber, UpperBoundFirstThenTheLowerOneHasTheLastWord) {
+    // A lower bound taken from another field may lie above the upper one.
+    NumberRule r;
+    r.low = 21;
+    r.high = 20;
+    r.decimals = 2;
+    r.upperFirst = true;
+    const NumberCheck over = evaluate_number("30", r);
+    EXPECT_EQ(over.outcome, Outcome::AboveAndBelow);
+    EXPECT_DOUBLE_EQ(over.value, 21);
+    EXPECT_EQ(evaluate_number("20.5", r).outcome, Outcome::AboveAndBelow);
+    const NumberCheck atHigh = evaluate_number("20", r);
+    EXPECT_EQ(atHigh.outcome, Outcome::Below);
+    EXPECT_DOUBLE_EQ(atHigh.value, 21);
+    // In a sound interval the order changes nothing.
+    r.low = 0;
+    EXPECT_EQ(evaluate_number("30", r).outcome, Outcome::Above);
+    EXPECT_EQ(evaluate_number("-1", r).outcome, Outcome::Below);
+    EXPECT_EQ(evaluate_number("7", r).outcome, Outcome::Accepted);
+}
+
 class NumberField : public DyroTest {
 protected:
     NumberRule rule() const {
@@ -159,6 +180,19 @@ TEST_F(NumberField, BothBoundsShowBothBoxesInOrder) {
     enter_text(field, QStringLiteral("0.5"));
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("zu tief"), QStringLiteral("zu hoch")}));
     EXPECT_EQ(field->text(), QStringLiteral("0.0"));
+}
+
+TEST_F(NumberField, CrossedBoundsTellBothMovesInTheirOrder) {
+    QLineEdit field;
+    NumberRule r = rule();
+    r.low = 140;
+    r.upperFirst = true;
+    boxes.answer(PromptAnswer::Ok);
+    boxes.answer(PromptAnswer::Ok);
+    field.setText(QStringLiteral("150"));
+    check_number_field(&field, r);
+    EXPECT_EQ(field.text(), QStringLiteral("140.0"));
+    EXPECT_EQ(boxes.texts(), QStringList({"zu hoch", "zu tief"}));
 }
 
 } // namespace
