@@ -11,6 +11,9 @@
 #include "dialogs/frm_tempsensor.h"
 #include "dialogs/frm_tempsensor32.h"
 #include "dialogs/frm_verstaerkung.h"
+#include "instruments/conductivity/frm_5307einstellen.h"
+#include "instruments/conductivity/frm_5768einstellen.h"
+#include "instruments/conductivity/frm_6307einstellen.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_6281initialisieren.h"
 
@@ -46,4 +49,9 @@ void register_production_windows(WindowRegistry& registry) {
 
     // Service tools
     add<Frm_EepromManipulation>(registry, "Frm_EepromManipulation");
+
+    // Conductivity meters
+    add<Frm_5307Einstellen>(registry, "Frm_5307Einstellen");
+    add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
+    add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
 }

@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 
@@ -59,10 +63,31 @@ void enter_text(const QObject* root, const QString& field, const QString& text) 
     enter_text(find_child<QLineEdit>(root, field), text);
 }
 
+namespace {
+
+// Where a user clicks a button: an option or check box takes clicks only on
+// its indicator and caption, which need not reach the middle of a wide one.
+QPoint click_point(QAbstractButton* b) {
+    QStyle::SubElement area;
+    if (qobject_cast<QRadioButton*>(b))
+        area = QStyle::SE_RadioButtonClickRect;
+    else if (qobject_cast<QCheckBox*>(b))
+        area = QStyle::SE_CheckBoxClickRect;
+    else
+        return b->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.iconSize = b->iconSize();
+    return b->style()->subElementRect(area, &option, b).center();
+}
+
+} // namespace
+
 void click(const QObject* root, const QString& button) {
     auto* b = find_child<QAbstractButton>(root, button);
     EXPECT_TRUE(b->isEnabled()) << button.toStdString() << " is disabled";
-    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, click_point(b));
 }
 
 void trigger(QWidget* root, const QString& action) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "instruments/conductivity/settings_rows.h"
+
+#include <QDialog>
+#include <array>
+
+class Controls;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+// The user settings of the V6307 conductivity meter and of the R6573 in its
+// conductivity version: range and cell constant (a cell constant allows only
+// some ranges), temperature compensation, probe factor and current output,
+// read once at opening and programmed in one change; the limit contacts are
+// set in the shared 32-bit limit dialog.
+class Frm_6307Einstellen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_6307Einstellen(QWidget* owner);
+
+private:
+    void build();
+    void load();
+    void select_range(int code);
+    void select_cell_constant(int code);
+    void pt100_clicked();
+    int selected_range() const;
+    double shown_output_max() const;
+    void open_limits();
+    void program();
+    void quit();
+
+    Controls* ui;
+    BusyFlag m_busy;
+    bool m_loadComplete = true;
+    qint32 m_optionWord = 0;
+    int m_cellConstant = 0;
+    qint32 m_deviceType = 0;
+
+    QGroupBox* Fra_Zellkonstante;
+    std::array<QRadioButton*, 4> m_cellOptions{};
+    QGroupBox* Fra_Bereich;
+    std::array<QRadioButton*, 6> m_rangeOptions{};
+    TemperatureRow m_temperature;
+    FieldRow m_slope;
+    FieldRow m_probeFactor;
+    CurrentOutputRows m_output;
+    QLabel* Lbl_Firmware;
+    SettingsButtons m_buttons;
+};

@@ -1,0 +1,197 @@
+#include "instruments/conductivity/frm_5307einstellen.h"
+
+#include "common/config.h"
+#include "common/shared.h"
+#include "support/window_fixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class V5307Settings : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        link().timing().reply_ms = 2; // a lost reply costs little
+        assign_shared_texts(1);
+    }
+
+    // A V5307 as it leaves the factory, firmware 2.05.
+    void factory_words() {
+        const std::pair<int, qint32> words[] = {{1, 0x16},  {2, 250},  {6, 225},   {5, 1010},
+                                                {35, 2000}, {38, 400}, {39, 2000}, {36, 0x205}};
+        for (const auto& [address, value] : words)
+            sim.setWord(address, value);
+    }
+
+    static QString text(QWidget* w, const char* field) {
+        return find_child<QLineEdit>(w, field)->text();
+    }
+    static bool checked(QWidget* w, const char* name) {
+        return find_child<QAbstractButton>(w, name)->isChecked();
+    }
+    static bool shown(QWidget* w, const char* name) {
+        return find_child<QWidget>(w, name)->isVisibleTo(w);
+    }
+    QList<int> written() const {
+        QList<int> out;
+        for (const SimWrite& w : sim.writes())
+            out << w.address;
+        return out;
+    }
+    static QString unlock() {
+        return QStringLiteral("T8 %1")
+            .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
+            .toUpper();
+    }
+};
+
+TEST_F(V5307Settings, DemoLoadShowsTheDemoValues) {
+    shared().link.g_demo_mode = true;
+    auto w = open<Frm_5307Einstellen>();
+    auto* range = find_child<QRadioButton>(w.get(), "Opt_20mSC1");
+    EXPECT_TRUE(range->isChecked());
+    EXPECT_EQ(range->text(), "0 ... 20mS    C=1.0");
+    EXPECT_EQ(shared().instrument.g_config_word, 0x16);
+    EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
+    EXPECT_FALSE(find_child<QLineEdit>(w.get(), "Txt_Temperatur")->isEnabled());
+    const std::pair<const char*, const char*> fields[] = {
+        {"Txt_Temperatur", "25.0"}, {"Txt_Steilheit", "2.25"}, {"Txt_Sondenfaktor", "1.010"},
+        {"Txt_ILimit", "20.00"},    {"Txt_Imin", "4.00"},      {"Txt_Imax", "20.00"}};
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(text(w.get(), field), value) << field;
+    EXPECT_TRUE(shown(w.get(), "Fra_Stromausgangneu"));
+    EXPECT_FALSE(shown(w.get(), "Fra_Stromausgang"));
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: 2.05");
+    EXPECT_EQ(shared().instrument.g_firmware_version, 0x205);
+
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{"Neue Werte programmiert"});
+}
+
+TEST_F(V5307Settings, AnErasedConfigurationBecomes20mSWithPt100) {
+    factory_words();
+    sim.setWord(1, 0xFFFF);
+    auto w = open<Frm_5307Einstellen>();
+    EXPECT_TRUE(checked(w.get(), "Opt_20mSC1"));
+    EXPECT_EQ(shared().instrument.g_config_word, 0x16);
+    EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
+    EXPECT_TRUE(checked(w.get(), "Opt_0_20mA"));
+}
+
+TEST_F(V5307Settings, TheOutputLayoutFollowsTheFirmware) {
+    const struct {
+        qint32 firmware;
+        qint32 config;
+        bool free;
+        const char* output;
+    } cases[] = {
+        {0x204, 0x16 | 0x40, false, "Opt_4_20mA"},
+        {0x204, 0x16, false, "Opt_0_20mA"},
+        {0x205, 0x16 | 0x40, true, "Opt_4_20mA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        factory_words();
+        sim.setWord(36, c.firmware);
+        sim.setWord(1, c.config);
+        auto w = open<Frm_5307Einstellen>();
+        EXPECT_EQ(shown(w.get(), "Fra_Stromausgang"), !c.free);
+        EXPECT_EQ(shown(w.get(), "Fra_Stromausgangneu"), c.free);
+        EXPECT_EQ(shown(w.get(), "Txt_Imin"), c.free);
+        EXPECT_EQ(shown(w.get(), "Lbl_Firmware"), c.free);
+        EXPECT_TRUE(checked(w.get(), c.output));
+    }
+}
+
+TEST_F(V5307Settings, ProgrammingWritesTheSevenWordsInOneChange) {
+    factory_words();
+    auto w = open<Frm_5307Einstellen>();
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    EXPECT_EQ(sim.commands(),
+              QStringList({unlock(), "T0 0001", "T1 0016", "T0 0002", "T1 00FA", "T0 0006",
+                           "T1 00E1", "T0 0005", "T1 03F2", "T0 0023", "T1 07D0", "T0 0026",
+                           "T1 0190", "T0 0027", "T1 07D0", "T7 0000"}));
+    EXPECT_TRUE(sim.rawFrames().contains(":T10016B4\r\n"));
+    EXPECT_TRUE(sim.rawFrames().contains(":T100FA94\r\n"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Neue Werte programmiert");
+    EXPECT_EQ(boxes.shown()[0].title, "Werte programmiert!");
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+}
+
+TEST_F(V5307Settings, EditsReachTheirWords) {
+    factory_words();
+    sim.setWord(2, 1250); // 125.0 °C: kept, not cut to 120.0
+    auto w = open<Frm_5307Einstellen>();
+    EXPECT_EQ(text(w.get(), "Txt_Temperatur"), "125.0");
+    click(w.get(), "Opt_200mSC10");
+    click(w.get(), "Chk_Pt100"); // manual temperature
+    EXPECT_TRUE(find_child<QLineEdit>(w.get(), "Txt_Temperatur")->isEnabled());
+    enter_text(w.get(), "Txt_Steilheit", "2.125");
+    enter_text(w.get(), "Txt_ILimit", "5"); // no lower bound from the maximum here
+    enter_text(w.get(), "Txt_Imin", "4.567");
+    EXPECT_EQ(text(w.get(), "Txt_Imin"), "4.57");
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    EXPECT_EQ(written(), QList<int>({1, 2, 6, 5, 35, 38, 39}));
+    EXPECT_EQ(sim.word(1), 0x19 | 0x20);
+    EXPECT_EQ(sim.word(2), 1250);
+    EXPECT_EQ(sim.word(6), 212);
+    EXPECT_EQ(sim.word(35), 500);
+    EXPECT_EQ(sim.word(38), 457);
+    EXPECT_TRUE(boxes.texts().contains("Neue Werte programmiert"));
+}
+
+TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
+    factory_words();
+    auto w = open<Frm_5307Einstellen>();
+    sim.clearLog();
+    sim.onCommand("T1", [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 6)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+    boxes.answer(PromptAnswer::Ok);     // the communication error
+    click(w.get(), "But_Programmieren");
+    EXPECT_EQ(written(), QList<int>({1, 2}));
+    EXPECT_FALSE(sim.commands().contains("T7 0000"));
+    EXPECT_FALSE(sim.commands().contains("T0 0005"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text, "Fehler Timeout Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
+    EXPECT_FALSE(boxes.texts().contains("Neue Werte programmiert"));
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+}
+
+TEST_F(V5307Settings, AFailedLoadReadIsToldOnceAndRefusesProgramming) {
+    factory_words();
+    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 6 || sim.selectedAddress() == 5)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // word 6: stay online
+    boxes.answer(PromptAnswer::Ok);     // told once
+    boxes.answer(PromptAnswer::Cancel); // word 5: stay online, nothing more told
+    auto w = open<Frm_5307Einstellen>();
+    const QStringList told = boxes.texts();
+    EXPECT_EQ(told.count("Fehler Timeout Kommunikation"), 1);
+    EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].icon, PromptIcon::None);
+    EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+    EXPECT_EQ(text(w.get(), "Txt_Imax"), "20.00") << "the load went on";
+}
+
+} // namespace

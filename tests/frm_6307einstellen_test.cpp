@@ -1,0 +1,194 @@
+#include "instruments/conductivity/frm_6307einstellen.h"
+
+#include "common/config.h"
+#include "common/shared.h"
+#include "instruments/conductivity/v6307_ranges.h"
+#include "support/window_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class V6307Settings : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        link().timing().reply_ms = 2;
+        assign_shared_texts(1);
+    }
+
+    void words(qint32 optionWord, qint32 cellConstant) {
+        const std::pair<int, qint32> values[] = {
+            {0, 0x6307}, {39, optionWord}, {60, cellConstant}, {129, 250}, {128, 225},
+            {130, 1010}, {131, 2000},      {21, 400},          {22, 2000}, {24, 0x105}};
+        for (const auto& [address, value] : values)
+            sim.setWord(address, value);
+    }
+
+    // What programming writes to the option word and the cell-constant word.
+    std::pair<qint32, qint32> programmed(QWidget* w) {
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        click(w, "But_Programmieren");
+        return {sim.word(39), sim.word(60)};
+    }
+
+    static bool checked(QWidget* w, const char* name) {
+        return find_child<QAbstractButton>(w, name)->isChecked();
+    }
+    // The range options enabled, as their codes.
+    static QList<int> enabled_ranges(QWidget* w) {
+        QList<int> out;
+        for (const V6307Choice& r : kV6307Ranges)
+            if (find_child<QRadioButton>(w, r.option)->isEnabled())
+                out << r.code;
+        return out;
+    }
+    static QString text(QWidget* w, const char* field) {
+        return find_child<QLineEdit>(w, field)->text();
+    }
+};
+
+TEST_F(V6307Settings, DemoLoad) {
+    shared().link.g_demo_mode = true;
+    auto w = open<Frm_6307Einstellen>();
+    EXPECT_TRUE(checked(w.get(), "Opt_2000uS"));
+    EXPECT_TRUE(checked(w.get(), "Opt_C1"));
+    EXPECT_EQ(enabled_ranges(w.get()), QList<int>({2, 3, 4, 5}));
+    EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
+    EXPECT_FALSE(find_child<QLineEdit>(w.get(), "Txt_Temperatur")->isEnabled());
+    const std::pair<const char*, const char*> fields[] = {
+        {"Txt_Temperatur", "25.0"}, {"Txt_Steilheit", "2.25"}, {"Txt_Sondenfaktor", "1.010"},
+        {"Txt_ILimit", "20.00"},    {"Txt_Imin", "4.00"},      {"Txt_Imax", "20.00"}};
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(text(w.get(), field), value) << field;
+    EXPECT_EQ(shared().instrument.g_firmware_version, 517);
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
+TEST_F(V6307Settings, WithoutAPortEveryWordReadsZero) {
+    shared().link.g_no_port = true;
+    auto w = open<Frm_6307Einstellen>();
+    EXPECT_TRUE(checked(w.get(), "Opt_2000uS"));
+    EXPECT_TRUE(checked(w.get(), "Opt_C1"));
+    const std::pair<const char*, const char*> fields[] = {
+        {"Txt_Temperatur", "0.0"}, {"Txt_Steilheit", "0.00"}, {"Txt_Sondenfaktor", "0.500"},
+        {"Txt_ILimit", "0.00"},    {"Txt_Imin", "0.00"},      {"Txt_Imax", "0.00"}};
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(text(w.get(), field), value) << field;
+}
+
+TEST_F(V6307Settings, RangeAndCellConstantByTheMatrix) {
+    const struct {
+        qint32 optionWord;
+        qint32 word60;
+        const char* range; // selected after the load
+        const char* cell;
+        QList<int> enabled;
+        qint32 writes39;
+        qint32 writes60;
+    } cases[] = {
+        // C = 0.01 does not allow 2000 uS: 200 uS takes its place.
+        {0x40, 1, "Opt_200uS", "Opt_C001", {1, 2, 3}, 0x30, 1},
+        {0x53, 0x13, "Opt_20mS", "Opt_C1", {2, 3, 4, 5}, 0x53, 3},
+        // No cell constant: 2000 uS with C = 1; the other bits stay.
+        {0x87, 0, "Opt_2000uS", "Opt_C1", {2, 3, 4, 5}, 0xC7, 3},
+        {0x20, 0xFFFF, "Opt_2000uS", "Opt_C1", {2, 3, 4, 5}, 0x40, 3},
+        // Range codes 0 and 7 select none and are written back as read.
+        {0x71, 2, nullptr, "Opt_C01", {1, 2, 3, 4}, 0x71, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.optionWord);
+        words(c.optionWord, c.word60);
+        auto w = open<Frm_6307Einstellen>();
+        for (const V6307Choice& r : kV6307Ranges)
+            EXPECT_EQ(checked(w.get(), r.option), c.range && QString(r.option) == c.range)
+                << r.option;
+        EXPECT_TRUE(checked(w.get(), c.cell));
+        EXPECT_EQ(enabled_ranges(w.get()), c.enabled);
+        EXPECT_EQ(sim.word(39), c.optionWord) << "nothing written at load";
+        EXPECT_EQ(programmed(w.get()), std::make_pair(c.writes39, c.writes60));
+    }
+}
+
+TEST_F(V6307Settings, ChoosingACellConstantReplacesARangeItDoesNotAllow) {
+    words(0x20, 3); // 0 ... 20uS, C = 1
+    auto w = open<Frm_6307Einstellen>();
+    click(w.get(), "Opt_C10");
+    EXPECT_TRUE(checked(w.get(), "Opt_200uS"));
+    EXPECT_EQ(enabled_ranges(w.get()), QList<int>({3, 4, 5, 6}));
+    click(w.get(), "Opt_200mS");
+    click(w.get(), "Chk_Pt100"); // manual temperature: bit 7
+    EXPECT_EQ(programmed(w.get()), std::make_pair(0xE0, 4));
+}
+
+TEST_F(V6307Settings, ProgrammingWritesTheEightWordsInOneChange) {
+    words(0x40, 3);
+    sim.setWord(129, 1250); // 125.0 °C stays 125.0
+    auto w = open<Frm_6307Einstellen>();
+    EXPECT_EQ(text(w.get(), "Txt_Temperatur"), "125.0");
+    enter_text(w.get(), "Txt_Imax", "15");
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(w.get(), "Txt_ILimit", "10"); // never below the maximum shown
+    EXPECT_EQ(text(w.get(), "Txt_ILimit"), "15.00");
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    const QString unlock =
+        QStringLiteral("T8 %1").arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(sim.commands(),
+              QStringList({unlock, "T0 0027", "T1 0040", "T0 003C", "T1 0003", "T0 0081", "T1 04E2",
+                           "T0 0080", "T1 00E1", "T0 0082", "T1 03F2", "T0 0083", "T1 05DC",
+                           "T0 0015", "T1 0190", "T0 0016", "T1 05DC", "T7 0000"}));
+    EXPECT_EQ(boxes.shown().last().text, "Neue Werte programmiert");
+    EXPECT_EQ(boxes.shown().last().title, "Werte programmiert!");
+}
+
+TEST_F(V6307Settings, AFailedIdentityReadIsToldAndTheLoadGoesOn) {
+    words(0x40, 3);
+    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 0)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel);
+    boxes.answer(PromptAnswer::Ok);
+    auto w = open<Frm_6307Einstellen>();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text, "Fehler Timeout Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].icon, PromptIcon::None);
+    // Word 0 is not written back: programming stays possible.
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+    EXPECT_EQ(text(w.get(), "Txt_Sondenfaktor"), "1.010");
+}
+
+TEST_F(V6307Settings, AFailedReadOfAWrittenWordRefusesProgramming) {
+    words(0x40, 3);
+    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 60)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel);
+    boxes.answer(PromptAnswer::Ok);
+    auto w = open<Frm_6307Einstellen>();
+    EXPECT_EQ(boxes.texts().count("Fehler Timeout Kommunikation"), 1);
+    EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+}
+
+TEST_F(V6307Settings, BeendenEndsTheChangeWithOneT7) {
+    words(0x40, 3);
+    auto w = open<Frm_6307Einstellen>();
+    sim.clearLog();
+    click(w.get(), "But_beenden");
+    EXPECT_EQ(sim.commands(), QStringList{"T7 0000"});
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
