@@ -1,8 +1,7 @@
 #include "instruments/conductivity/frm_5307einstellen.h"
 
-#include "common/config.h"
 #include "common/shared.h"
-#include "support/window_fixture.h"
+#include "support/settings_window_fixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,41 +12,18 @@
 
 namespace {
 
-class V5307Settings : public WindowTest {
+class V5307Settings : public SettingsWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        link().timing().reply_ms = 2; // a lost reply costs little
-        assign_shared_texts(1);
-    }
-
     // A V5307 as it leaves the factory, firmware 2.05.
     void factory_words() {
-        const std::pair<int, qint32> words[] = {{1, 0x16},  {2, 250},  {6, 225},   {5, 1010},
-                                                {35, 2000}, {38, 400}, {39, 2000}, {36, 0x205}};
-        for (const auto& [address, value] : words)
-            sim.setWord(address, value);
-    }
-
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, field)->text();
-    }
-    static bool checked(QWidget* w, const char* name) {
-        return find_child<QAbstractButton>(w, name)->isChecked();
-    }
-    static bool shown(QWidget* w, const char* name) {
-        return find_child<QWidget>(w, name)->isVisibleTo(w);
-    }
-    QList<int> written() const {
-        QList<int> out;
-        for (const SimWrite& w : sim.writes())
-            out << w.address;
-        return out;
-    }
-    static QString unlock() {
-        return QStringLiteral("T8 %1")
-            .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-            .toUpper();
+        set_words({{1, 0x16},
+                   {2, 250},
+                   {6, 225},
+                   {5, 1010},
+                   {35, 2000},
+                   {38, 400},
+                   {39, 2000},
+                   {36, 0x205}});
     }
 };
 
@@ -157,11 +133,7 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
     factory_words();
     auto w = open<Frm_5307Einstellen>();
     sim.clearLog();
-    sim.onCommand("T1", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 6)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T1", {6});
     boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
     boxes.answer(PromptAnswer::Ok);     // the communication error
     click(w.get(), "But_Programmieren");
@@ -177,11 +149,7 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
 
 TEST_F(V5307Settings, AFailedLoadReadIsToldOnceAndRefusesProgramming) {
     factory_words();
-    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 6 || sim.selectedAddress() == 5)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T2", {6, 5});
     boxes.answer(PromptAnswer::Cancel); // word 6: stay online
     boxes.answer(PromptAnswer::Ok);     // told once
     boxes.answer(PromptAnswer::Cancel); // word 5: stay online, nothing more told

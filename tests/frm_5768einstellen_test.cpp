@@ -1,9 +1,8 @@
 #include "instruments/conductivity/frm_5768einstellen.h"
 
-#include "common/config.h"
 #include "common/shared.h"
 #include "instruments/conductivity/v5768_ranges.h"
-#include "support/window_fixture.h"
+#include "support/settings_window_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,23 +16,14 @@ namespace {
 const QList<int> kNewGenerationWords{1,  2,  6,  46, 47, 48, 49, 50, 51, 52, 5,  63, 64, 61,
                                      62, 68, 53, 54, 69, 55, 56, 57, 58, 59, 60, 66, 67};
 
-class V5768Settings : public WindowTest {
+class V5768Settings : public SettingsWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        link().timing().reply_ms = 2;
-        assign_shared_texts(1);
-    }
-
     // A new-generation instrument with a conductive probe, no limit board.
     void new_generation(qint32 config = 0, qint32 rangeIndex = 2, qint32 kFactor = 1) {
-        const std::pair<int, qint32> values[] = {
-            {74, 205},     {69, rangeIndex}, {1, config}, {2, 250},   {6, 225},   {5, 1000},
-            {63, 400},     {64, 2000},       {66, 2000},  {61, 400},  {62, 2000}, {67, 1300},
-            {53, kFactor}, {68, 0},          {54, 1},     {55, 1500}, {56, 10},   {57, 1},
-            {58, 500},     {59, 20},         {60, 2}};
-        for (const auto& [address, value] : values)
-            sim.setWord(address, value);
+        set_words({{74, 205},     {69, rangeIndex}, {1, config}, {2, 250},   {6, 225},   {5, 1000},
+                   {63, 400},     {64, 2000},       {66, 2000},  {61, 400},  {62, 2000}, {67, 1300},
+                   {53, kFactor}, {68, 0},          {54, 1},     {55, 1500}, {56, 10},   {57, 1},
+                   {58, 500},     {59, 20},         {60, 2}});
         for (int w = 46; w <= 52; ++w)
             sim.setWord(w, 200 + w);
     }
@@ -46,37 +36,17 @@ protected:
         sim.clearLog();
         boxes.answer(PromptAnswer::Ok);
         click(w, "But_Programmieren");
-        QList<int> out;
-        for (const SimWrite& s : sim.writes())
-            out << s.address;
-        return out;
+        return written();
     }
 
-    static bool checked(QWidget* w, const char* name) {
-        return find_child<QAbstractButton>(w, name)->isChecked();
-    }
-    static bool enabled(QWidget* w, const char* name) {
-        return find_child<QWidget>(w, name)->isEnabled();
-    }
-    static bool shown(QWidget* w, const char* name) {
-        return find_child<QWidget>(w, name)->isVisibleTo(w);
-    }
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, field)->text();
-    }
     // The names of the options of a table that are enabled.
     template <size_t N>
-    static QStringList enabled_options(QWidget* w, const std::array<V5768Choice, N>& table) {
+    static QStringList enabled_options(QWidget* w, const std::array<OptionChoice, N>& table) {
         QStringList out;
-        for (const V5768Choice& c : table)
+        for (const OptionChoice& c : table)
             if (enabled(w, c.option))
                 out << c.option;
         return out;
-    }
-    static QString unlock() {
-        return QStringLiteral("T8 %1")
-            .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-            .toUpper();
     }
 };
 
@@ -85,7 +55,7 @@ TEST_F(V5768Settings, DemoLoad) {
     auto w = open<Frm_5768Einstellen>();
     QWidget* win = w.get();
     EXPECT_EQ(find_child<QLabel>(win, "Lbl_Firmware")->text(), "Firmware: 2.00");
-    for (const V5768Choice& c : kV5768ConductiveRanges)
+    for (const OptionChoice& c : kV5768ConductiveRanges)
         EXPECT_FALSE(checked(win, c.option)) << c.option;
     EXPECT_TRUE(shown(win, "Fra_Bereich_konduktiv"));
     EXPECT_TRUE(shown(win, "Fra_Bereich_induktiv"));
@@ -177,7 +147,7 @@ TEST_F(V5768Settings, AKFactorMayDisableTheSelectedRange) {
 TEST_F(V5768Settings, AKFactorCodeWithoutAnOptionIsWrittenBackAsRead) {
     new_generation(0, 2, 9);
     auto w = open<Frm_5768Einstellen>();
-    for (const V5768Choice& c : kV5768KFactors)
+    for (const OptionChoice& c : kV5768KFactors)
         EXPECT_FALSE(checked(w.get(), c.option)) << c.option;
     program(w.get());
     EXPECT_EQ(sim.word(53), 9);
@@ -292,11 +262,7 @@ TEST_F(V5768Settings, OldGenerationChoicesReachWordOne) {
 
 TEST_F(V5768Settings, AFailedLoadReadOfAWrittenWordRefusesProgramming) {
     new_generation();
-    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 64)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T2", {64});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_5768Einstellen>();
@@ -307,11 +273,7 @@ TEST_F(V5768Settings, AFailedLoadReadOfAWrittenWordRefusesProgramming) {
 TEST_F(V5768Settings, AWriteFailingHalfwayStopsTheRun) {
     new_generation();
     auto w = open<Frm_5768Einstellen>();
-    sim.onCommand("T1", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 68)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T1", {68});
     sim.clearLog();
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);

@@ -1,9 +1,8 @@
 #include "instruments/conductivity/frm_6307einstellen.h"
 
-#include "common/config.h"
 #include "common/shared.h"
 #include "instruments/conductivity/v6307_ranges.h"
-#include "support/window_fixture.h"
+#include "support/settings_window_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,20 +11,19 @@
 
 namespace {
 
-class V6307Settings : public WindowTest {
+class V6307Settings : public SettingsWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        link().timing().reply_ms = 2;
-        assign_shared_texts(1);
-    }
-
     void words(qint32 optionWord, qint32 cellConstant) {
-        const std::pair<int, qint32> values[] = {
-            {0, 0x6307}, {39, optionWord}, {60, cellConstant}, {129, 250}, {128, 225},
-            {130, 1010}, {131, 2000},      {21, 400},          {22, 2000}, {24, 0x105}};
-        for (const auto& [address, value] : values)
-            sim.setWord(address, value);
+        set_words({{0, 0x6307},
+                   {39, optionWord},
+                   {60, cellConstant},
+                   {129, 250},
+                   {128, 225},
+                   {130, 1010},
+                   {131, 2000},
+                   {21, 400},
+                   {22, 2000},
+                   {24, 0x105}});
     }
 
     // What programming writes to the option word and the cell-constant word.
@@ -36,19 +34,13 @@ protected:
         return {sim.word(39), sim.word(60)};
     }
 
-    static bool checked(QWidget* w, const char* name) {
-        return find_child<QAbstractButton>(w, name)->isChecked();
-    }
     // The range options enabled, as their codes.
     static QList<int> enabled_ranges(QWidget* w) {
         QList<int> out;
-        for (const V6307Choice& r : kV6307Ranges)
+        for (const OptionChoice& r : kV6307Ranges)
             if (find_child<QRadioButton>(w, r.option)->isEnabled())
                 out << r.code;
         return out;
-    }
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, field)->text();
     }
 };
 
@@ -106,7 +98,7 @@ TEST_F(V6307Settings, RangeAndCellConstantByTheMatrix) {
         SCOPED_TRACE(c.optionWord);
         words(c.optionWord, c.word60);
         auto w = open<Frm_6307Einstellen>();
-        for (const V6307Choice& r : kV6307Ranges)
+        for (const OptionChoice& r : kV6307Ranges)
             EXPECT_EQ(checked(w.get(), r.option), c.range && QString(r.option) == c.range)
                 << r.option;
         EXPECT_TRUE(checked(w.get(), c.cell));
@@ -139,23 +131,17 @@ TEST_F(V6307Settings, ProgrammingWritesTheEightWordsInOneChange) {
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Programmieren");
-    const QString unlock =
-        QStringLiteral("T8 %1").arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0')).toUpper();
     EXPECT_EQ(sim.commands(),
-              QStringList({unlock, "T0 0027", "T1 0040", "T0 003C", "T1 0003", "T0 0081", "T1 04E2",
-                           "T0 0080", "T1 00E1", "T0 0082", "T1 03F2", "T0 0083", "T1 05DC",
-                           "T0 0015", "T1 0190", "T0 0016", "T1 05DC", "T7 0000"}));
+              QStringList({unlock(), "T0 0027", "T1 0040", "T0 003C", "T1 0003", "T0 0081",
+                           "T1 04E2", "T0 0080", "T1 00E1", "T0 0082", "T1 03F2", "T0 0083",
+                           "T1 05DC", "T0 0015", "T1 0190", "T0 0016", "T1 05DC", "T7 0000"}));
     EXPECT_EQ(boxes.shown().last().text, "Neue Werte programmiert");
     EXPECT_EQ(boxes.shown().last().title, "Werte programmiert!");
 }
 
 TEST_F(V6307Settings, AFailedIdentityReadIsToldAndTheLoadGoesOn) {
     words(0x40, 3);
-    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 0)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T2", {0});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_6307Einstellen>();
@@ -170,11 +156,7 @@ TEST_F(V6307Settings, AFailedIdentityReadIsToldAndTheLoadGoesOn) {
 
 TEST_F(V6307Settings, AFailedReadOfAWrittenWordRefusesProgramming) {
     words(0x40, 3);
-    sim.onCommand("T2", [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 60)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer("T2", {60});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_6307Einstellen>();

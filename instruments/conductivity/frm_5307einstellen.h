@@ -4,11 +4,9 @@
 #include "instruments/conductivity/settings_rows.h"
 
 #include <QDialog>
-#include <array>
 
 class Controls;
 class QGroupBox;
-class QLabel;
 class QRadioButton;
 
 // The user settings of the V5307/V5376 conductivity meter: range with cell
@@ -24,8 +22,6 @@ private:
     void build();
     void load();
     void show_output_layout();
-    void select_range(int index);
-    void pt100_clicked();
     void open_limits();
     void program();
 
@@ -34,14 +30,10 @@ private:
     bool m_loadComplete = true;
 
     QGroupBox* Fra_Bereich;
-    std::array<QRadioButton*, 11> m_rangeOptions{};
-    TemperatureRow m_temperature;
-    FieldRow m_slope;
-    FieldRow m_probeFactor;
+    QList<QRadioButton*> m_rangeOptions;
+    MeterValues m_values;
     QGroupBox* Fra_Stromausgang;
     QRadioButton* Opt_0_20mA;
     QRadioButton* Opt_4_20mA;
-    CurrentOutputRows m_output;
-    QLabel* Lbl_Firmware;
     SettingsButtons m_buttons;
 };

@@ -23,23 +23,6 @@
 
 namespace {
 
-// A frame of option buttons, one per choice, each calling `clicked` with its
-// position in `choices`.
-QGroupBox* option_frame(Controls* ui, const QString& name, const TextPair& title,
-                        std::span<const V5768Choice> choices, QList<QRadioButton*>& options,
-                        const std::function<void(int)>& clicked) {
-    QGroupBox* frame = ui->frame(name, title);
-    auto* layout = new QVBoxLayout(frame);
-    for (size_t i = 0; i < choices.size(); ++i) {
-        QRadioButton* option =
-            ui->option(QString::fromLatin1(choices[i].option), choices[i].caption);
-        ui->on_click(option, [clicked, i] { clicked(static_cast<int>(i)); });
-        layout->addWidget(option);
-        options << option;
-    }
-    return frame;
-}
-
 // A current field of the new generation: 0.0 to 21.0 mA, default 0.0.
 FieldRow current_row(Controls* ui, const QString& field, const char* caption, double factor = 100) {
     return make_field_row(ui, QStringLiteral("Lbl_") + field.mid(4), caption, field,
@@ -68,7 +51,13 @@ void Frm_5768Einstellen::build() {
     ui->name_window(QStringLiteral("Frm_5768Einstellen"),
                     {"5768 Einstellen", "5768 User adjustment"});
     m_temperature = make_temperature_row(ui);
-    ui->on_click(m_temperature.pt100, [this] { pt100_clicked(); });
+    ui->on_click(m_temperature.pt100, [this] {
+        // The old generation keeps the choice in word 1, the new one in word 54.
+        if (m_newGeneration)
+            m_temperature.follow_box();
+        else
+            m_temperature.follow_box(&shared().instrument.g_config_word, kV5768ManualTemperature);
+    });
     m_probeFactor = make_probe_factor_row(ui);
     build_old_generation();
     build_new_generation();
@@ -112,12 +101,12 @@ void Frm_5768Einstellen::build() {
 }
 
 void Frm_5768Einstellen::build_old_generation() {
-    const std::span<const V5768Choice> codes(kV5768RangeCodes);
+    const std::span<const OptionChoice> codes(kV5768RangeCodes);
     const auto select = [this](int index) { select_range_code(index); };
-    Fra_Bereich_kond = option_frame(
+    Fra_Bereich_kond = make_option_frame(
         ui, QStringLiteral("Fra_Bereich_kond"), {"Konduktiver Bereich", "Conductive Range"},
         codes.first(kV5768ConductiveRangeCodes), m_rangeCodeOptions, select);
-    Fra_Bereich_ind = option_frame(
+    Fra_Bereich_ind = make_option_frame(
         ui, QStringLiteral("Fra_Bereich_ind"), {"Induktiver Bereich", "Inductive Range"},
         codes.subspan(kV5768ConductiveRangeCodes), m_rangeCodeOptions,
         [this](int index) { select_range_code(kV5768ConductiveRangeCodes + index); });
@@ -147,16 +136,16 @@ void Frm_5768Einstellen::build_old_generation() {
 
 void Frm_5768Einstellen::build_new_generation() {
     Fra_Bereich_konduktiv =
-        option_frame(ui, QStringLiteral("Fra_Bereich_konduktiv"), "Konduktiver Bereich",
-                     kV5768ConductiveRanges, m_conductiveOptions, [this](int i) {
-                         m_rangeIndex = kV5768ConductiveRanges[static_cast<size_t>(i)].code;
-                     });
+        make_option_frame(ui, QStringLiteral("Fra_Bereich_konduktiv"), "Konduktiver Bereich",
+                          kV5768ConductiveRanges, m_conductiveOptions, [this](int i) {
+                              m_rangeIndex = kV5768ConductiveRanges[static_cast<size_t>(i)].code;
+                          });
     Fra_Bereich_induktiv =
-        option_frame(ui, QStringLiteral("Fra_Bereich_induktiv"), "Induktiver Bereich",
-                     kV5768InductiveRanges, m_inductiveOptions, [this](int i) {
-                         m_rangeIndex = kV5768InductiveRanges[static_cast<size_t>(i)].code;
-                     });
-    Fra_Kfak = option_frame(
+        make_option_frame(ui, QStringLiteral("Fra_Bereich_induktiv"), "Induktiver Bereich",
+                          kV5768InductiveRanges, m_inductiveOptions, [this](int i) {
+                              m_rangeIndex = kV5768InductiveRanges[static_cast<size_t>(i)].code;
+                          });
+    Fra_Kfak = make_option_frame(
         ui, QStringLiteral("Fra_Kfak"), "K-Faktor", kV5768KFactors, m_kFactorOptions,
         [this](int i) { select_kfactor(kV5768KFactors[static_cast<size_t>(i)].code); });
 
@@ -256,9 +245,7 @@ void Frm_5768Einstellen::load() {
         load_old_range(reads);
 
     m_temperature.field->load(loaded_temperature(reads.read(2, 250)));
-    const bool manual = instrument.g_config_word & kV5768ManualTemperature;
-    ui->set_checked(m_temperature.pt100, !manual);
-    m_temperature.text->setEnabled(manual);
+    m_temperature.show_source(ui, instrument.g_config_word & kV5768ManualTemperature);
 
     m_slope.field->load(loaded_value(reads.read(6, 225), 0, 800, 100.0));
     for (size_t i = 0; i < m_rangeSlopes.size(); ++i)
@@ -311,10 +298,10 @@ void Frm_5768Einstellen::load() {
 void Frm_5768Einstellen::load_old_range(LoadReads& reads) {
     qint32& config = shared().instrument.g_config_word;
     config = reads.read(1, 0);
-    int index = v5768_range_code_index(config);
+    int index = choice_index(kV5768RangeCodes, config & kV5768RangeCodeMask);
     const bool known = index >= 0;
     if (!known)
-        index = v5768_range_code_index(kV5768FallbackConfig);
+        index = choice_index(kV5768RangeCodes, kV5768FallbackConfig);
     ui->set_checked(m_rangeCodeOptions[index], true);
     const bool inductive = index >= kV5768ConductiveRangeCodes;
     Fra_Bereich_kond->setVisible(!inductive);
@@ -389,18 +376,6 @@ void Frm_5768Einstellen::apply_kfactor_enables(int code) {
             v5768_range_allowed(code, kV5768ConductiveRanges[i].code));
 }
 
-void Frm_5768Einstellen::pt100_clicked() {
-    const bool pt100 = m_temperature.pt100->isChecked();
-    m_temperature.text->setEnabled(!pt100);
-    if (m_newGeneration)
-        return;
-    qint32& config = shared().instrument.g_config_word;
-    if (pt100)
-        config &= ~kV5768ManualTemperature;
-    else
-        config |= kV5768ManualTemperature;
-}
-
 void Frm_5768Einstellen::enable_limit_contacts(bool enabled) {
     for (const FieldRow* row : {&m_limit1, &m_hysteresis1, &m_limit2, &m_hysteresis2}) {
         row->label->setEnabled(enabled);
@@ -449,38 +424,32 @@ void Frm_5768Einstellen::program() {
     const auto busy = m_busy.enter();
     if (!busy || !m_loadComplete)
         return;
-    m_buttons.program->setEnabled(false);
-    {
-        ProgramRun run;
-        run.unlock();
+    program_settings(m_buttons.program, [this](ProgramRun& run) {
         run.write(1, shared().instrument.g_config_word);
         run.write(2, m_temperature.field->word());
         run.write(6, m_slope.field->word());
-        if (m_newGeneration) {
-            for (size_t i = 0; i < m_rangeSlopes.size(); ++i)
-                run.write(46 + static_cast<int>(i), m_rangeSlopes[i].field->word());
+        if (!m_newGeneration) {
+            run.write(5, m_probeFactor.field->word());
+            return;
         }
+        for (size_t i = 0; i < m_rangeSlopes.size(); ++i)
+            run.write(46 + static_cast<int>(i), m_rangeSlopes[i].field->word());
         run.write(5, m_probeFactor.field->word());
-        if (m_newGeneration) {
-            run.write(63, m_conductivityMin.field->word());
-            run.write(64, m_conductivityMax.field->word());
-            run.write(61, m_temperatureMin.field->word());
-            run.write(62, m_temperatureMax.field->word());
-            run.write(68, Chk_gwprint->isChecked() ? 1 : 0);
-            run.write(53, m_kFactor);
-            run.write(54, m_temperature.pt100->isChecked() ? 1 : 2);
-            run.write(69, m_rangeIndex);
-            run.write(55, m_limit1.field->word());
-            run.write(56, m_hysteresis1.field->word());
-            run.write(57, Chk_Relais1inv->isChecked() ? 2 : 1);
-            run.write(58, m_limit2.field->word());
-            run.write(59, m_hysteresis2.field->word());
-            run.write(60, Chk_Relais2inv->isChecked() ? 2 : 1);
-            run.write(66, m_conductivityLimit.field->word());
-            run.write(67, m_temperatureLimit.field->word());
-        }
-        run.lock();
-        run.finish(lang(new_values_programmed()), shared().texts.g_txt_values_programmed);
-    }
-    m_buttons.program->setEnabled(true);
+        run.write(63, m_conductivityMin.field->word());
+        run.write(64, m_conductivityMax.field->word());
+        run.write(61, m_temperatureMin.field->word());
+        run.write(62, m_temperatureMax.field->word());
+        run.write(68, Chk_gwprint->isChecked() ? 1 : 0);
+        run.write(53, m_kFactor);
+        run.write(54, m_temperature.pt100->isChecked() ? 1 : 2);
+        run.write(69, m_rangeIndex);
+        run.write(55, m_limit1.field->word());
+        run.write(56, m_hysteresis1.field->word());
+        run.write(57, Chk_Relais1inv->isChecked() ? 2 : 1);
+        run.write(58, m_limit2.field->word());
+        run.write(59, m_hysteresis2.field->word());
+        run.write(60, Chk_Relais2inv->isChecked() ? 2 : 1);
+        run.write(66, m_conductivityLimit.field->word());
+        run.write(67, m_temperatureLimit.field->word());
+    });
 }

@@ -37,7 +37,6 @@ private:
     void select_range_code(int index);
     void select_kfactor(int code);
     void apply_kfactor_enables(int code);
-    void pt100_clicked();
     void limit_board_clicked();
     void enable_limit_contacts(bool enabled);
     void program();

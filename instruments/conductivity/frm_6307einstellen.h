@@ -4,11 +4,9 @@
 #include "instruments/conductivity/settings_rows.h"
 
 #include <QDialog>
-#include <array>
 
 class Controls;
 class QGroupBox;
-class QLabel;
 class QRadioButton;
 
 // The user settings of the V6307 conductivity meter and of the R6573 in its
@@ -24,9 +22,7 @@ public:
 private:
     void build();
     void load();
-    void select_range(int code);
     void select_cell_constant(int code);
-    void pt100_clicked();
     int selected_range() const;
     double shown_output_max() const;
     void open_limits();
@@ -37,17 +33,13 @@ private:
     BusyFlag m_busy;
     bool m_loadComplete = true;
     qint32 m_optionWord = 0;
-    int m_cellConstant = 0;
     qint32 m_deviceType = 0;
+    int m_cellConstant = 0;
 
     QGroupBox* Fra_Zellkonstante;
-    std::array<QRadioButton*, 4> m_cellOptions{};
+    QList<QRadioButton*> m_cellOptions;
     QGroupBox* Fra_Bereich;
-    std::array<QRadioButton*, 6> m_rangeOptions{};
-    TemperatureRow m_temperature;
-    FieldRow m_slope;
-    FieldRow m_probeFactor;
-    CurrentOutputRows m_output;
-    QLabel* Lbl_Firmware;
+    QList<QRadioButton*> m_rangeOptions;
+    MeterValues m_values;
     SettingsButtons m_buttons;
 };

@@ -1,6 +1,6 @@
 #include "instruments/conductivity/v5307_ranges.h"
 
-const std::array<V5307Range, 11> kV5307Ranges{{
+const std::array<OptionChoice, 11> kV5307Ranges{{
     {"Opt_2uSC001", "0 ... 2uS      C=0.01", 0x03},
     {"Opt_20uSC001", "0 ... 20uS    C=0.01", 0x02},
     {"Opt_200uSC001", "0 ... 200uS  C=0.01", 0x01},
@@ -13,14 +13,6 @@ const std::array<V5307Range, 11> kV5307Ranges{{
     {"Opt_20mSC1", "0 ... 20mS    C=1.0", 0x16},
     {"Opt_200mSC10", "0 ... 200mS  C=10", 0x19},
 }};
-
-int v5307_range_index(qint32 config) {
-    const int code = config & kV5307RangeMask;
-    for (size_t i = 0; i < kV5307Ranges.size(); ++i)
-        if (kV5307Ranges[i].code == code)
-            return static_cast<int>(i);
-    return -1;
-}
 
 qint32 with_v5307_range(qint32 config, int code) {
     return (config & ~kV5307RangeMask) | (code & kV5307RangeMask);

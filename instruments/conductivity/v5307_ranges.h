@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/conductivity/option_choice.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -8,14 +10,8 @@
 // range together with the cell constant), bit 5 manual temperature, bit 6 a
 // 4 to 20 mA output (below firmware 0x205), bits 8-11 the inversions of the
 // limit contacts.
-struct V5307Range {
-    const char* option;  // the option button
-    const char* caption; // its caption, the same in both languages
-    int code;            // bits 0-4 of the configuration word
-};
-
-// The eleven ranges, top to bottom as the window offers them.
-extern const std::array<V5307Range, 11> kV5307Ranges;
+// The eleven range codes (bits 0-4), top to bottom as the window offers them.
+extern const std::array<OptionChoice, 11> kV5307Ranges;
 
 constexpr qint32 kV5307RangeMask = 0x1F;
 constexpr qint32 kV5307ManualTemperature = 0x20;
@@ -26,8 +22,6 @@ constexpr qint32 kV5307FallbackConfig = 0x16;
 // From this firmware on, the output has a free minimum and maximum.
 constexpr qint32 kV5307FreeOutputFirmware = 0x205;
 
-// The index of the range of a configuration word, or -1 for a code that is none.
-int v5307_range_index(qint32 config);
 // The configuration word with bits 0-4 replaced by a range code.
 qint32 with_v5307_range(qint32 config, int code);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-const std::array<V5768Choice, 13> kV5768RangeCodes{{
+const std::array<OptionChoice, 13> kV5768RangeCodes{{
     {"Opt_2uSC001", "0 ... 2uS      C=0.01", 0x03},
     {"Opt_20uSC001", "0 ... 20uS    C=0.01", 0x02},
     {"Opt_2uSC01", "0 ... 2uS      C=0.1", 0x0B},
@@ -18,7 +18,7 @@ const std::array<V5768Choice, 13> kV5768RangeCodes{{
     {"Opt_2Sind", "0 ... 2S", 0x114},
 }};
 
-const std::array<V5768Choice, 6> kV5768ConductiveRanges{{
+const std::array<OptionChoice, 6> kV5768ConductiveRanges{{
     {"Opt_2uS", "0 ... 2uS", 1},
     {"Opt_20uS", "0 ... 20uS", 2},
     {"Opt_200uS", "0 ... 200uS", 3},
@@ -27,28 +27,20 @@ const std::array<V5768Choice, 6> kV5768ConductiveRanges{{
     {"Opt_200mS", "0 ... 200mS", 6},
 }};
 
-const std::array<V5768Choice, 4> kV5768InductiveRanges{{
+const std::array<OptionChoice, 4> kV5768InductiveRanges{{
     {"Opt_2mSinduktiv", "0...2mS", 4},
     {"Opt_20mSinduktiv", "0...20mS", 5},
     {"Opt_200mSinduktiv", "0...200mS", 6},
     {"Opt_2Sinduktiv", "0...2S", 7},
 }};
 
-const std::array<V5768Choice, 5> kV5768KFactors{{
+const std::array<OptionChoice, 5> kV5768KFactors{{
     {"Opt_kfa100", "1.00", 1},
     {"Opt_kfa010", "0.10", 2},
     {"Opt_kfa001", "0.01", 3},
     {"Opt_kfa1000", "10.0", 4},
     {"Opt_kfaind", "induktiv", 5},
 }};
-
-int v5768_range_code_index(qint32 config) {
-    const int code = config & kV5768RangeCodeMask;
-    for (size_t i = 0; i < kV5768RangeCodes.size(); ++i)
-        if (kV5768RangeCodes[i].code == code)
-            return static_cast<int>(i);
-    return -1;
-}
 
 qint32 with_v5768_range_code(qint32 config, int code) {
     const qint32 replaced = code & kV5768InductiveProbe ? kV5768RangeCodeMask : 0x1F;

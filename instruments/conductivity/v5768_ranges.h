@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/conductivity/option_choice.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -20,30 +22,22 @@ constexpr qint32 kV5768TemperatureOutput4To20mA = 0x80;
 // 0 to 20 mS with C = 1.0, Pt100, both outputs 0 to 20 mA.
 constexpr qint32 kV5768FallbackConfig = 0x16;
 
-struct V5768Choice {
-    const char* option;  // the option button
-    const char* caption; // the same in both languages
-    int code;            // range code, range index or K-factor code
-};
-
 // Old generation: nine conductive range codes, then four inductive ones.
-extern const std::array<V5768Choice, 13> kV5768RangeCodes;
+extern const std::array<OptionChoice, 13> kV5768RangeCodes;
 constexpr int kV5768ConductiveRangeCodes = 9;
-// The index of a range code (word 1 AND 0x11F) in the table, or -1.
-int v5768_range_code_index(qint32 config);
 // The configuration word after choosing a range code: a conductive code
 // replaces bits 0-4, an inductive one bits 0-4 and bit 8.
 qint32 with_v5768_range_code(qint32 config, int code);
 
 // New generation: range indices 1 to 6 of a conductive probe, 4 to 7 of an
 // inductive one.
-extern const std::array<V5768Choice, 6> kV5768ConductiveRanges;
-extern const std::array<V5768Choice, 4> kV5768InductiveRanges;
+extern const std::array<OptionChoice, 6> kV5768ConductiveRanges;
+extern const std::array<OptionChoice, 4> kV5768InductiveRanges;
 // The inductive option for a range index 1 to 7 (below 4 the lowest one), or -1.
 int v5768_inductive_option(int rangeIndex);
 
 // K-factor codes 1 to 5; code 5 is the inductive probe.
-extern const std::array<V5768Choice, 5> kV5768KFactors;
+extern const std::array<OptionChoice, 5> kV5768KFactors;
 constexpr int kV5768InductiveKFactor = 5;
 // Whether a K-factor code 1 to 4 allows a conductive range index 1 to 6.
 bool v5768_range_allowed(int kFactor, int rangeIndex);

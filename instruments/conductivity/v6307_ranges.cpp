@@ -1,6 +1,6 @@
 #include "instruments/conductivity/v6307_ranges.h"
 
-const std::array<V6307Choice, 6> kV6307Ranges{{
+const std::array<OptionChoice, 6> kV6307Ranges{{
     {"Opt_2uS", "0 ... 2uS", 1},
     {"Opt_20uS", "0 ... 20uS", 2},
     {"Opt_200uS", "0 ... 200uS", 3},
@@ -9,7 +9,7 @@ const std::array<V6307Choice, 6> kV6307Ranges{{
     {"Opt_200mS", "0 ... 200mS", 6},
 }};
 
-const std::array<V6307Choice, 4> kV6307CellConstants{{
+const std::array<OptionChoice, 4> kV6307CellConstants{{
     {"Opt_C001", "C = 0.01", 1},
     {"Opt_C01", "C = 0.1", 2},
     {"Opt_C1", "C = 1", 3},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/conductivity/option_choice.h"
+
 #include <QtGlobal>
 #include <array>
 
@@ -7,16 +9,10 @@
 // its cell constant as a code in word 60; a cell constant allows some of the
 // ranges only.
 
-struct V6307Choice {
-    const char* option;  // the option button
-    const char* caption; // the same in both languages
-    int code;
-};
-
 // Range codes 1 to 6 (bits 4-6 of the option word), in the window's order.
-extern const std::array<V6307Choice, 6> kV6307Ranges;
+extern const std::array<OptionChoice, 6> kV6307Ranges;
 // Cell-constant codes 1 to 4 (word 60).
-extern const std::array<V6307Choice, 4> kV6307CellConstants;
+extern const std::array<OptionChoice, 4> kV6307CellConstants;
 
 constexpr qint32 kV6307RangeMask = 0x70;
 constexpr int kV6307RangeShift = 4;

@@ -1,0 +1,56 @@
+#include "support/settings_window_fixture.h"
+
+#include "common/config.h"
+#include "common/texts.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+void SettingsWindowTest::SetUp() {
+    WindowTest::SetUp();
+    link().timing().reply_ms = 2;
+    assign_shared_texts(1);
+}
+
+QString SettingsWindowTest::text(QWidget* w, const char* field) {
+    return find_child<QLineEdit>(w, field)->text();
+}
+
+bool SettingsWindowTest::checked(QWidget* w, const char* name) {
+    return find_child<QAbstractButton>(w, name)->isChecked();
+}
+
+bool SettingsWindowTest::enabled(QWidget* w, const char* name) {
+    return find_child<QWidget>(w, name)->isEnabled();
+}
+
+bool SettingsWindowTest::shown(QWidget* w, const char* name) {
+    return find_child<QWidget>(w, name)->isVisibleTo(w);
+}
+
+QList<int> SettingsWindowTest::written() const {
+    QList<int> out;
+    for (const SimWrite& w : sim.writes())
+        out << w.address;
+    return out;
+}
+
+QString SettingsWindowTest::unlock() {
+    return QStringLiteral("T8 %1")
+        .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+void SettingsWindowTest::set_words(std::initializer_list<std::pair<int, qint32>> words) {
+    for (const auto& [address, value] : words)
+        sim.setWord(address, value);
+}
+
+void SettingsWindowTest::never_answer(const QString& command, std::initializer_list<int> words) {
+    const QList<int> silent(words);
+    sim.onCommand(command, [this, silent](const SimFrame&) -> std::optional<SimReply> {
+        if (silent.contains(sim.selectedAddress()))
+            return SimReply::none();
+        return std::nullopt;
+    });
+}

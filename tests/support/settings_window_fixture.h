@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/window_fixture.h"
+
+#include <QList>
+#include <QString>
+#include <initializer_list>
+#include <utility>
+
+// Base of the settings-window tests: the window fixture with German texts, a
+// lost reply that costs little, and the questions those tests ask of the
+// window and of the instrument.
+class SettingsWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+
+    static QString text(QWidget* w, const char* field);
+    static bool checked(QWidget* w, const char* name);
+    static bool enabled(QWidget* w, const char* name);
+    static bool shown(QWidget* w, const char* name); // shown while the window is
+    // The word numbers the instrument was written, in order.
+    QList<int> written() const;
+    // "T8" with the write-unlock word, as the instrument logs it.
+    static QString unlock();
+    // Puts values into the instrument's memory.
+    void set_words(std::initializer_list<std::pair<int, qint32>> words);
+    // The instrument leaves a command unanswered while one of these words is selected.
+    void never_answer(const QString& command, std::initializer_list<int> words);
+};
