@@ -12,8 +12,12 @@ qint32 LoadReads::read(int address, qint32 demoValue, bool writtenBack) {
     return shared().link.g_reply_value;
 }
 
-bool LoadReads::read_only(int address, qint32 demoValue) {
-    return link().read_word(address, demoValue);
+std::optional<qint32> LoadReads::read_value(int address, qint32 demoValue, bool tellFailure) {
+    if (link().read_word(address, demoValue))
+        return shared().link.g_reply_value;
+    if (tellFailure)
+        LoadReads::tell_failure();
+    return std::nullopt;
 }
 
 void LoadReads::tell_failure() {

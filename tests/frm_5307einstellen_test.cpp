@@ -4,6 +4,7 @@
 #include "support/settings_window_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,77 @@ TEST_F(V5307Settings, AFailedLoadReadIsToldOnceAndRefusesProgramming) {
     EXPECT_EQ(boxes.shown()[1].icon, PromptIcon::None);
     EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
     EXPECT_EQ(text(w.get(), "Txt_Imax"), "20.00") << "the load went on";
+}
+
+TEST_F(V5307Settings, TheLimitDialogShowsTheRangeChosenHere) {
+    const struct {
+        qint32 config;
+        const char* choose; // a range chosen before, or none
+        const char* lower;
+        const char* upper;
+        const char* limit1;
+    } cases[] = {
+        {0x03, nullptr, "0.000", "2.000", "0.500"},
+        {0x19, nullptr, "0.0", "200.0", "50.0"},
+        {0x19, "Opt_2000uSC1", "0", "2000", "500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        factory_words();
+        set_words({{1, c.config}, {3, 500}, {4, 2500}});
+        // Another window left a device type with a response-time bar.
+        shared().limits.g_device_type = 5281;
+        auto w = open<Frm_5307Einstellen>();
+        if (c.choose)
+            click(w.get(), c.choose);
+        sim.clearLog();
+        QStringList seen;
+        host.onShow("Frm_Grenzwerte", [&](QDialog* d) {
+            seen << find_child<QLabel>(d, "Lbl_Limitunten")->text()
+                 << find_child<QLabel>(d, "Lbl_Limitoben")->text() << text(d, "Txt_Gw1")
+                 << text(d, "Txt_Gw2");
+            EXPECT_FALSE(shown(d, "Scr_Geschwindigkeit"));
+            EXPECT_FALSE(enabled(d, "Txt_Hy1"));
+        });
+        click(w.get(), "But_Grenzwerte");
+        EXPECT_EQ(seen.mid(0, 3), QStringList({c.lower, c.upper, c.limit1}));
+        EXPECT_EQ(sim.commands(), QStringList({"T0 0003", "T2 0000", "T0 0004", "T2 0000"}));
+        const LimitDialogContext& limits = shared().limits;
+        EXPECT_EQ(limits.g_device_type, 0);
+        EXPECT_EQ(limits.g_limit2, 2000) << "clamped to the upper end";
+        EXPECT_TRUE(limits.g_hysteresis_locked);
+        EXPECT_EQ(limits.g_limit_hyst1, 5);
+        EXPECT_EQ(std::make_pair(limits.g_limit_addr1, limits.g_limit_addr2), std::make_pair(3, 4));
+    }
+}
+
+TEST_F(V5307Settings, TheLimitDialogProgramsWordOneAsChosenHere) {
+    factory_words();
+    auto w = open<Frm_5307Einstellen>();
+    click(w.get(), "Opt_200uSC1");
+    host.onShow("Frm_Grenzwerte", [this](QDialog* d) {
+        click(d, "Chk_RelGW1");
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        click(d, "But_Programm");
+    });
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_EQ(written(), QList<int>({1, 3, 4}));
+    EXPECT_EQ(sim.word(1), 0x11 | 0x400);
+    EXPECT_EQ(shared().instrument.g_config_word, 0x11 | 0x400) << "kept for the next programming";
+}
+
+TEST_F(V5307Settings, AFailedLimitReadIsToldAndTakesNoOtherWordsValue) {
+    factory_words();
+    auto w = open<Frm_5307Einstellen>();
+    shared().limits.g_limit1 = 123;
+    never_answer("T2", {3});
+    boxes.answer(PromptAnswer::Cancel);
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_EQ(host.opened(), QStringList{"Frm_Grenzwerte"}) << "the dialog opens all the same";
+    EXPECT_EQ(boxes.shown().last().title, "Fehler Kommunikation");
+    EXPECT_EQ(shared().limits.g_limit1, 123);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/settings_window_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +60,8 @@ TEST_F(V6307Settings, DemoLoad) {
     for (const auto& [field, value] : fields)
         EXPECT_EQ(text(w.get(), field), value) << field;
     EXPECT_EQ(shared().instrument.g_firmware_version, 517);
+    EXPECT_EQ(shared().limits.g_option_word, 0x40);
+    EXPECT_EQ(shared().limits.g_device_type, 0);
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Programmieren");
     EXPECT_TRUE(sim.frames().isEmpty());
@@ -171,6 +175,43 @@ TEST_F(V6307Settings, BeendenEndsTheChangeWithOneT7) {
     click(w.get(), "But_beenden");
     EXPECT_EQ(sim.commands(), QStringList{"T7 0000"});
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(V6307Settings, TheLimitDialogByIdentity) {
+    const struct {
+        qint32 identity;
+        qint32 config;
+        const char* upper; // by the range here (0x6307) or by word 1 (0x6507)
+    } cases[] = {{0x6307, 0x02, "200.0"}, {0x6507, 0x02, "20.00"}, {0x6507, 0x00, "2000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identity);
+        words(0x30, 3); // 0 ... 200uS
+        set_words(
+            {{0, c.identity}, {1, c.config}, {10, 1500}, {11, 2400}, {12, 7}, {13, 8}, {29, 100}});
+        shared().instrument.g_firmware_version = 0x200;
+        auto w = open<Frm_6307Einstellen>();
+        EXPECT_EQ(shared().limits.g_device_type, c.identity);
+        sim.clearLog();
+        QString upper;
+        host.onShow("Frm_Grenzwerte32", [&](QDialog* d) {
+            upper = find_child<QLabel>(d, "Lbl_Limitoben")->text();
+            EXPECT_FALSE(shown(d, "Scr_Geschwindigkeit"));
+            EXPECT_TRUE(enabled(d, "Txt_Hy1"));
+        });
+        click(w.get(), "But_Grenzwerte");
+        EXPECT_EQ(upper, c.upper);
+        // Word 1 is read last.
+        EXPECT_EQ(sim.commands(),
+                  QStringList({"T0 000A", "T2 0000", "T0 000B", "T2 0000", "T0 000C", "T2 0000",
+                               "T0 000D", "T2 0000", "T0 001D", "T2 0000", "T0 0001", "T2 0000"}));
+        const LimitDialogContext& l = shared().limits;
+        EXPECT_EQ(l.g_limit1, 1500);
+        EXPECT_EQ(l.g_limit2, 2000);
+        EXPECT_EQ(std::make_pair(l.g_limit_hyst1, l.g_limit_hyst2), std::make_pair(7, 8));
+        EXPECT_EQ(l.g_contact_response_time, 4) << "a time outside 1 to 64";
+        EXPECT_FALSE(l.g_hysteresis_locked);
+        EXPECT_EQ(shared().instrument.g_config_word, c.config);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "common/controls.h"
 #include "common/shared.h"
+#include "common/window_host.h"
+#include "dialogs/frm_grenzwerte.h"
 #include "instruments/conductivity/v5307_ranges.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -84,8 +87,8 @@ void Frm_5307Einstellen::load() {
     m_values.temperature.show_source(ui, instrument.g_config_word & kV5307ManualTemperature);
     ui->set_checked(instrument.g_config_word & kV5307Output4To20mA ? Opt_4_20mA : Opt_0_20mA, true);
 
-    if (reads.read_only(36, 0x205))
-        instrument.g_firmware_version = shared().link.g_reply_value;
+    if (const auto version = LoadReads::read_value(36, 0x205, false))
+        instrument.g_firmware_version = *version;
     show_output_layout();
 
     m_loadComplete = reads.complete();
@@ -106,7 +109,24 @@ void Frm_5307Einstellen::open_limits() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    // The limit dialog comes with the shared dialogs.
+    // Device type 0: the dialog's plain mode, its decimals from bits 0-1 of
+    // the configuration word as chosen here, programmed or not.
+    LimitDialogContext& c = shared().limits;
+    c.g_device_type = 0;
+    c.g_limit_lower = 0;
+    c.g_limit_upper = 2000;
+    c.g_hysteresis_locked = true;
+    c.g_limit_hyst1 = 5;
+    c.g_limit_hyst2 = 5;
+    c.g_limit_addr_flags = 1;
+    c.g_limit_addr1 = 3;
+    c.g_limit_addr2 = 4;
+    // A failed read keeps the value the context holds, never one another word left.
+    if (const auto limit = LoadReads::read_value(3, 500, true))
+        c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    if (const auto limit = LoadReads::read_value(4, 600, true))
+        c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    window_host().showModal(new Frm_Grenzwerte(this));
 }
 
 void Frm_5307Einstellen::program() {

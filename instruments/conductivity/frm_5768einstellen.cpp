@@ -233,8 +233,8 @@ void Frm_5768Einstellen::load() {
     InstrumentState& instrument = shared().instrument;
     LoadReads reads;
 
-    if (reads.read_only(74, 200))
-        instrument.g_firmware_version = shared().link.g_reply_value;
+    if (const auto version = LoadReads::read_value(74, 200, false))
+        instrument.g_firmware_version = *version;
     m_newGeneration = instrument.g_firmware_version >= kV5768NewGenerationFirmware;
     // The old generation's programming writes words 1, 2, 6 and 5 only; what
     // it keeps in the other words is not this window's to judge.
@@ -399,12 +399,12 @@ void Frm_5768Einstellen::limit_board_clicked() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    if (!link().read_word(53, 1)) {
-        // A value left from another word must not pick the K factor.
-        LoadReads::tell_failure();
+    // A failed read leaves the K factor alone: a value left from another word
+    // must not pick it.
+    const std::optional<qint32> read = LoadReads::read_value(53, 1, true);
+    if (!read)
         return;
-    }
-    const int code = shared().link.g_reply_value;
+    const int code = *read;
     if (code >= 1 && code <= 4) {
         ui->set_checked(m_kFactorOptions[code - 1], true);
         select_kfactor(code);

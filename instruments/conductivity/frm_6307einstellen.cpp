@@ -3,6 +3,8 @@
 #include "common/controls.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
+#include "common/window_host.h"
+#include "dialogs/frm_grenzwerte32.h"
 #include "instruments/conductivity/v6307_ranges.h"
 #include "link/link.h"
 #include "link/load_reads.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,17 +43,18 @@ void Frm_6307Einstellen::build() {
     ui->name_window(QStringLiteral("Frm_6307Einstellen"),
                     {"V6307/R6573 Einstellen", "V6307/R6573 User adjustment"});
 
+    qint32& optionWord = shared().limits.g_option_word;
     Fra_Zellkonstante = make_option_frame(
         ui, QStringLiteral("Fra_Zellkonstante"), {"Zellkonstante", "Cell"}, kV6307CellConstants,
         m_cellOptions, [this](int i) { select_cell_constant(kV6307CellConstants[i].code); });
     Fra_Bereich = make_option_frame(
         ui, QStringLiteral("Fra_Bereich"), {"Bereich", "Range"}, kV6307Ranges, m_rangeOptions,
-        [this](int i) { m_optionWord = with_v6307_range(m_optionWord, kV6307Ranges[i].code); });
+        [&optionWord](int i) { optionWord = with_v6307_range(optionWord, kV6307Ranges[i].code); });
 
     // The output is limited above its maximum at the earliest.
     m_values = make_meter_values(ui, [this] { return shown_output_max(); });
-    ui->on_click(m_values.temperature.pt100, [this] {
-        m_values.temperature.follow_box(&m_optionWord, kV6307ManualTemperature);
+    ui->on_click(m_values.temperature.pt100, [this, &optionWord] {
+        m_values.temperature.follow_box(&optionWord, kV6307ManualTemperature);
     });
     m_values.temperature.text->setText(QStringLiteral("25.0"));
     m_values.slope.text->setText(QStringLiteral("2.25"));
@@ -78,15 +82,15 @@ void Frm_6307Einstellen::build() {
 
 void Frm_6307Einstellen::load() {
     InstrumentState& instrument = shared().instrument;
+    LimitDialogContext& limits = shared().limits;
     LoadReads reads;
 
-    if (reads.read_only(0, 0))
-        m_deviceType = shared().link.g_reply_value;
-    else
-        LoadReads::tell_failure();
+    if (const auto identity = LoadReads::read_value(0, 0, true))
+        limits.g_device_type = *identity;
 
-    m_optionWord = reads.read(39, 0);
-    if (const int range = choice_index(kV6307Ranges, v6307_range_code(m_optionWord)); range >= 0)
+    limits.g_option_word = reads.read(39, 0);
+    if (const int range = choice_index(kV6307Ranges, v6307_range_code(limits.g_option_word));
+        range >= 0)
         ui->set_checked(m_rangeOptions[range], true);
 
     const int cell = choice_index(kV6307CellConstants, v6307_cell_constant(reads.read(60, 0)));
@@ -96,15 +100,15 @@ void Frm_6307Einstellen::load() {
         ui->set_checked(m_rangeOptions[choice_index(kV6307Ranges, kV6307DefaultRange)], true);
         ui->set_checked(m_cellOptions[choice_index(kV6307CellConstants, kV6307DefaultCellConstant)],
                         true);
-        m_optionWord = with_v6307_range(m_optionWord, kV6307DefaultRange);
+        limits.g_option_word = with_v6307_range(limits.g_option_word, kV6307DefaultRange);
         m_cellConstant = kV6307DefaultCellConstant;
     }
 
     m_values.load(reads, kWords);
-    m_values.temperature.show_source(ui, m_optionWord & kV6307ManualTemperature);
+    m_values.temperature.show_source(ui, limits.g_option_word & kV6307ManualTemperature);
 
-    if (reads.read_only(24, 517))
-        instrument.g_firmware_version = shared().link.g_reply_value;
+    if (const auto version = LoadReads::read_value(24, 517, false))
+        instrument.g_firmware_version = *version;
 
     m_loadComplete = reads.complete();
     m_buttons.program->setEnabled(m_loadComplete);
@@ -136,7 +140,34 @@ void Frm_6307Einstellen::open_limits() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    // The limit dialog comes with the shared dialogs.
+    // The dialog scales the limits by the range chosen here (identity 0x6307)
+    // or by bits 0-1 of word 1 (0x6507), programmed or not.
+    LimitDialogContext& c = shared().limits;
+    c.g_limit_lower = 0;
+    c.g_limit_upper = 2000;
+    c.g_hysteresis_locked = false;
+    c.g_limit_addr_flags = 1;
+    c.g_limit_addr1 = 10;
+    c.g_limit_addr2 = 11;
+    c.g_limit_addr_hyst1 = 12;
+    c.g_limit_addr_hyst2 = 13;
+    c.g_contact_response_time_addr = 29;
+    // A failed read keeps the value the context holds, never one another word left.
+    if (const auto limit = LoadReads::read_value(10, 500, true))
+        c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    if (const auto limit = LoadReads::read_value(11, 600, true))
+        c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    if (const auto hysteresis = LoadReads::read_value(12, 0, false))
+        c.g_limit_hyst1 = *hysteresis;
+    if (const auto hysteresis = LoadReads::read_value(13, 0, false))
+        c.g_limit_hyst2 = *hysteresis;
+    if (const auto time = LoadReads::read_value(29, 0, false))
+        c.g_contact_response_time = *time;
+    if (c.g_contact_response_time < 1 || c.g_contact_response_time > 64)
+        c.g_contact_response_time = 4;
+    if (const auto config = LoadReads::read_value(1, 0, true))
+        shared().instrument.g_config_word = *config;
+    window_host().showModal(new Frm_Grenzwerte32(this));
 }
 
 void Frm_6307Einstellen::program() {
@@ -144,7 +175,7 @@ void Frm_6307Einstellen::program() {
     if (!busy || !m_loadComplete)
         return;
     program_settings(m_buttons.program, [this](ProgramRun& run) {
-        run.write(39, m_optionWord);
+        run.write(39, shared().limits.g_option_word);
         run.write(60, m_cellConstant);
         m_values.program(run, kWords);
     });

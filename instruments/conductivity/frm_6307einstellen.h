@@ -32,8 +32,6 @@ private:
     Controls* ui;
     BusyFlag m_busy;
     bool m_loadComplete = true;
-    qint32 m_optionWord = 0;
-    qint32 m_deviceType = 0;
     int m_cellConstant = 0;
 
     QGroupBox* Fra_Zellkonstante;
