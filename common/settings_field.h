@@ -53,10 +53,10 @@ public:
         Trigger trigger = Trigger::Leave;
         // The non-number message: start, low text, " und ", high text, " möglich!".
         TextPair start = values_start();
-        QString lowText;
-        QString highText;
-        TextPair above; // too-high text; none: moved without a box
-        TextPair below; // too-low text
+        QString lowText = {};
+        QString highText = {};
+        TextPair above = {}; // too-high text; none: moved without a box
+        TextPair below = {}; // too-low text
     };
 
     static TextPair values_start(); // "Nur Werte zwischen "

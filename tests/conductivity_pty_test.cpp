@@ -1,49 +1,23 @@
 #include "common/shared.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
-#include "link/link.h"
-#include "link/qt_serial_port.h"
-#include "support/fixture.h"
-#include "support/pty_pair.h"
-#include "support/pty_peer.h"
-#include "support/sim_instrument.h"
+#include "support/pty_link_fixture.h"
 #include "support/widgets.h"
 
 #include <QLineEdit>
-#include <memory>
 
 namespace {
 
 // The V5768 settings window end to end: its load and its programming through
 // the production serial port, a real terminal device and the simulated
 // instrument behind the pty master at the line's speed.
-class ConductivityPtyTest : public DyroTest {
+class ConductivityPtyTest : public PtyLinkFixture {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
+        PtyLinkFixture::SetUp();
         assign_shared_texts(1);
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM3"), pty.slavePath());
-        ASSERT_TRUE(port.setPortNumber(3));
-        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
-        set_serial_port(&port);
-        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{.baud = 9600});
-        saved = link().timing();
+        connect_line(3, {.baud = 9600});
         link().timing().reply_ms = 200; // margin for a loaded machine
     }
-
-    void TearDown() override {
-        peer.reset();
-        link().timing() = saved;
-        set_serial_port(nullptr);
-        port.close();
-        DyroTest::TearDown();
-    }
-
-    PtyPair pty;
-    QtSerialPort port;
-    SimInstrument sim;
-    std::unique_ptr<PtyPeer> peer;
-    LinkTiming saved;
 };
 
 TEST_F(ConductivityPtyTest, V5768NewGenerationLoadsAndProgramsItsWords) {

@@ -35,13 +35,7 @@ TEST_F(V5307Settings, DemoLoadShowsTheDemoValues) {
     EXPECT_TRUE(range->isChecked());
     EXPECT_EQ(range->text(), "0 ... 20mS    C=1.0");
     EXPECT_EQ(shared().instrument.g_config_word, 0x16);
-    EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
-    EXPECT_FALSE(find_child<QLineEdit>(w.get(), "Txt_Temperatur")->isEnabled());
-    const std::pair<const char*, const char*> fields[] = {
-        {"Txt_Temperatur", "25.0"}, {"Txt_Steilheit", "2.25"}, {"Txt_Sondenfaktor", "1.010"},
-        {"Txt_ILimit", "20.00"},    {"Txt_Imin", "4.00"},      {"Txt_Imax", "20.00"}};
-    for (const auto& [field, value] : fields)
-        EXPECT_EQ(text(w.get(), field), value) << field;
+    expect_meter_demo_values(w.get());
     EXPECT_TRUE(shown(w.get(), "Fra_Stromausgangneu"));
     EXPECT_FALSE(shown(w.get(), "Fra_Stromausgang"));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: 2.05");

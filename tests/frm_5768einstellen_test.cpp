@@ -66,14 +66,20 @@ TEST_F(V5768Settings, DemoLoad) {
     EXPECT_TRUE(enabled_options(win, kV5768KFactors).isEmpty());
     EXPECT_TRUE(checked(win, "Chk_Pt100"));
     EXPECT_FALSE(enabled(win, "Txt_Temperatur"));
-    const std::pair<const char*, const char*> fields[] = {
-        {"Txt_Temperatur", "25.0"},    {"Txt_Steilheit2uS", "2.25"}, {"Txt_Steilheit2S", "2.25"},
-        {"Txt_Sondenfaktor", "1.000"}, {"Txt_Ilwmin", "4.00"},       {"Txt_Ilwmax", "20.00"},
-        {"Txt_Ilwlimit", "20.00"},     {"Txt_Itempmin", "4.00"},     {"Txt_Itempmax", "20.00"},
-        {"Txt_Itemplimit", "21.00"},   {"Txt_Grenzwert1", "2000"},   {"Txt_Hysterese1", "10"},
-        {"Txt_Grenzwert2", "2000"},    {"Txt_Hysterese2", "10"}};
-    for (const auto& [field, value] : fields)
-        EXPECT_EQ(text(win, field), value) << field;
+    expect_texts(win, {{"Txt_Temperatur", "25.0"},
+                       {"Txt_Steilheit2uS", "2.25"},
+                       {"Txt_Steilheit2S", "2.25"},
+                       {"Txt_Sondenfaktor", "1.000"},
+                       {"Txt_Ilwmin", "4.00"},
+                       {"Txt_Ilwmax", "20.00"},
+                       {"Txt_Ilwlimit", "20.00"},
+                       {"Txt_Itempmin", "4.00"},
+                       {"Txt_Itempmax", "20.00"},
+                       {"Txt_Itemplimit", "21.00"},
+                       {"Txt_Grenzwert1", "2000"},
+                       {"Txt_Hysterese1", "10"},
+                       {"Txt_Grenzwert2", "2000"},
+                       {"Txt_Hysterese2", "10"}});
     EXPECT_FALSE(checked(win, "Chk_Relais1inv"));
     EXPECT_FALSE(checked(win, "Chk_Relais2inv"));
     // The new generation's controls only.

@@ -52,13 +52,7 @@ TEST_F(V6307Settings, DemoLoad) {
     EXPECT_TRUE(checked(w.get(), "Opt_2000uS"));
     EXPECT_TRUE(checked(w.get(), "Opt_C1"));
     EXPECT_EQ(enabled_ranges(w.get()), QList<int>({2, 3, 4, 5}));
-    EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
-    EXPECT_FALSE(find_child<QLineEdit>(w.get(), "Txt_Temperatur")->isEnabled());
-    const std::pair<const char*, const char*> fields[] = {
-        {"Txt_Temperatur", "25.0"}, {"Txt_Steilheit", "2.25"}, {"Txt_Sondenfaktor", "1.010"},
-        {"Txt_ILimit", "20.00"},    {"Txt_Imin", "4.00"},      {"Txt_Imax", "20.00"}};
-    for (const auto& [field, value] : fields)
-        EXPECT_EQ(text(w.get(), field), value) << field;
+    expect_meter_demo_values(w.get());
     EXPECT_EQ(shared().instrument.g_firmware_version, 517);
     EXPECT_EQ(shared().limits.g_option_word, 0x40);
     EXPECT_EQ(shared().limits.g_device_type, 0);
@@ -72,11 +66,12 @@ TEST_F(V6307Settings, WithoutAPortEveryWordReadsZero) {
     auto w = open<Frm_6307Einstellen>();
     EXPECT_TRUE(checked(w.get(), "Opt_2000uS"));
     EXPECT_TRUE(checked(w.get(), "Opt_C1"));
-    const std::pair<const char*, const char*> fields[] = {
-        {"Txt_Temperatur", "0.0"}, {"Txt_Steilheit", "0.00"}, {"Txt_Sondenfaktor", "0.500"},
-        {"Txt_ILimit", "0.00"},    {"Txt_Imin", "0.00"},      {"Txt_Imax", "0.00"}};
-    for (const auto& [field, value] : fields)
-        EXPECT_EQ(text(w.get(), field), value) << field;
+    expect_texts(w.get(), {{"Txt_Temperatur", "0.0"},
+                           {"Txt_Steilheit", "0.00"},
+                           {"Txt_Sondenfaktor", "0.500"},
+                           {"Txt_ILimit", "0.00"},
+                           {"Txt_Imin", "0.00"},
+                           {"Txt_Imax", "0.00"}});
 }
 
 TEST_F(V6307Settings, RangeAndCellConstantByTheMatrix) {

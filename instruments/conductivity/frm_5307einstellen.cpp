@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -113,19 +112,10 @@ void Frm_5307Einstellen::open_limits() {
     // the configuration word as chosen here, programmed or not.
     LimitDialogContext& c = shared().limits;
     c.g_device_type = 0;
-    c.g_limit_lower = 0;
-    c.g_limit_upper = 2000;
     c.g_hysteresis_locked = true;
     c.g_limit_hyst1 = 5;
     c.g_limit_hyst2 = 5;
-    c.g_limit_addr_flags = 1;
-    c.g_limit_addr1 = 3;
-    c.g_limit_addr2 = 4;
-    // A failed read keeps the value the context holds, never one another word left.
-    if (const auto limit = LoadReads::read_value(3, 500, true))
-        c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
-    if (const auto limit = LoadReads::read_value(4, 600, true))
-        c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    read_contact_limits(3, 4);
     window_host().showModal(new Frm_Grenzwerte(this));
 }
 

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -143,20 +142,12 @@ void Frm_6307Einstellen::open_limits() {
     // The dialog scales the limits by the range chosen here (identity 0x6307)
     // or by bits 0-1 of word 1 (0x6507), programmed or not.
     LimitDialogContext& c = shared().limits;
-    c.g_limit_lower = 0;
-    c.g_limit_upper = 2000;
     c.g_hysteresis_locked = false;
-    c.g_limit_addr_flags = 1;
-    c.g_limit_addr1 = 10;
-    c.g_limit_addr2 = 11;
     c.g_limit_addr_hyst1 = 12;
     c.g_limit_addr_hyst2 = 13;
     c.g_contact_response_time_addr = 29;
-    // A failed read keeps the value the context holds, never one another word left.
-    if (const auto limit = LoadReads::read_value(10, 500, true))
-        c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
-    if (const auto limit = LoadReads::read_value(11, 600, true))
-        c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    read_contact_limits(10, 11);
+    // Like the limits, a failed read keeps what the context holds.
     if (const auto hysteresis = LoadReads::read_value(12, 0, false))
         c.g_limit_hyst1 = *hysteresis;
     if (const auto hysteresis = LoadReads::read_value(13, 0, false))

@@ -3,81 +3,79 @@
 #include <algorithm>
 
 SettingsField::Rule temperature_rule() {
-    SettingsField::Rule r;
-    r.low = 0.0;
-    r.high = 130.0;
-    r.fallback = 25.0;
-    r.decimals = 1;
-    r.factor = 10;
-    r.start = {"Nur Temperaturen zwischen ", "Only temperatures between "};
-    r.lowText = QStringLiteral("0.0");
-    r.highText = QStringLiteral("130.0");
-    r.above = {"Die eingegebene Temperatur ist zu hoch, sie wird angepasst!",
-               "The temperature is out of range from the upper limit, it will be corrected!"};
-    r.below = {"Die eingegebene Temperatur ist zu tief, sie wird angepasst!",
-               "The temperature is out of range from the lower limit, it will be corrected!"};
-    return r;
+    return {.low = 0.0,
+            .high = 130.0,
+            .fallback = 25.0,
+            .decimals = 1,
+            .factor = 10,
+            .start = {"Nur Temperaturen zwischen ", "Only temperatures between "},
+            .lowText = QStringLiteral("0.0"),
+            .highText = QStringLiteral("130.0"),
+            .above = {"Die eingegebene Temperatur ist zu hoch, sie wird angepasst!",
+                      "The temperature is out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Die eingegebene Temperatur ist zu tief, sie wird angepasst!",
+                      "The temperature is out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
 SettingsField::Rule slope_rule() {
-    SettingsField::Rule r;
-    r.low = 0.0;
-    r.high = 8.0;
-    r.fallback = 2.25;
-    r.decimals = 2;
-    r.factor = 100;
-    r.lowText = QStringLiteral("0.00");
-    r.highText = QStringLiteral("8.00");
-    r.above = {"Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!",
-               "The temperature slope is out of range from the upper limit, it will be corrected!"};
-    r.below = {"Die eingegebene Temperatursteilheit ist zu tief, sie wird angepasst!",
-               "The temperature slope is out of range from the lower limit, it will be corrected!"};
-    return r;
+    return {.low = 0.0,
+            .high = 8.0,
+            .fallback = 2.25,
+            .decimals = 2,
+            .factor = 100,
+            .lowText = QStringLiteral("0.00"),
+            .highText = QStringLiteral("8.00"),
+            .above = {"Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!",
+                      "The temperature slope is out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Die eingegebene Temperatursteilheit ist zu tief, sie wird angepasst!",
+                      "The temperature slope is out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
 SettingsField::Rule probe_factor_rule() {
-    SettingsField::Rule r;
-    r.low = 0.5;
-    r.high = 1.5;
-    r.fallback = 1.0;
-    r.decimals = 3;
-    r.factor = 1000;
-    r.lowText = QStringLiteral("0.500");
-    r.highText = QStringLiteral("1.500");
-    r.above = {"Der eingegebene Sondenfaktor ist zu gross, er wird angepasst!",
-               "The cell factor ist out of range from the upper limit, it will be corrected!"};
-    r.below = {"Der eingegebene Sondenfaktor ist zu klein, er wird angepasst!",
-               "The cell factor ist out of range from the lower limit, it will be corrected!"};
-    return r;
+    return {.low = 0.5,
+            .high = 1.5,
+            .fallback = 1.0,
+            .decimals = 3,
+            .factor = 1000,
+            .lowText = QStringLiteral("0.500"),
+            .highText = QStringLiteral("1.500"),
+            .above = {"Der eingegebene Sondenfaktor ist zu gross, er wird angepasst!",
+                      "The cell factor ist out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Der eingegebene Sondenfaktor ist zu klein, er wird angepasst!",
+                      "The cell factor ist out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
 SettingsField::Rule current_rule(SettingsField::Bound low, double high, double fallback,
                                  const QString& highText, double factor) {
-    SettingsField::Rule r;
-    r.low = std::move(low);
-    r.high = high;
-    r.fallback = fallback;
-    r.decimals = 2;
-    r.factor = factor;
-    r.lowText = QStringLiteral("0.0");
-    r.highText = highText;
-    r.above = {"Die eingegebene Begrenzung ist zu hoch, sie wird angepasst!",
-               "The current limit is out of range from the upper limit, it will be corrected!"};
-    r.below = {"Die eingegebene Begrenzung ist zu tief, sie wird angepasst!",
-               "The current limit is out of range from the lower limit, it will be corrected!"};
-    return r;
+    return {.low = std::move(low),
+            .high = high,
+            .fallback = fallback,
+            .decimals = 2,
+            .factor = factor,
+            .lowText = QStringLiteral("0.0"),
+            .highText = highText,
+            .above = {"Die eingegebene Begrenzung ist zu hoch, sie wird angepasst!",
+                      "The current limit is out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Die eingegebene Begrenzung ist zu tief, sie wird angepasst!",
+                      "The current limit is out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
 SettingsField::Rule contact_rule(int high) {
-    SettingsField::Rule r;
-    r.low = 0.0;
-    r.high = high;
-    r.fallback = 1;
-    r.decimals = 0;
-    r.trigger = SettingsField::Trigger::Keystroke;
-    r.lowText = QStringLiteral("0");
-    r.highText = QString::number(high);
-    return r;
+    return {.low = 0.0,
+            .high = static_cast<double>(high),
+            .fallback = 1,
+            .decimals = 0,
+            .trigger = SettingsField::Trigger::Keystroke,
+            .lowText = QStringLiteral("0"),
+            .highText = QString::number(high)};
 }
 
 double loaded_value(qint32 raw, int low, int high, double scale) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 void FieldRow::add_to(QGridLayout* grid, int row) const {
     grid->addWidget(label, row, 0);
@@ -161,6 +162,19 @@ SettingsButtons make_settings_buttons(Controls* ui, bool withLimits) {
     b.program = ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
     b.quit = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
     return b;
+}
+
+void read_contact_limits(int addr1, int addr2) {
+    LimitDialogContext& c = shared().limits;
+    c.g_limit_lower = 0;
+    c.g_limit_upper = 2000;
+    c.g_limit_addr_flags = 1;
+    c.g_limit_addr1 = addr1;
+    c.g_limit_addr2 = addr2;
+    if (const auto limit = LoadReads::read_value(addr1, 500, true))
+        c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
+    if (const auto limit = LoadReads::read_value(addr2, 600, true))
+        c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
 }
 
 void program_settings(QPushButton* button, const std::function<void(ProgramRun&)>& writes) {

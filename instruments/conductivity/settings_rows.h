@@ -108,6 +108,12 @@ struct SettingsButtons {
 
 SettingsButtons make_settings_buttons(Controls* ui, bool withLimits);
 
+// The limit contacts as the V5307 and V6307 hand them to their limit dialog:
+// display counts from 0 to 2000, the flags in word 1, the two limits read
+// from their words. A failed read is told and keeps the value the context
+// holds, never one another word left.
+void read_contact_limits(int addr1, int addr2);
+
 // The programming run of a settings window: `writes` between "T8" and "T7",
 // the button disabled meanwhile, "Neue Werte programmiert" only after a run
 // in which every step succeeded.

@@ -28,6 +28,23 @@ bool SettingsWindowTest::shown(QWidget* w, const char* name) {
     return find_child<QWidget>(w, name)->isVisibleTo(w);
 }
 
+void SettingsWindowTest::expect_texts(
+    QWidget* w, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(text(w, field), QString::fromUtf8(value)) << field;
+}
+
+void SettingsWindowTest::expect_meter_demo_values(QWidget* w) {
+    EXPECT_TRUE(checked(w, "Chk_Pt100"));
+    EXPECT_FALSE(enabled(w, "Txt_Temperatur"));
+    expect_texts(w, {{"Txt_Temperatur", "25.0"},
+                     {"Txt_Steilheit", "2.25"},
+                     {"Txt_Sondenfaktor", "1.010"},
+                     {"Txt_ILimit", "20.00"},
+                     {"Txt_Imin", "4.00"},
+                     {"Txt_Imax", "20.00"}});
+}
+
 QList<int> SettingsWindowTest::written() const {
     QList<int> out;
     for (const SimWrite& w : sim.writes())

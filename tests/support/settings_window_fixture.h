@@ -18,6 +18,12 @@ protected:
     static bool checked(QWidget* w, const char* name);
     static bool enabled(QWidget* w, const char* name);
     static bool shown(QWidget* w, const char* name); // shown while the window is
+    // Each field shows its text.
+    static void expect_texts(QWidget* w,
+                             std::initializer_list<std::pair<const char*, const char*>> fields);
+    // The V5307 and V6307 show the demo values of their six fields, the
+    // temperature disabled behind the ticked Pt100 box.
+    static void expect_meter_demo_values(QWidget* w);
     // The word numbers the instrument was written, in order.
     QList<int> written() const;
     // "T8" with the write-unlock word, as the instrument logs it.
