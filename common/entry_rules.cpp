@@ -23,7 +23,7 @@ NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
     NumberCheck out;
     if (const std::optional<double> n = parse_number(text, rule.parse)) {
         out.value = *n;
-        if (rule.upperFirst) {
+        if (rule.order == NumberRule::BoundOrder::UpperThenLower) {
             if (out.value > rule.high) {
                 out.outcome = Outcome::Above;
                 out.value = rule.above.value_or(rule.high);
@@ -38,7 +38,8 @@ NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
                 out.outcome = Outcome::Below;
                 out.value = rule.below.value_or(rule.low);
             }
-            if (*n > rule.high && (out.outcome == Outcome::Accepted || rule.testBothBounds)) {
+            if (*n > rule.high && (out.outcome == Outcome::Accepted ||
+                                   rule.order == NumberRule::BoundOrder::LowerThenUpper)) {
                 out.outcome =
                     out.outcome == Outcome::Below ? Outcome::BelowAndAbove : Outcome::Above;
                 out.value = rule.above.value_or(rule.high);

@@ -33,15 +33,18 @@ struct NumberRule {
     // number pattern) or to even (the instrument's scaled integer).
     bool halfEven = false;
     NumberParse parse = NumberParse::Point;
-    // Both bounds are tested on the typed number, one after the other. It
-    // matters only where `low` lies above `high` (a span too small for its
-    // smallest step): a number between them is then told both boxes and ends
-    // at `high`.
-    bool testBothBounds = false;
-    // The upper bound is tested first, then the lower one on what stands (the
-    // settings fields): where the bounds cross (one taken from another
-    // field), every number ends at `low`, one above `high` told both boxes.
-    bool upperFirst = false;
+    // The order of the two bound tests. It matters only where the bounds
+    // cross (`low` above `high`):
+    //  - LowerElseUpper: a number under `low` becomes `low`, else one over
+    //    `high` becomes `high`; one box at most.
+    //  - LowerThenUpper: both tested on the typed number (a span too small for
+    //    its smallest step): a number between them gets both boxes and ends at
+    //    `high`.
+    //  - UpperThenLower: the upper bound first, then the lower one on what
+    //    stands (a bound taken from another field): every number ends at
+    //    `low`, one above `high` told both boxes.
+    enum class BoundOrder { LowerElseUpper, LowerThenUpper, UpperThenLower };
+    BoundOrder order = BoundOrder::LowerElseUpper;
 
     QString invalidText;
     QString invalidTitle;

@@ -35,7 +35,7 @@ NumberRule SettingsField::number_rule() const {
     r.high = m_rule.high();
     r.fallback = m_rule.fallback;
     r.decimals = m_rule.decimals;
-    r.upperFirst = true;
+    r.order = NumberRule::BoundOrder::UpperThenLower;
     // A language without texts has no message at all, not its bare bounds.
     if (language_has_texts(shared().options.g_language))
         r.invalidText = lang(m_rule.start) + m_rule.lowText + lang(" und ", " and ") +

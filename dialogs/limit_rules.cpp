@@ -143,7 +143,7 @@ NumberRule hysteresis_rule(const LimitScale& scale, const LimitFieldTexts& texts
     const double smallest = scale.smallest_hysteresis();
     const double largest = scale.largest_hysteresis();
     NumberRule r = field_rule(scale, texts, smallest, largest, smallest, smallest, largest);
-    r.testBothBounds = true;
+    r.order = NumberRule::BoundOrder::LowerThenUpper;
     return r;
 }
 

@@ -82,9 +82,9 @@ TEST(EvaluateNumber, BothBoundsTestedOnTheTypedNumberWhenAsked) {
         {"2", Outcome::Above, Outcome::Above, 0.5},
     };
     for (const auto& c : cases) {
-        r.testBothBounds = false;
+        r.order = NumberRule::BoundOrder::LowerElseUpper;
         EXPECT_EQ(evaluate_number(c.typed, r).outcome, c.plain) << c.typed;
-        r.testBothBounds = true;
+        r.order = NumberRule::BoundOrder::LowerThenUpper;
         const NumberCheck got = evaluate_number(c.typed, r);
         EXPECT_EQ(got.outcome, c.both) << c.typed;
         EXPECT_DOUBLE_EQ(got.value, c.value) << c.typed;
@@ -103,7 +103,7 @@ TEST(EvaluateNumber, UpperBoundFirstThenTheLowerOneHasTheLastWord) {
     r.low = 21;
     r.high = 20;
     r.decimals = 2;
-    r.upperFirst = true;
+    r.order = NumberRule::BoundOrder::UpperThenLower;
     const NumberCheck over = evaluate_number("30", r);
     EXPECT_EQ(over.outcome, Outcome::AboveAndBelow);
     EXPECT_DOUBLE_EQ(over.value, 21);
@@ -173,7 +173,7 @@ TEST_F(NumberField, BothBoundsShowBothBoxesInOrder) {
     NumberRule r = rule();
     r.low = 1;
     r.high = 0;
-    r.testBothBounds = true;
+    r.order = NumberRule::BoundOrder::LowerThenUpper;
     watch_number(field, r);
     boxes.answer(PromptAnswer::Ok);
     boxes.answer(PromptAnswer::Ok);
@@ -186,7 +186,7 @@ TEST_F(NumberField, CrossedBoundsTellBothMovesInTheirOrder) {
     QLineEdit field;
     NumberRule r = rule();
     r.low = 140;
-    r.upperFirst = true;
+    r.order = NumberRule::BoundOrder::UpperThenLower;
     boxes.answer(PromptAnswer::Ok);
     boxes.answer(PromptAnswer::Ok);
     field.setText(QStringLiteral("150"));
