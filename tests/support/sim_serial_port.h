@@ -19,6 +19,10 @@ public:
     // On a two-wire line the program reads back every character it sends.
     void setLoopbackEcho(bool on) { m_echo = on; }
 
+    // How many written bytes the port reports as not yet sent (0: the line
+    // keeps up). The count stays until set again.
+    void setBytesToWrite(int count) { m_toWrite = count; }
+
     // Bytes from the peer; they wait in the input buffer until read.
     void deliver(const QByteArray& bytes);
 
@@ -35,7 +39,7 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     int bytesWaiting() const override { return static_cast<int>(m_input.size()); }
-    int bytesToWrite() const override { return 0; }
+    int bytesToWrite() const override { return m_open ? m_toWrite : 0; }
     void discardInput() override { m_input.clear(); }
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
@@ -49,6 +53,7 @@ private:
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_open = false;
     bool m_echo = false;
+    int m_toWrite = 0;
     QByteArray m_input;
     QByteArray m_written;
     QList<QPair<int, QString>> m_opens;
