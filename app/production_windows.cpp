@@ -12,9 +12,11 @@
 #include "dialogs/frm_tempsensor32.h"
 #include "dialogs/frm_verstaerkung.h"
 #include "instruments/conductivity/frm_5307einstellen.h"
+#include "instruments/conductivity/frm_5521initialisieren.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
 #include "instruments/display/frm_5173initialisieren.h"
+#include "instruments/display/frm_5376modbus.h"
 #include "instruments/display/frm_6281initialisieren.h"
 
 namespace {
@@ -48,6 +50,8 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_SaveTabelle>(registry, "Frm_SaveTabelle");
 
     // Service tools
+    add<Frm_5376Modbus>(registry, "Frm_5376Modbus");
+    add<Frm_5521Initialisieren>(registry, "Frm_5521Initialisieren");
     add<Frm_EepromManipulation>(registry, "Frm_EepromManipulation");
 
     // Conductivity meters
