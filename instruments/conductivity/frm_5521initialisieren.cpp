@@ -406,24 +406,23 @@ void Frm_5521Initialisieren::check_reading(QLineEdit* field, int decimals,
     NumberRule rule;
     rule.high = kReadingHigh;
     rule.decimals = decimals;
+    rule.invalidText = QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!");
+    rule.invalidTitle = QStringLiteral("Falscheingabe");
+    rule.aboveText = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
+    rule.belowText = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
+    rule.adjustTitle = QStringLiteral("Wertanpassen");
     const NumberCheck c = evaluate_number(field->text(), rule);
     if (c.outcome == NumberCheck::Outcome::NotANumber) {
         reading.reset();
         field->setText(kSubstituteText);
         substitute = true;
-        prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"),
-                          QStringLiteral("Falscheingabe"), PromptIcon::Critical);
+        tell_number_check(c, rule);
         field->setFocus();
         return;
     }
     reading = c.value;
     field->setText(c.text);
-    if (c.outcome == NumberCheck::Outcome::Above)
-        prompts().message(QStringLiteral("Der Wert ist zu hoch, er wird angepasst"),
-                          QStringLiteral("Wertanpassen"), PromptIcon::Information);
-    else if (c.outcome == NumberCheck::Outcome::Below)
-        prompts().message(QStringLiteral("Der Wert ist zu klein, er wird angepasst"),
-                          QStringLiteral("Wertanpassen"), PromptIcon::Information);
+    tell_number_check(c, rule);
     mark(next);
 }
 
