@@ -1,11 +1,7 @@
 #include "app/frm_kundenspezifisch.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
-#include "link/qt_serial_port.h"
-#include "support/fixture.h"
-#include "support/pty_pair.h"
-#include "support/pty_peer.h"
-#include "support/sim_instrument.h"
+#include "support/pty_link_fixture.h"
 #include "support/test_codes.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
@@ -13,32 +9,25 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <memory>
 #include <termios.h>
 
 namespace {
 
 // The service tools opened from the service menu, on the production serial
 // port over a pty: the shell left the line open at 9600 baud as COM4.
-class ServiceToolsPty : public DyroTest {
+class ServiceToolsPty : public PtyLinkFixture {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
+        PtyLinkFixture::SetUp();
         TestCodes::store(*store);
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM4"), pty.slavePath());
-        shared().options.g_comm_port = 4;
-        ASSERT_TRUE(port.setPortNumber(4));
-        ASSERT_TRUE(port.open()) << port.errorString().toStdString();
-        set_serial_port(&port);
+        connect_line(4, {.baud = 19200});
+        window_registry().clear();
         register_production_windows(window_registry());
     }
 
     void TearDown() override {
         window_registry().clear();
-        set_serial_port(nullptr);
-        port.close();
-        DyroTest::TearDown();
+        PtyLinkFixture::TearDown();
     }
 
     speed_t lineSpeed() const {
@@ -46,20 +35,15 @@ protected:
         tcgetattr(pty.slaveFd(), &t);
         return cfgetospeed(&t);
     }
-
-    PtyPair pty;
-    QtSerialPort port;
 };
 
 TEST_F(ServiceToolsPty, V5521CalibrationReadsTheTransmitterAt19200) {
-    SimInstrument sim;
     sim.setWord(13, 0x231);
     const QHash<int, qint32> values{{0, 1234}, {1, 253},  {5, 225},  {6, 500},
                                     {7, 234},  {8, 3890}, {9, 1800}, {2, 0x45}};
     sim.onCommand(QStringLiteral("T9"), [&](const SimFrame& f) -> std::optional<SimReply> {
         return SimReply::data(values.value(f.value), "T9");
     });
-    PtyPeer peer(pty.masterFd(), &sim, PtyPeer::Options{.baud = 19200});
 
     bool driven = false;
     host.onShow(QStringLiteral("Frm_5521Initialisieren"), [&](QDialog* w) {
@@ -87,6 +71,7 @@ TEST_F(ServiceToolsPty, V5521CalibrationReadsTheTransmitterAt19200) {
 }
 
 TEST_F(ServiceToolsPty, ModbusToolSendsTheDesignFrameAndFetchesTheAnswer) {
+    peer.reset(); // the test is the other end of the line
     port.close();
     ASSERT_TRUE(port.setSettings(QStringLiteral("19200,N,8,1")));
     ASSERT_TRUE(port.open());
