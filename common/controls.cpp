@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -223,6 +224,30 @@ void Controls::apply() {
         put(e.target, e.kind, caption(e.text));
     for (const auto& follower : m_followers)
         follower();
+}
+
+namespace {
+
+// Sees only the Esc that no control of the window took.
+class EscapeKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void Controls::keep_open_on_escape() {
+    m_window->installEventFilter(new EscapeKeeper(m_window));
 }
 
 void Controls::place(int offsetTwips, QSize sizeTwips) {

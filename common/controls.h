@@ -101,6 +101,11 @@ public:
     // Applies every caption and tooltip for g_language.
     void apply();
 
+    // Esc does not leave the window (a calibration or erase window is left by
+    // its own buttons or the close box only); Esc inside a control that uses
+    // it still works there.
+    void keep_open_on_escape();
+
     // Places the window `offsetTwips` right of and below the main window's start
     // position and gives it its initial size in twips (never smaller than its
     // controls need).

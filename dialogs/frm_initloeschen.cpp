@@ -5,7 +5,6 @@
 #include "link/link.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,16 +39,8 @@ Frm_Initloeschen::Frm_Initloeschen(QWidget* owner) : QDialog(owner), ui(new Cont
     connect(But_Loeschen, &QPushButton::clicked, this, &Frm_Initloeschen::erase);
     connect(But_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
+    ui->keep_open_on_escape();
     ui->place(1200, {5400, 3300});
-}
-
-void Frm_Initloeschen::keyPressEvent(QKeyEvent* event) {
-    // Esc does not leave the dialog; only Abbrechen and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Frm_Initloeschen::erase() {

@@ -20,8 +20,6 @@ public:
     explicit Frm_Initloeschen(QWidget* owner);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void erase();
 

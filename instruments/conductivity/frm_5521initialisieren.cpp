@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +55,7 @@ Frm_5521Initialisieren::Frm_5521Initialisieren(QWidget* owner)
     build_layout();
     connect_controls();
     // Room for the wrapped notes beside the three columns.
+    ui->keep_open_on_escape();
     ui->place(900, {14700, 8700});
     load();
 }
@@ -293,15 +293,6 @@ void Frm_5521Initialisieren::connect_controls() {
     // The tolerance depends on the maximum as much as on the reference.
     EntryField::watch(Txt_LeitwertMaximum, [this] { check_reference(); });
     EntryField::watch(Txt_Lw_Refferenz, [this] { check_reference(); });
-}
-
-void Frm_5521Initialisieren::keyPressEvent(QKeyEvent* event) {
-    // A calibration is left by the close box only, not by a stray Esc.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Frm_5521Initialisieren::load() {

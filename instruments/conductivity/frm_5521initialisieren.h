@@ -34,8 +34,6 @@ public:
     explicit Frm_5521Initialisieren(QWidget* owner);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void build_controls();
     void build_layout();

@@ -14,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +68,7 @@ const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
 Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
     build();
+    ui->keep_open_on_escape();
     ui->place(600, {6240, 4530});
     load();
 }
@@ -271,14 +271,4 @@ void Frm_5173Initialisieren::done(int result) {
                             serial_to_store(stored_serial(), *m_serial));
     }
     QDialog::done(result);
-}
-
-void Frm_5173Initialisieren::keyPressEvent(QKeyEvent* event) {
-    // Esc does not leave the window: only the exit button finishes the
-    // instrument.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -28,7 +28,6 @@ public:
 
 protected:
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

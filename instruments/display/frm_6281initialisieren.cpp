@@ -105,6 +105,7 @@ const QList<CaptureStep>& Frm_6281Initialisieren::capture_steps() {
 Frm_6281Initialisieren::Frm_6281Initialisieren(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
     build();
+    ui->keep_open_on_escape();
     ui->place(600, {7500, 7390});
     load();
 }
@@ -701,15 +702,6 @@ void Frm_6281Initialisieren::done(int result) {
             settings().save(kSettingsSection, kSettingsKey, *m_serial);
     }
     QDialog::done(result);
-}
-
-void Frm_6281Initialisieren::keyPressEvent(QKeyEvent* event) {
-    // Esc does not leave the window: only the exit button sends "T7".
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool Frm_6281Initialisieren::eventFilter(QObject* watched, QEvent* event) {
