@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/texts.h"
+
+#include <QList>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+
+// The configuration of a V6281/R6573 (and V5281/V5376) display instrument as
+// it travels in the parameter block of a curve table file, elements 0 to 14.
+struct DisplayConfiguration {
+    qint32 flags = 0;              // word 1
+    qint32 zero = 0;               // word 17
+    qint32 gain = 0;               // word 16
+    qint32 outputDisplayStart = 0; // word 19
+    qint32 outputDisplayEnd = 0;   // word 20
+    qint32 limit1 = 0;             // word 10
+    qint32 limit2 = 0;             // word 11
+    qint32 hysteresis1 = 0;        // word 12
+    qint32 hysteresis2 = 0;        // word 13
+    qint32 filter = 4;             // word 27
+    qint32 busAddress = 1;         // word 28
+    qint32 responseTime = 4;       // word 29 (and 28 on firmware 0x107)
+    qint32 frequencyFullScale = 0; // word 23
+    qint32 outputMin100 = 0;       // word 21: mA x 100
+    qint32 outputMax100 = 0;       // word 22: mA x 100
+
+    bool operator==(const DisplayConfiguration&) const = default;
+};
+
+constexpr int kConfigurationElements = 15;
+
+std::array<qint32, kConfigurationElements> configuration_elements(const DisplayConfiguration& c);
+
+// A parameter block read from a file: the configuration, or why it is refused.
+// Each element must lie within what its word holds (and the filter, bus
+// address and response time within the instrument's values), so that nothing
+// is written that the instrument would take as something else.
+struct ConfigurationRead {
+    std::optional<DisplayConfiguration> configuration;
+    TextPair error;
+};
+// `present` is the number of parameter lines the file held.
+ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present);
+
+// One word of a configuration load, in the order the instrument takes them.
+struct ConfigurationWrite {
+    int word = 0;
+    qint32 value = 0;
+    bool wide = false; // 32-bit
+    bool operator==(const ConfigurationWrite&) const = default;
+};
+// Flags, zero, gain, output display ends, limits and hystereses (32-bit),
+// filter, word 28 (the response time on firmware 0x107, else the bus
+// address), response time, frequency full scale, output minimum and maximum.
+QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware);

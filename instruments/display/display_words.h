@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+// The parameter words and commands of the V6281/R6573 display instruments. The
+// V5281/V5376 generation uses the same numbers; the V5173 has a map of its own
+// where its windows say so. Display values (limits, hystereses, table points,
+// the range) are whole display parts; the flags word places the point.
+namespace display_words {
+
+constexpr int kIdentity = 0;            // 0x6281 or 0x6573
+constexpr int kFlags = 1;               // bit layout below
+constexpr int kLimit1 = 10;             // 32-bit, display parts
+constexpr int kLimit2 = 11;             // 32-bit
+constexpr int kHysteresis1 = 12;        // 32-bit
+constexpr int kHysteresis2 = 13;        // 32-bit
+constexpr int kGain = 16;               // 10000 = 100.00 %
+constexpr int kZero = 17;               // zero offset
+constexpr int kOutputDisplayStart = 19; // display value at output start
+constexpr int kOutputDisplayEnd = 20;   // display value at output end
+constexpr int kOutputMin = 21;          // mA x 100
+constexpr int kOutputMax = 22;          // mA x 100
+constexpr int kFrequencyFullScale = 23; // Hz
+constexpr int kFirmware = 24;           // three hexadecimal nibbles: 0x107 = V1.07
+constexpr int kFilter = 27;             // display filter 1 .. 64
+constexpr int kBusAddress = 28;         // on firmware 0x107 the response time instead
+constexpr int kResponseTime = 29;       // contact response time 1 .. 64
+constexpr int kUnit1 = 35;              // unit characters 1 to 4, 32-bit
+constexpr int kUnit2 = 36;              // unit characters 5 to 8, 32-bit
+constexpr int kOptions = 39;            // bit 0 limit contacts present
+constexpr int kTableIn = 62;            // input points 0 to 32 (62 .. 94), 32-bit
+constexpr int kTableOut = 95;           // display points 0 to 32 (95 .. 127), 32-bit
+constexpr int kPoints = 33;
+constexpr int kTableInLast = kTableIn + kPoints - 1;   // 94
+constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
+
+// The firmware whose response time lives in the bus-address word.
+constexpr int kFirmwareResponseInBusWord = 0x107;
+
+// Flags word.
+constexpr int kDecimalsMask = 0x0003;
+constexpr int kKindMask = 0x00F0;
+constexpr int kRangeBits = 0x00FF; // rewritten by programming a range
+constexpr int kFiveDigit = 0x8000; // display from -100000 to 100000 parts
+constexpr int kOptionLimitContacts = 0x0001;
+
+// Input-kind codes of the flags word.
+constexpr int kKindVolt1 = 0x00;
+constexpr int kKindVolt10 = 0x10;
+constexpr int kKindCurrent = 0x20;
+constexpr int kKindTemperature = 0x40;
+constexpr int kKindFrequency = 0x80;
+
+// Commands besides the word access.
+inline const QString kCmdEnd = QStringLiteral("T7");
+inline const QString kCmdMeasured16 = QStringLiteral("T9"); // V5173
+inline const QString kCmdDecimals = QStringLiteral("TA");
+inline const QString kCmdMeasuredLow = QStringLiteral("TB");
+inline const QString kCmdMeasuredHigh = QStringLiteral("TC");
+
+// The word that holds the contact response time on a firmware.
+constexpr int response_time_word(int firmware) {
+    return firmware == kFirmwareResponseInBusWord ? kBusAddress : kResponseTime;
+}
+
+} // namespace display_words
