@@ -15,8 +15,10 @@
 #include "instruments/conductivity/frm_5521initialisieren.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
+#include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_5376modbus.h"
+#include "instruments/display/frm_6281.h"
 #include "instruments/display/frm_6281initialisieren.h"
 
 namespace {
@@ -41,7 +43,9 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_Verstaerkung>(registry, "Frm_Verstärkung");
 
     // Display instruments
+    add<Frm_5173>(registry, "Frm_5173");
     add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
+    add<Frm_6281>(registry, "Frm_6281");
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
 
     // Curve table and report files
