@@ -59,6 +59,16 @@ TEST(EntryField, ClosingTheWindowChecksNothing) {
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST(EntryField, AWindowDestroyedWhileShownChecksNothing) {
+    // The check may use what the window's destructor has already taken down.
+    QStringList log;
+    auto* win = new Window;
+    EntryField::watch(win->a, [&] { log << "A"; });
+    focus(win->a);
+    delete win;
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST(EntryField, EnterChecksOnlyWhereTheWindowSaysSo) {
     QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
