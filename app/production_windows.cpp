@@ -20,6 +20,8 @@
 #include "instruments/display/frm_5376modbus.h"
 #include "instruments/display/frm_6281.h"
 #include "instruments/display/frm_6281initialisieren.h"
+#include "instruments/display/frm_6281linear.h"
+#include "instruments/display/frm_geraetedatenlesen.h"
 
 namespace {
 
@@ -44,8 +46,11 @@ void register_production_windows(WindowRegistry& registry) {
 
     // Display instruments
     add<Frm_5173>(registry, "Frm_5173");
+    add<Frm_5173Geraetedatenlesen>(registry, "Frm_5173Gerätedatenlesen");
     add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
+    add<Frm_5281Geraetedatenlesen>(registry, "Frm_5281Gerätedatenlesen");
     add<Frm_6281>(registry, "Frm_6281");
+    add<Frm_6281Geraetedatenlesen>(registry, "Frm_6281Gerätedatenlesen");
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
 
     // Curve table and report files
@@ -62,4 +67,5 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5307Einstellen>(registry, "Frm_5307Einstellen");
     add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
+    add<Frm_6281Linear>(registry, "Frm_6281Linear");
 }

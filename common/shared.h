@@ -2,6 +2,7 @@
 
 #include "common/bus_state.h"
 #include "common/calibration_state.h"
+#include "common/display_config_state.h"
 #include "common/file_dialog_defaults.h"
 #include "common/file_exchange_state.h"
 #include "common/instrument_state.h"
@@ -29,6 +30,7 @@ struct Shared {
     TrimDialogState trim;
     CalibrationState calibration;
     FileExchangeState exchange;
+    DisplayConfigState display;
 };
 
 Shared& shared();

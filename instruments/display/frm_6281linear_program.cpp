@@ -1,0 +1,148 @@
+#include "common/linear_tables.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "instruments/display/display_words.h"
+#include "instruments/display/frm_6281linear.h"
+#include "link/link.h"
+#include "link/program_run.h"
+#include "link/table_transfer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dw = display_words;
+
+namespace {
+
+// Enables the programming button and polling again however a run ends.
+class RunEnd {
+public:
+    explicit RunEnd(QPushButton* button) : m_button(button) {
+        shared().instrument.g_poll_enabled = false;
+        m_button->setEnabled(false);
+    }
+    ~RunEnd() {
+        m_button->setEnabled(true);
+        shared().instrument.g_poll_enabled = true;
+    }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+private:
+    QPushButton* m_button;
+};
+
+} // namespace
+
+QString Frm_6281Linear::transfer_text(bool ok) const {
+    return ok ? lang(QStringLiteral("Uebertragung abgeschlossen!"),
+                     QStringLiteral("Transmission completed!"))
+              : lang(QStringLiteral("Uebertragung fehlgeschlagen"),
+                     QStringLiteral("Transmission incomplete"));
+}
+
+void Frm_6281Linear::transfer_failed_box() {
+    show_status(transfer_text(false));
+    prompts().message(lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
+                                          "'Programmieren' erneut"),
+                           QStringLiteral("Transmission incomplete, press button 'program' again")),
+                      transfer_text(false), PromptIcon::Critical);
+}
+
+bool Frm_6281Linear::write_linear_table() {
+    const TableState& t = shared().tables;
+    CurveTransfer how;
+    how.wide = true;
+    how.demoIn = 0;
+    how.demoOut = 10000;
+    how.progress = [this, &t](int i) {
+        show_status(QStringLiteral("E:") + list_print(t.g_table_in[i]) + QStringLiteral(" A:") +
+                    list_print(t.g_table_out[i]));
+    };
+    return write_curve_table(how);
+}
+
+void Frm_6281Linear::program() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const RunEnd end(But_Programmieren);
+    LinkState& l = shared().link;
+    DisplayConfigState& d = shared().display;
+
+    ProgramRun run;
+    if (!run.unlock() || !run.write(dw::kFilter, d.g_display_filter))
+        return;
+
+    if (m_range.kind == InputKind::Temperature) {
+        run.finish();
+        window_registry().show_modal_or_explain(QStringLiteral("Frm_Tempsensor32"), this);
+        return;
+    }
+    // A field that did not pass its check stops the run without a word.
+    if (!m_range.all_valid())
+        return;
+    if (!range_values_possible(m_range, m_rules)) {
+        run.finish();
+        const RangeMessage m = range_refusal_message(RangeRefusal::ValuesImpossible);
+        prompts().message(lang(m.text), lang(m.title), PromptIcon::Critical);
+        return;
+    }
+
+    if (link().read_word(dw::kFlags, 0))
+        m_flags = l.g_reply_value;
+    else
+        prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
+                          PromptIcon::Critical);
+    qint32 flags = (m_flags & ~dw::kRangeBits) | m_range.decimals;
+
+    const RangeChoice choice = choose_range(m_range, m_rules);
+    if (!choice.accepted()) {
+        run.finish();
+        const RangeMessage m = range_refusal_message(choice.refusal);
+        prompts().message(lang(m.text), lang(m.title), PromptIcon::Critical);
+        return;
+    }
+    if (choice.reducedAccuracy) {
+        const RangeMessage m = reduced_accuracy_message();
+        prompts().message(lang(m.text), lang(m.title), PromptIcon::Information);
+    }
+    flags |= choice.kindCode;
+    if (m_range.kind == InputKind::Frequency) {
+        d.g_freq_full_scale = choice.frequencyFullScale;
+        if (!run.write(dw::kFrequencyFullScale, d.g_freq_full_scale))
+            return;
+    }
+    m_flags = flags;
+    const RangeEndpoints e = range_endpoints(m_range, choice);
+
+    if (!run.write(dw::kFlags, flags))
+        return;
+    show_status({});
+    l.g_reply_value = -1;
+    if (!run.read(dw::kFlags, 0))
+        return;
+    if (!l.g_demo_mode) {
+        if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
+            run.finish();
+            transfer_failed_box();
+            return;
+        }
+        show_status(transfer_text(true));
+    }
+
+    build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
+    // A table that did not go through completely is not taken over: no unit
+    // words and no "T7" follow.
+    if (!write_linear_table()) {
+        run.finish();
+        transfer_failed_box();
+        return;
+    }
+    if (run.write_long(dw::kUnit1, m_unit.first) && run.write_long(dw::kUnit2, m_unit.second) &&
+        run.lock() && run.finish())
+        show_status(transfer_text(true));
+    else
+        show_status(transfer_text(false));
+}

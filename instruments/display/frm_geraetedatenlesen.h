@@ -1,0 +1,68 @@
+#pragma once
+
+#include "instruments/display/readout_plan.h"
+
+#include <QDialog>
+
+class Controls;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// Reads the whole configuration of a connected display instrument into the
+// shared values, with a progress bar and Cancel, so that its opener can save
+// it. The generations differ only in their word tables. g_read_aborted tells
+// the opener whether the read-out completed.
+class Frm_Geraetedatenlesen : public QDialog {
+    Q_OBJECT
+public:
+    Frm_Geraetedatenlesen(QWidget* owner, const QString& name, const ReadoutPlan& plan);
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void read_out();
+    bool read_step(const ReadoutStep& step);
+    bool read_point(int word, qint32 demo, qint32& into);
+    void abort();
+
+    const ReadoutPlan& m_plan;
+    Controls* ui;
+    QTimer* Timer1;
+    QProgressBar* Pbar_Daten;
+    QPushButton* But_Abbrechen;
+    QLabel* Label1;
+    bool m_started = false;
+    bool m_running = false;
+};
+
+// The read-out window of the V6281/R6573.
+class Frm_6281Geraetedatenlesen : public Frm_Geraetedatenlesen {
+    Q_OBJECT
+public:
+    explicit Frm_6281Geraetedatenlesen(QWidget* owner)
+        : Frm_Geraetedatenlesen(owner, QStringLiteral("Frm_6281Gerätedatenlesen"),
+                                readout_plan_6281()) {}
+};
+
+// The read-out window of the V5281/V5376.
+class Frm_5281Geraetedatenlesen : public Frm_Geraetedatenlesen {
+    Q_OBJECT
+public:
+    explicit Frm_5281Geraetedatenlesen(QWidget* owner)
+        : Frm_Geraetedatenlesen(owner, QStringLiteral("Frm_5281Gerätedatenlesen"),
+                                readout_plan_5281()) {}
+};
+
+// The read-out window of the V5173.
+class Frm_5173Geraetedatenlesen : public Frm_Geraetedatenlesen {
+    Q_OBJECT
+public:
+    explicit Frm_5173Geraetedatenlesen(QWidget* owner)
+        : Frm_Geraetedatenlesen(owner, QStringLiteral("Frm_5173Gerätedatenlesen"),
+                                readout_plan_5173()) {}
+};
