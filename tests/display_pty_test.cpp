@@ -1,0 +1,91 @@
+#include "app/frm_haupt.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "link/link.h"
+#include "link/qt_serial_port.h"
+#include "support/fixture.h"
+#include "support/pty_pair.h"
+#include "support/pty_peer.h"
+#include "support/sim_instrument.h"
+#include "support/test_codes.h"
+#include "support/widgets.h"
+#include "support/word_log.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <memory>
+
+namespace {
+
+// The display family end to end: the production serial port on a terminal
+// device, the simulated V6281 behind the pty master, and the windows as the
+// instrument menu opens them.
+class DisplayPty : public DyroTest {
+protected:
+    void SetUp() override {
+        DyroTest::SetUp();
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        TestCodes::store(*store);
+        store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), pty.slavePath());
+        set_serial_port(&port);
+        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{});
+        saved = link().timing();
+        link().timing().reply_ms = 100;
+        window_registry().clear();
+        register_production_windows(window_registry());
+    }
+    void TearDown() override {
+        window_registry().clear();
+        peer.reset();
+        link().timing() = saved;
+        set_serial_port(nullptr);
+        port.close();
+        DyroTest::TearDown();
+    }
+
+    PtyPair pty;
+    QtSerialPort port;
+    SimInstrument sim;
+    std::unique_ptr<PtyPeer> peer;
+    LinkTiming saved;
+};
+
+TEST_F(DisplayPty, TheMenuItemOpensFrm6281WhichIdentifiesTheInstrument) {
+    sim.setWord(0, 0x6573);
+    sim.setWord(1, 0x0022); // current, two decimals
+    sim.setWord(24, 0x210);
+    sim.setLongWord(62, 2000);
+    sim.setLongWord(94, 10000);
+    sim.setLongWord(95, 0);
+    sim.setLongWord(127, 2000);
+
+    QString status;
+    QString range;
+    host.onShow(QStringLiteral("Frm_6281"), [&](QDialog* w) {
+        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
+        trigger(w, "Mnu_Linear");
+    });
+    host.onShow(QStringLiteral("Frm_6281Linear"), [&](QDialog* w) {
+        range = find_child<QLineEdit>(w, "Txt_Bereichsanzeige")->text();
+    });
+
+    Frm_Haupt main;
+    main.start_up();
+    ASSERT_TRUE(port.isOpen());
+    trigger(&main, "Mnu_GerätetypV6281");
+
+    EXPECT_EQ(host.opened(), (QStringList{"Frm_6281", "Frm_6281Linear"}));
+    EXPECT_EQ(status, QStringLiteral("Kommunikation läuft, Gerät identifiziert"));
+    EXPECT_TRUE(shared().instrument.g_device_identified);
+    EXPECT_EQ(range, QStringLiteral("4.00mA bis 20.00mA entspricht 0.00 bis 20.00"));
+    const QStringList log = word_log(sim.frames());
+    ASSERT_GE(log.size(), 5);
+    EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("T8 "))) << "the menu's unlock";
+    EXPECT_EQ(log.mid(1, 2), (QStringList{"r0", "r0"}));
+    for (const SimFrame& f : sim.frames())
+        EXPECT_TRUE(f.valid);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+} // namespace
