@@ -11,12 +11,25 @@
 #include "link/link.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
+
+namespace {
+
+// The status line by identification: no connection, identified, wrong instrument.
+const TextPair kStatus[] = {
+    {"Keine Verbindung", "No connection"},
+    {"Kommunikation läuft, Gerät identifiziert", "Communication OK, instrument identified"},
+    {"!!! ACHTUNG !!!, falsches Instrument", "!!! WARNING !!!, wrong instrument"},
+};
+
+} // namespace
 
 DisplayMainWindow::DisplayMainWindow(QWidget* owner, DisplayMainSpec spec)
     : QDialog(owner), m_spec(std::move(spec)), ui(new Controls(this)) {
@@ -42,6 +55,13 @@ DisplayMainWindow::DisplayMainWindow(QWidget* owner, DisplayMainSpec spec)
     QFont status = Txt_Schirm->font();
     status.setBold(true);
     Txt_Schirm->setFont(status);
+    // Wide enough for the longest status in either language.
+    const QFontMetrics metrics(status);
+    int widest = 0;
+    for (const TextPair& t : kStatus)
+        widest =
+            std::max({widest, metrics.horizontalAdvance(t.de), metrics.horizontalAdvance(t.en)});
+    Txt_Schirm->setMinimumWidth(widest + 24);
 
     auto* pictures = new QHBoxLayout;
     auto* front = new PanelPicture(m_spec.model, PanelPicture::View::Front, this);
@@ -86,20 +106,7 @@ void DisplayMainWindow::identify() {
 }
 
 void DisplayMainWindow::show_status() {
-    switch (m_identification) {
-    case Identification::NoConnection:
-        Txt_Schirm->setText(
-            caption(QStringLiteral("Keine Verbindung"), QStringLiteral("No connection")));
-        break;
-    case Identification::Identified:
-        Txt_Schirm->setText(caption(QStringLiteral("Kommunikation läuft, Gerät identifiziert"),
-                                    QStringLiteral("Communication OK, instrument identified")));
-        break;
-    case Identification::WrongInstrument:
-        Txt_Schirm->setText(caption(QStringLiteral("!!! ACHTUNG !!!, falsches Instrument"),
-                                    QStringLiteral("!!! WARNING !!!, wrong instrument")));
-        break;
-    }
+    Txt_Schirm->setText(caption(kStatus[static_cast<int>(m_identification)]));
 }
 
 bool DisplayMainWindow::key(char letter) {
