@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace dw = display_words;
 
@@ -303,26 +304,28 @@ void Frm_6281Linear::load() {
 void Frm_6281Linear::read_device_data() {
     DisplayConfigState& d = shared().display;
     LinkState& l = shared().link;
-    Link& link_ = link();
     WaitCursor hourglass;
-    const auto commError = [&] {
-        prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
-                          PromptIcon::Critical);
+    // A failed read leaves the old value; some are told in the status line,
+    // the others in a box.
+    enum class Tell { Status, Box };
+    const auto read = [&](int word, bool wide, qint32 demo, Tell tell) -> std::optional<qint32> {
+        Link& link_ = link();
+        if (wide ? link_.read_long(word, demo) : link_.read_word(word, demo))
+            return l.g_reply_value;
+        if (tell == Tell::Status)
+            show_status(l.g_last_error_text);
+        else
+            prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
+                              PromptIcon::Critical);
+        return std::nullopt;
     };
-    const auto status = [&] { show_status(l.g_last_error_text); };
 
-    if (link_.read_word(dw::kFlags, 0))
-        m_flags = l.g_reply_value;
-    else
-        status();
-    if (link_.read_word(dw::kOutputMin, 400))
-        d.g_output_min = l.g_reply_value / 100.0;
-    else
-        commError();
-    if (link_.read_word(dw::kOutputMax, 2000))
-        d.g_output_max = l.g_reply_value / 100.0;
-    else
-        commError();
+    if (const auto v = read(dw::kFlags, false, 0, Tell::Status))
+        m_flags = *v;
+    if (const auto v = read(dw::kOutputMin, false, 400, Tell::Box))
+        d.g_output_min = *v / 100.0;
+    if (const auto v = read(dw::kOutputMax, false, 2000, Tell::Box))
+        d.g_output_max = *v / 100.0;
     const struct {
         int word;
         qint32 demo;
@@ -331,38 +334,25 @@ void Frm_6281Linear::read_device_data() {
                   {dw::kLimit2, 3000, &d.g_limit2},
                   {dw::kHysteresis1, 5, &d.g_limit_hyst1},
                   {dw::kHysteresis2, 4, &d.g_limit_hyst2}};
-    for (const auto& limit : limits) {
-        if (link_.read_long(limit.word, limit.demo))
-            *limit.into = l.g_reply_value;
-        else
-            commError();
+    for (const auto& limit : limits)
+        if (const auto v = read(limit.word, true, limit.demo, Tell::Box))
+            *limit.into = *v;
+    if (const auto v = read(dw::kFirmware, false, 0x210, Tell::Status)) {
+        shared().instrument.g_firmware_version = *v;
+        Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_text(*v));
     }
-    if (link_.read_word(dw::kFirmware, 0x210)) {
-        shared().instrument.g_firmware_version = l.g_reply_value;
-        Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_text(l.g_reply_value));
-    } else {
-        status();
-    }
-    if (link_.read_word(dw::kFilter, 4)) {
-        d.g_display_filter = bounded_power_value(l.g_reply_value);
+    if (const auto v = read(dw::kFilter, false, 4, Tell::Status)) {
+        d.g_display_filter = bounded_power_value(*v);
         set_filter_position(d.g_display_filter);
-    } else {
-        status();
     }
-    if (link_.read_word(dw::response_time_word(shared().instrument.g_firmware_version), 4))
-        d.g_contact_response_time = bounded_power_value(l.g_reply_value);
-    else
-        status();
-    if (link_.read_long(dw::kUnit1, 0)) {
-        const qint32 first = l.g_reply_value;
-        if (link_.read_long(dw::kUnit2, 0)) {
-            m_unit = {first, l.g_reply_value};
+    const int responseWord = dw::response_time_word(shared().instrument.g_firmware_version);
+    if (const auto v = read(responseWord, false, 4, Tell::Status))
+        d.g_contact_response_time = bounded_power_value(*v);
+    if (const auto first = read(dw::kUnit1, true, 0, Tell::Box)) {
+        if (const auto second = read(dw::kUnit2, true, 0, Tell::Box)) {
+            m_unit = {*first, *second};
             Txt_Einheit->setText(unit_text(m_unit));
-        } else {
-            commError();
         }
-    } else {
-        commError();
     }
     const struct {
         int word;
@@ -372,16 +362,11 @@ void Frm_6281Linear::read_device_data() {
                 {dw::kTableInLast, 10000, &m_ends.in32},
                 {dw::kTableOut, 0, &m_ends.out0},
                 {dw::kTableOutLast, 10000, &m_ends.out32}};
-    for (const auto& end : ends) {
-        if (link_.read_long(end.word, end.demo))
-            *end.into = l.g_reply_value;
-        else
-            status();
-    }
-    if (link_.read_word(dw::kFrequencyFullScale, 1000))
-        d.g_freq_full_scale = l.g_reply_value;
-    else
-        status();
+    for (const auto& end : ends)
+        if (const auto v = read(end.word, true, end.demo, Tell::Status))
+            *end.into = *v;
+    if (const auto v = read(dw::kFrequencyFullScale, false, 1000, Tell::Status))
+        d.g_freq_full_scale = *v;
 }
 
 void Frm_6281Linear::set_filter_position(qint32 filter) {
