@@ -15,18 +15,4 @@ struct DisplayConfigState {
     // Set by a read-out window whose reading failed or was cancelled: nothing
     // it read may be saved.
     bool g_read_aborted = false;
-
-    // Values the limit, output and temperature dialogs share with the display
-    // windows.
-    qint32 g_device_type = 0;
-    qint32 g_limit1 = 0;
-    qint32 g_limit2 = 0;
-    qint32 g_limit_hyst1 = 0;
-    qint32 g_limit_hyst2 = 0;
-    qint32 g_contact_response_time = 0;
-    qint32 g_display_filter = 0;
-    double g_output_min = 0; // mA
-    double g_output_max = 0; // mA
-    double g_temperature_factor = 1.0;
-    qint32 g_temp_range_class = 0;
 };

@@ -104,8 +104,8 @@ TEST_F(LinearWindow, LoadShowsTheInstrumentsRange) {
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Grenzwerte")->isVisible());
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Anzeige")->text(),
               QStringLiteral("(-10000 bis 10000 Teile möglich)"));
-    EXPECT_EQ(shared().display.g_device_type, 0x6281);
-    EXPECT_EQ(shared().display.g_contact_response_time, 8);
+    EXPECT_EQ(shared().limits.g_device_type, 0x6281);
+    EXPECT_EQ(shared().limits.g_contact_response_time, 8);
     EXPECT_TRUE(shared().instrument.g_poll_enabled);
     QStringList reads{"r1",  "r39", "r1",  "r21", "r22", "R10", "R11", "R12",  "R13", "r24",
                       "r27", "r29", "R35", "R36", "R62", "R94", "R95", "R127", "r23", "r0"};
@@ -325,11 +325,11 @@ TEST_F(LinearWindow, KindAndDecimalOptions) {
     click(w.get(), "Opt_1000");
     EXPECT_TRUE(checked(w.get(), "Opt_1000"));
     EXPECT_FALSE(checked(w.get(), "Opt_1P000"));
-    EXPECT_DOUBLE_EQ(shared().display.g_temperature_factor, 0.1);
+    EXPECT_DOUBLE_EQ(shared().temperature.g_temperature_factor, 0.1);
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
               QStringLiteral("4.00mA bis 12.00mA entspricht 0 bis 1000"));
     click(w.get(), "Opt_100P0");
-    EXPECT_DOUBLE_EQ(shared().display.g_temperature_factor, 1.0);
+    EXPECT_DOUBLE_EQ(shared().temperature.g_temperature_factor, 1.0);
 
     // The bar sets the filter that programming writes.
     find_child<QScrollBar>(w.get(), "Scr_Geschwind")->setValue(6);
@@ -425,7 +425,7 @@ TEST_F(LinearWindow, TheTemperatureOptionHandsOverToTheTemperatureDialog) {
     bool pollingOff = false;
     host.onShow(QStringLiteral("Frm_Tempsensor32"), [&](QDialog*) {
         pollingOff = !shared().instrument.g_poll_enabled;
-        shared().display.g_temp_range_class = 3;
+        shared().temperature.g_temp_range_class = 3;
         shared().instrument.g_poll_enabled = true; // the dialog's exit
     });
     auto w = openWindow();
@@ -439,7 +439,7 @@ TEST_F(LinearWindow, TheTemperatureOptionHandsOverToTheTemperatureDialog) {
     EXPECT_TRUE(checked(w.get(), "Opt_temp"));
     EXPECT_FALSE(checked(w.get(), "Opt_V"));
     EXPECT_TRUE(checked(w.get(), "Opt_100P0")) << "tenths of a degree instead of two decimals";
-    EXPECT_DOUBLE_EQ(shared().display.g_temperature_factor, 1.0);
+    EXPECT_DOUBLE_EQ(shared().temperature.g_temperature_factor, 1.0);
     EXPECT_FALSE(find_child<QRadioButton>(w.get(), "Opt_10P00")->isEnabled());
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("-100°C ... +500°C"));
     EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("-1000"));
@@ -481,6 +481,110 @@ TEST_F(LinearWindow, ExitAndFirmwareFix) {
     EXPECT_EQ(sim.commands(), QStringList{"T7 0000"});
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(shared().instrument.g_poll_enabled);
+}
+
+TEST_F(LinearWindow, TheLimitDialogGetsItsContext) {
+    stub_window(QStringLiteral("Frm_Grenzwerte32"));
+    LimitDialogContext seen;
+    bool pollingOff = false;
+    host.onShow(QStringLiteral("Frm_Grenzwerte32"), [&](QDialog*) {
+        seen = shared().limits;
+        pollingOff = !shared().instrument.g_poll_enabled;
+    });
+    auto w = openWindow();
+    sim.setLongWord(95, -1999);
+    sim.setWord(1, 0x0302);
+    shared().limits.g_hysteresis_locked = true; // left by another window
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Yes);
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_EQ(word_log(sim.frames()), (QStringList{"R95", "R127", "r1"}));
+    ASSERT_EQ(host.opened(), QStringList{"Frm_Grenzwerte32"});
+    EXPECT_EQ(ownerOf(QStringLiteral("Frm_Grenzwerte32")), QStringLiteral("Frm_6281Linear"));
+    EXPECT_TRUE(pollingOff);
+    EXPECT_TRUE(shared().instrument.g_poll_enabled);
+    EXPECT_EQ(seen.g_device_type, 0x6281);
+    EXPECT_EQ(seen.g_limit_lower, -1999);
+    EXPECT_EQ(seen.g_limit_upper, 1000);
+    EXPECT_EQ(shared().instrument.g_config_word, 0x0302);
+    EXPECT_EQ(seen.g_limit1, 500);
+    EXPECT_EQ(seen.g_limit2, 700);
+    EXPECT_EQ(seen.g_limit_hyst1, 5);
+    EXPECT_EQ(seen.g_limit_hyst2, 6);
+    EXPECT_FALSE(seen.g_hysteresis_locked);
+    EXPECT_EQ(seen.g_limit_addr_flags, 1);
+    EXPECT_EQ(seen.g_limit_addr1, 10);
+    EXPECT_EQ(seen.g_limit_addr2, 11);
+    EXPECT_EQ(seen.g_limit_addr_hyst1, 12);
+    EXPECT_EQ(seen.g_limit_addr_hyst2, 13);
+    EXPECT_EQ(seen.g_contact_response_time_addr, 29);
+    EXPECT_EQ(seen.g_contact_response_time, 8);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Bereich programmiert ?"));
+    EXPECT_EQ(boxes.shown().at(0).buttons, PromptButtons::YesNo);
+
+    // No: no dialog.
+    boxes.answer(PromptAnswer::No);
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_EQ(host.opened().size(), 1);
+    EXPECT_TRUE(shared().instrument.g_poll_enabled);
+}
+
+TEST_F(LinearWindow, NoLimitDialogWithoutARange) {
+    stub_window(QStringLiteral("Frm_Grenzwerte32"));
+    auto w = openWindow();
+    sim.setLongWord(95, 1000);
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_TRUE(host.opened().isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              QStringLiteral("Das Gerät besitzt momentan noch keinen gültigen Messbereich. "
+                             "Programmieren Sie zuerst einen Messbereich"));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Messbereich ungültig !"));
+}
+
+TEST_F(LinearWindow, Firmware107KeepsItsResponseTimeInWord28) {
+    sim.setWord(24, 0x107);
+    sim.setWord(28, 32);
+    stub_window(QStringLiteral("Frm_Grenzwerte32"));
+    auto w = openWindow();
+    EXPECT_EQ(shared().limits.g_contact_response_time, 32);
+    boxes.answer(PromptAnswer::Yes);
+    click(w.get(), "But_Grenzwerte");
+    EXPECT_EQ(shared().limits.g_contact_response_time_addr, 28);
+}
+
+TEST_F(LinearWindow, TheOutputDialogGetsItsContext) {
+    stub_window(QStringLiteral("Frm_Signalausgang32"));
+    OutputDialogContext seen;
+    bool pollingOff = false;
+    host.onShow(QStringLiteral("Frm_Signalausgang32"), [&](QDialog*) {
+        seen = shared().output;
+        pollingOff = !shared().instrument.g_poll_enabled;
+    });
+    sim.setWord(22, 1950);
+    auto w = openWindow();
+    shared().output.g_output_kind = 2; // left by another window
+    shared().output.g_output_v_max = 10;
+    sim.clearLog();
+    shared().options.g_language = 2;
+    boxes.answer(PromptAnswer::Yes);
+    click(w.get(), "But_Strom");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    ASSERT_EQ(host.opened(), QStringList{"Frm_Signalausgang32"});
+    EXPECT_TRUE(pollingOff);
+    EXPECT_TRUE(shared().instrument.g_poll_enabled);
+    EXPECT_EQ(seen.g_output_kind, 0);
+    EXPECT_DOUBLE_EQ(seen.g_output_ma_min, 0.0);
+    EXPECT_DOUBLE_EQ(seen.g_output_ma_max, 20.0);
+    EXPECT_DOUBLE_EQ(seen.g_output_v_max, 0.0);
+    EXPECT_DOUBLE_EQ(seen.g_output_min, 4.0);
+    EXPECT_DOUBLE_EQ(seen.g_output_max, 19.5);
+    EXPECT_EQ(boxes.shown().at(0).text,
+              QStringLiteral("Before setting the signal output, you need to program a valid "
+                             "measuring range. Did you program a measuring range ?"));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Measuring range programmed ?"));
 }
 
 } // namespace

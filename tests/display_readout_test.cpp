@@ -73,15 +73,15 @@ TEST_F(DisplayReadout, V6281ReadsEveryWordInOrderWithItsWidth) {
     EXPECT_EQ(shared().instrument.g_config_word, 0x0123);
     EXPECT_EQ(d.g_gain_value, 9000);
     EXPECT_EQ(d.g_zero_offset, -5);
-    EXPECT_DOUBLE_EQ(d.g_output_min, 4.0);
-    EXPECT_DOUBLE_EQ(d.g_output_max, 20.5);
-    EXPECT_EQ(d.g_limit1, 70000);
-    EXPECT_EQ(d.g_limit2, -70000);
-    EXPECT_EQ(d.g_limit_hyst2, 6);
+    EXPECT_DOUBLE_EQ(shared().output.g_output_min, 4.0);
+    EXPECT_DOUBLE_EQ(shared().output.g_output_max, 20.5);
+    EXPECT_EQ(shared().limits.g_limit1, 70000);
+    EXPECT_EQ(shared().limits.g_limit2, -70000);
+    EXPECT_EQ(shared().limits.g_limit_hyst2, 6);
     EXPECT_EQ(shared().instrument.g_firmware_version, 0x210);
     EXPECT_EQ(d.g_bus_address, 127);
-    EXPECT_EQ(d.g_display_filter, 4);
-    EXPECT_EQ(d.g_contact_response_time, 16);
+    EXPECT_EQ(shared().instrument.g_display_filter, 4);
+    EXPECT_EQ(shared().limits.g_contact_response_time, 16);
     EXPECT_EQ(d.g_output_display_start, -1999);
     EXPECT_EQ(d.g_output_display_end, 9999);
     EXPECT_EQ(d.g_freq_full_scale, 1001);
@@ -99,7 +99,7 @@ TEST_F(DisplayReadout, Firmware107TakesTheResponseTimeFromWord28) {
     run<Frm_6281Geraetedatenlesen>();
     const QStringList log = word_log(sim.frames());
     EXPECT_EQ(log.mid(10, 3), (QStringList{"r28", "r27", "r28"}));
-    EXPECT_EQ(shared().display.g_contact_response_time, 8);
+    EXPECT_EQ(shared().limits.g_contact_response_time, 8);
     EXPECT_EQ(shared().display.g_bus_address, 8);
 }
 
@@ -112,7 +112,7 @@ TEST_F(DisplayReadout, V5281ReadsTheSameWordsWith16Bits) {
     for (const QString& op : log)
         EXPECT_TRUE(op.startsWith(QLatin1Char('r'))) << op.toStdString();
     EXPECT_EQ(log.at(5), QStringLiteral("r10"));
-    EXPECT_EQ(shared().display.g_limit1, 700);
+    EXPECT_EQ(shared().limits.g_limit1, 700);
     EXPECT_EQ(shared().tables.g_table_in[1], static_cast<qint16>(100001 & 0xFFFF));
 }
 
@@ -125,15 +125,15 @@ TEST_F(DisplayReadout, V5173ReadsItsOwnWordsAndBoundsTheFullScale) {
         sim.clearLog();
         sim.setWord(25, c.word25);
         sim.setWord(20, 128);
-        shared().display.g_output_min = 7.5;
+        shared().output.g_output_min = 7.5;
         auto w = run<Frm_5173Geraetedatenlesen>();
         const QStringList log = word_log(sim.frames());
         EXPECT_EQ(log.mid(0, 12), (QStringList{"r1", "r16", "r17", "r10", "r11", "r12", "r13",
                                                "r22", "r23", "r20", "r24", "r25"}));
         EXPECT_EQ(log.size(), 12 + 66);
         EXPECT_EQ(shared().display.g_freq_full_scale, c.fullScale);
-        EXPECT_EQ(shared().display.g_display_filter, 4);
-        EXPECT_DOUBLE_EQ(shared().display.g_output_min, 7.5) << "not a V5173 value";
+        EXPECT_EQ(shared().instrument.g_display_filter, 4);
+        EXPECT_DOUBLE_EQ(shared().output.g_output_min, 7.5) << "not a V5173 value";
         EXPECT_EQ(find_child<QProgressBar>(w.get(), "Pbar_Daten")->value(), 92);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(DisplayReadout, DemoModeReadsTheDemoValues) {
         EXPECT_EQ(shared().tables.g_table_in[i], 300 * i);
         EXPECT_EQ(shared().tables.g_table_out[i], 300 * i);
     }
-    EXPECT_EQ(shared().display.g_display_filter, 4);
+    EXPECT_EQ(shared().instrument.g_display_filter, 4);
     EXPECT_EQ(shared().display.g_bus_address, 1);
     EXPECT_EQ(shared().display.g_gain_value, 10000);
 }

@@ -2,6 +2,18 @@
 
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "instruments/display/display_words.h"
+
+namespace dw = display_words;
+
+void set_limit_words() {
+    LimitDialogContext& c = shared().limits;
+    c.g_limit_addr_flags = dw::kFlags;
+    c.g_limit_addr1 = dw::kLimit1;
+    c.g_limit_addr2 = dw::kLimit2;
+    c.g_limit_addr_hyst1 = dw::kHysteresis1;
+    c.g_limit_addr_hyst2 = dw::kHysteresis2;
+}
 
 void store_readout_value(ReadoutTarget target, qint32 value) {
     DisplayConfigState& d = shared().display;
@@ -16,22 +28,22 @@ void store_readout_value(ReadoutTarget target, qint32 value) {
         d.g_zero_offset = value;
         break;
     case ReadoutTarget::OutputMin:
-        d.g_output_min = value / 100.0;
+        shared().output.g_output_min = value / 100.0;
         break;
     case ReadoutTarget::OutputMax:
-        d.g_output_max = value / 100.0;
+        shared().output.g_output_max = value / 100.0;
         break;
     case ReadoutTarget::Limit1:
-        d.g_limit1 = value;
+        shared().limits.g_limit1 = value;
         break;
     case ReadoutTarget::Limit2:
-        d.g_limit2 = value;
+        shared().limits.g_limit2 = value;
         break;
     case ReadoutTarget::Hysteresis1:
-        d.g_limit_hyst1 = value;
+        shared().limits.g_limit_hyst1 = value;
         break;
     case ReadoutTarget::Hysteresis2:
-        d.g_limit_hyst2 = value;
+        shared().limits.g_limit_hyst2 = value;
         break;
     case ReadoutTarget::Firmware:
         shared().instrument.g_firmware_version = value;
@@ -40,10 +52,10 @@ void store_readout_value(ReadoutTarget target, qint32 value) {
         d.g_bus_address = value;
         break;
     case ReadoutTarget::Filter:
-        d.g_display_filter = value;
+        shared().instrument.g_display_filter = value;
         break;
     case ReadoutTarget::ResponseTime:
-        d.g_contact_response_time = value;
+        shared().limits.g_contact_response_time = value;
         break;
     case ReadoutTarget::OutputDisplayStart:
         d.g_output_display_start = value;
@@ -65,16 +77,16 @@ DisplayConfiguration configuration_from_shared() {
     c.gain = d.g_gain_value;
     c.outputDisplayStart = d.g_output_display_start;
     c.outputDisplayEnd = d.g_output_display_end;
-    c.limit1 = d.g_limit1;
-    c.limit2 = d.g_limit2;
-    c.hysteresis1 = d.g_limit_hyst1;
-    c.hysteresis2 = d.g_limit_hyst2;
-    c.filter = d.g_display_filter;
+    c.limit1 = shared().limits.g_limit1;
+    c.limit2 = shared().limits.g_limit2;
+    c.hysteresis1 = shared().limits.g_limit_hyst1;
+    c.hysteresis2 = shared().limits.g_limit_hyst2;
+    c.filter = shared().instrument.g_display_filter;
     c.busAddress = d.g_bus_address;
-    c.responseTime = d.g_contact_response_time;
+    c.responseTime = shared().limits.g_contact_response_time;
     c.frequencyFullScale = d.g_freq_full_scale;
-    c.outputMin100 = static_cast<qint32>(scale_to_int(d.g_output_min, 2));
-    c.outputMax100 = static_cast<qint32>(scale_to_int(d.g_output_max, 2));
+    c.outputMin100 = static_cast<qint32>(scale_to_int(shared().output.g_output_min, 2));
+    c.outputMax100 = static_cast<qint32>(scale_to_int(shared().output.g_output_max, 2));
     return c;
 }
 
@@ -85,14 +97,14 @@ void configuration_to_shared(const DisplayConfiguration& c) {
     d.g_gain_value = c.gain;
     d.g_output_display_start = c.outputDisplayStart;
     d.g_output_display_end = c.outputDisplayEnd;
-    d.g_limit1 = c.limit1;
-    d.g_limit2 = c.limit2;
-    d.g_limit_hyst1 = c.hysteresis1;
-    d.g_limit_hyst2 = c.hysteresis2;
-    d.g_display_filter = c.filter;
+    shared().limits.g_limit1 = c.limit1;
+    shared().limits.g_limit2 = c.limit2;
+    shared().limits.g_limit_hyst1 = c.hysteresis1;
+    shared().limits.g_limit_hyst2 = c.hysteresis2;
+    shared().instrument.g_display_filter = c.filter;
     d.g_bus_address = c.busAddress;
-    d.g_contact_response_time = c.responseTime;
+    shared().limits.g_contact_response_time = c.responseTime;
     d.g_freq_full_scale = c.frequencyFullScale;
-    d.g_output_min = c.outputMin100 / 100.0;
-    d.g_output_max = c.outputMax100 / 100.0;
+    shared().output.g_output_min = c.outputMin100 / 100.0;
+    shared().output.g_output_max = c.outputMax100 / 100.0;
 }

@@ -8,6 +8,8 @@
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
+#include "dialogs/sensor_curves.h"
+#include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/status_lamp.h"
 #include "link/link.h"
@@ -209,6 +211,8 @@ void Frm_6281Linear::build() {
 
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_6281Linear::program);
     connect(But_EEPROM, &QPushButton::clicked, this, &Frm_6281Linear::import_data);
+    connect(But_Grenzwerte, &QPushButton::clicked, this, &Frm_6281Linear::open_limits);
+    connect(But_Strom, &QPushButton::clicked, this, &Frm_6281Linear::open_output);
     connect(But_Beenden, &QPushButton::clicked, this, &Frm_6281Linear::leave);
 
     Tmr_Messwert = new PollTimer(this, QStringLiteral("Tmr_Messwert"), kPollMs, [this] { poll(); });
@@ -290,7 +294,7 @@ void Frm_6281Linear::load() {
     m_rules.displayHigh = m_fiveDigit ? 100000 : 10000;
     ui->apply();
     if (link_.read_word(dw::kIdentity, 0))
-        shared().display.g_device_type = l.g_reply_value;
+        shared().limits.g_device_type = l.g_reply_value;
     else
         prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
                           PromptIcon::Critical);
@@ -305,6 +309,7 @@ void Frm_6281Linear::read_device_data() {
     DisplayConfigState& d = shared().display;
     LinkState& l = shared().link;
     WaitCursor hourglass;
+    set_limit_words();
     // A failed read leaves the old value; some are told in the status line,
     // the others in a box.
     enum class Tell { Status, Box };
@@ -323,17 +328,17 @@ void Frm_6281Linear::read_device_data() {
     if (const auto v = read(dw::kFlags, false, 0, Tell::Status))
         m_flags = *v;
     if (const auto v = read(dw::kOutputMin, false, 400, Tell::Box))
-        d.g_output_min = *v / 100.0;
+        shared().output.g_output_min = *v / 100.0;
     if (const auto v = read(dw::kOutputMax, false, 2000, Tell::Box))
-        d.g_output_max = *v / 100.0;
+        shared().output.g_output_max = *v / 100.0;
     const struct {
         int word;
         qint32 demo;
         qint32* into;
-    } limits[] = {{dw::kLimit1, 5000, &d.g_limit1},
-                  {dw::kLimit2, 3000, &d.g_limit2},
-                  {dw::kHysteresis1, 5, &d.g_limit_hyst1},
-                  {dw::kHysteresis2, 4, &d.g_limit_hyst2}};
+    } limits[] = {{dw::kLimit1, 5000, &shared().limits.g_limit1},
+                  {dw::kLimit2, 3000, &shared().limits.g_limit2},
+                  {dw::kHysteresis1, 5, &shared().limits.g_limit_hyst1},
+                  {dw::kHysteresis2, 4, &shared().limits.g_limit_hyst2}};
     for (const auto& limit : limits)
         if (const auto v = read(limit.word, true, limit.demo, Tell::Box))
             *limit.into = *v;
@@ -342,12 +347,12 @@ void Frm_6281Linear::read_device_data() {
         Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_text(*v));
     }
     if (const auto v = read(dw::kFilter, false, 4, Tell::Status)) {
-        d.g_display_filter = bounded_power_value(*v);
-        set_filter_position(d.g_display_filter);
+        shared().instrument.g_display_filter = bounded_power_value(*v);
+        set_filter_position(shared().instrument.g_display_filter);
     }
     const int responseWord = dw::response_time_word(shared().instrument.g_firmware_version);
     if (const auto v = read(responseWord, false, 4, Tell::Status))
-        d.g_contact_response_time = bounded_power_value(*v);
+        shared().limits.g_contact_response_time = bounded_power_value(*v);
     if (const auto first = read(dw::kUnit1, true, 0, Tell::Box)) {
         if (const auto second = read(dw::kUnit2, true, 0, Tell::Box)) {
             m_unit = {*first, *second};
@@ -377,7 +382,7 @@ void Frm_6281Linear::set_filter_position(qint32 filter) {
 }
 
 void Frm_6281Linear::filter_moved(int position) {
-    shared().display.g_display_filter = filter_of_position(position);
+    shared().instrument.g_display_filter = filter_of_position(position);
 }
 
 void Frm_6281Linear::fill_range_fields() {
@@ -404,7 +409,7 @@ void Frm_6281Linear::fill_range_fields() {
         kind_chosen(m_range.kind);
     }
     show_caption();
-    set_filter_position(shared().display.g_display_filter);
+    set_filter_position(shared().instrument.g_display_filter);
 }
 
 void Frm_6281Linear::select_decimals(int decimals) {
@@ -416,9 +421,9 @@ void Frm_6281Linear::select_decimals(int decimals) {
         o->setChecked(o == chosen);
     m_range.decimals = decimals;
     if (decimals == 0)
-        shared().display.g_temperature_factor = 0.1;
+        shared().temperature.g_temperature_factor = 0.1;
     else if (decimals == 1)
-        shared().display.g_temperature_factor = 1.0;
+        shared().temperature.g_temperature_factor = 1.0;
 }
 
 void Frm_6281Linear::enable_range_controls(bool temperature) {
@@ -474,21 +479,12 @@ void Frm_6281Linear::temperature_chosen() {
 
     window_registry().show_modal_or_explain(QStringLiteral("Frm_Tempsensor32"), this);
 
-    struct Shown {
-        const char* text;
-        qint32 low;
-        qint32 high;
-    };
-    static const Shown kClasses[] = {{"-50°C ... +300°C", -500, 3000},
-                                     {"-100°C ... +100°C", -1000, 1000},
-                                     {"-100°C ... +300°C", -1000, 3000},
-                                     {"-100°C ... +500°C", -1000, 5000},
-                                     {"-50°C ... +130°C", -500, 1300}};
-    const qint32 c = shared().display.g_temp_range_class;
-    const Shown& shown = kClasses[c >= 0 && c < 5 ? c : 0];
-    show_status(QString::fromUtf8(shown.text));
-    m_range.outMin = RangeValue::of(shown.low, QString::number(shown.low));
-    m_range.outMax = RangeValue::of(shown.high, QString::number(shown.high));
+    // The range of the curve the dialog programmed, its ends in tenths of a degree.
+    const qint32 rangeClass = shared().temperature.g_temp_range_class;
+    const TempRange shown = temperature_range(rangeClass);
+    show_status(temperature_range_text(rangeClass));
+    m_range.outMin = RangeValue::of(shown.low * 10, QString::number(shown.low * 10));
+    m_range.outMax = RangeValue::of(shown.high * 10, QString::number(shown.high * 10));
     Txt_WertUA->setText(m_range.outMin.text);
     Txt_WertOA->setText(m_range.outMax.text);
     Txt_Einheit->setText(QStringLiteral("°C"));

@@ -52,6 +52,8 @@ private:
     // Instrument actions.
     void program();
     void import_data();
+    void open_limits();
+    void open_output();
     void leave();
     void poll();
     bool key(char letter);

@@ -72,7 +72,7 @@ void Frm_6281Linear::program() {
     DisplayConfigState& d = shared().display;
 
     ProgramRun run;
-    if (!run.unlock() || !run.write(dw::kFilter, d.g_display_filter))
+    if (!run.unlock() || !run.write(dw::kFilter, shared().instrument.g_display_filter))
         return;
 
     if (m_range.kind == InputKind::Temperature) {

@@ -88,6 +88,7 @@ bool Frm_Geraetedatenlesen::read_step(const ReadoutStep& step) {
 void Frm_Geraetedatenlesen::read_out() {
     Timer1->stop();
     m_running = true;
+    set_limit_words();
     DisplayConfigState& d = shared().display;
     TableState& t = shared().tables;
     {

@@ -40,7 +40,6 @@ ReadoutPlan plan_628x(bool wide) {
 
 ReadoutPlan plan_5173() {
     ReadoutPlan p;
-    p.setsOutputWords = false;
     p.steps = {
         {1, false, 0, T::ConfigWord, B::None, 2},
         {16, false, 10000, T::Gain, B::None, 4},

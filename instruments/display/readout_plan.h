@@ -50,8 +50,6 @@ struct ReadoutPlan {
     bool wideTable = false; // 32-bit table points
     int tableInWord = 62;
     int tableOutWord = 95;
-    // The dialogs' word numbers of the limit and output contexts are set.
-    bool setsOutputWords = true;
 };
 
 const ReadoutPlan& readout_plan_6281();
