@@ -2,7 +2,8 @@
 # Starts Dyro on a virtual X display with a simulated instrument as COM1, for
 # looking at windows by hand:
 #   [DYRO_DISPLAY=:99] tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
-# (dyro_sim arguments: [--two-wire] [--baud N] [ADDRESS=VALUE ...], e.g. 0=0x6281)
+# (dyro_sim arguments: [--two-wire] [--baud N] [--measured VALUE/DECIMALS]
+# [ADDRESS=VALUE ...], e.g. 0=0x6281)
 # Take screenshots with
 #   [DYRO_DISPLAY=:99] tools/try-ui.sh shot shot.png
 # and drive it with DISPLAY=:99 xdotool. "tools/try-ui.sh stop" ends it all.

@@ -1,10 +1,14 @@
 // A simulated instrument behind a pseudo-terminal, for trying Dyro by hand:
 // the program is pointed at the printed device as its COM1.
 //
-//   dyro_sim [--two-wire] [--baud N] [--link PATH] [ADDRESS=VALUE ...]
+//   dyro_sim [--two-wire] [--baud N] [--link PATH] [--measured VALUE/DECIMALS]
+//            [ADDRESS=VALUE ...]
 //
 // ADDRESS and VALUE are decimal or 0x-hexadecimal; the values seed the
 // instrument's memory (word 0 holds the model number, 0x6281 for example).
+// The measured value (default 1234567/2) answers the display instruments'
+// "TC"/"TB" (its high and low 16 bits), "T9" (its low 16 bits) and "TA" (its
+// decimals).
 // With --link the device is also reachable under PATH (a symbolic link).
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
@@ -20,8 +24,9 @@ namespace {
 
 bool parse_int(const QString& text, qint64* out) {
     bool ok = false;
-    *out = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
-                                                                      : text.toLongLong(&ok, 10);
+    *out = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+               ? text.mid(2).toLongLong(&ok, 16)
+               : text.toLongLong(&ok, 10);
     return ok;
 }
 
@@ -31,6 +36,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PtyPeer::Options options;
     QString linkPath;
+    qint64 measured = 1234567;
+    qint64 decimals = 2;
     auto* instrument = new SimInstrument;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -39,9 +46,17 @@ int main(int argc, char** argv) {
         if (a == QLatin1String("--two-wire")) {
             options.echo = true;
             instrument->setReplyDelay(10);
-        } else if (a == QLatin1String("--baud") && i + 1 < args.size() && parse_int(args[i + 1], &n)) {
+        } else if (a == QLatin1String("--baud") && i + 1 < args.size() &&
+                   parse_int(args[i + 1], &n)) {
             options.baud = static_cast<int>(n);
             ++i;
+        } else if (a == QLatin1String("--measured") && i + 1 < args.size()) {
+            const QStringList parts = args[++i].split(QLatin1Char('/'));
+            if (!parse_int(parts.value(0), &measured) ||
+                (parts.size() > 1 && !parse_int(parts.value(1), &decimals))) {
+                std::fprintf(stderr, "not a measured value: %s\n", qPrintable(args[i]));
+                return 2;
+            }
         } else if (a == QLatin1String("--link") && i + 1 < args.size()) {
             linkPath = args[++i];
         } else if (const qsizetype eq = a.indexOf(QLatin1Char('=')); eq > 0) {
@@ -54,10 +69,21 @@ int main(int argc, char** argv) {
             instrument->setLongWord(static_cast<int>(address), static_cast<qint32>(value));
         } else {
             std::fprintf(stderr, "usage: dyro_sim [--two-wire] [--baud N] [--link PATH] "
-                                 "[ADDRESS=VALUE ...]\n");
+                                 "[--measured VALUE/DECIMALS] [ADDRESS=VALUE ...]\n");
             return 2;
         }
     }
+
+    const auto answer = [instrument](const char* command, qint64 value) {
+        instrument->onCommand(QString::fromLatin1(command), [command, value](const SimFrame&) {
+            return std::optional<SimReply>(
+                SimReply::data(static_cast<qint16>(value & 0xFFFF), QByteArray(command)));
+        });
+    };
+    answer("TC", measured >> 16);
+    answer("TB", measured);
+    answer("T9", measured);
+    answer("TA", decimals);
 
     PtyPair line;
     if (!line.isValid()) {
