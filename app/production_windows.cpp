@@ -52,6 +52,7 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6281>(registry, "Frm_6281");
     add<Frm_6281Geraetedatenlesen>(registry, "Frm_6281Gerätedatenlesen");
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
+    add<Frm_6281Linear>(registry, "Frm_6281Linear");
 
     // Curve table and report files
     add<Frm_OpenTabelle>(registry, "Frm_OpenTabelle");
