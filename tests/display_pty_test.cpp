@@ -1,12 +1,7 @@
 #include "app/frm_haupt.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
-#include "link/link.h"
-#include "link/qt_serial_port.h"
-#include "support/fixture.h"
-#include "support/pty_pair.h"
-#include "support/pty_peer.h"
-#include "support/sim_instrument.h"
+#include "support/pty_link_fixture.h"
 #include "support/test_codes.h"
 #include "support/widgets.h"
 #include "support/word_log.h"
@@ -14,41 +9,26 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
-#include <memory>
 
 namespace {
 
 // The display family end to end: the production serial port on a terminal
 // device, the simulated V6281 behind the pty master, and the windows as the
 // instrument menu opens them.
-class DisplayPty : public DyroTest {
+class DisplayPty : public PtyLinkFixture {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        PtyLinkFixture::SetUp();
         TestCodes::store(*store);
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), pty.slavePath());
-        set_serial_port(&port);
-        peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, PtyPeer::Options{});
-        saved = link().timing();
+        connect_line(1);
         link().timing().reply_ms = 100;
         window_registry().clear();
         register_production_windows(window_registry());
     }
     void TearDown() override {
         window_registry().clear();
-        peer.reset();
-        link().timing() = saved;
-        set_serial_port(nullptr);
-        port.close();
-        DyroTest::TearDown();
+        PtyLinkFixture::TearDown();
     }
-
-    PtyPair pty;
-    QtSerialPort port;
-    SimInstrument sim;
-    std::unique_ptr<PtyPeer> peer;
-    LinkTiming saved;
 };
 
 TEST_F(DisplayPty, TheMenuItemOpensFrm6281WhichIdentifiesTheInstrument) {
@@ -71,8 +51,6 @@ TEST_F(DisplayPty, TheMenuItemOpensFrm6281WhichIdentifiesTheInstrument) {
     });
 
     Frm_Haupt main;
-    main.start_up();
-    ASSERT_TRUE(port.isOpen());
     trigger(&main, "Mnu_GerätetypV6281");
 
     EXPECT_EQ(host.opened(), (QStringList{"Frm_6281", "Frm_6281Linear"}));
