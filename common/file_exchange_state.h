@@ -12,6 +12,10 @@ struct FileExchangeState {
     // True when the table open dialog closed without loading a file; the
     // opener tests it after the dialog and sets it back to false.
     bool g_open_cancelled = false;
+    // How many parameter elements the table file last loaded held (0 to
+    // 101), so that an opener that needs its parameter block can refuse a
+    // file without it.
+    int g_table_params_read = 0;
     ProtocolLines g_protocol_lines;
     // The save dialogs' box for a file that could not be written, in the
     // language the dialog was opened in.

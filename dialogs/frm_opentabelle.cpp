@@ -45,6 +45,7 @@ void Frm_OpenTabelle::act() {
         return;
     }
     apply_table_file(file, shared().tables);
+    shared().exchange.g_table_params_read = file.paramCount;
     m_loaded = true;
     accept();
 }

@@ -268,6 +268,7 @@ TEST_F(OpenTable, LoadingFillsTheTablesAndReportsALoad) {
     EXPECT_EQ(tables().g_table_in, saved.g_table_in);
     EXPECT_EQ(tables().g_table_out, saved.g_table_out);
     EXPECT_EQ(tables().g_table_params, saved.g_table_params);
+    EXPECT_EQ(shared().exchange.g_table_params_read, 101);
     EXPECT_EQ(stored("Filename"), QStringLiteral("k.tab"));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -338,6 +339,7 @@ TEST_F(OpenTable, AFileThatIsNoTableLoadsNothingSaysWhyAndCountsAsCancelled) {
 }
 
 TEST_F(OpenTable, AFileOfOnlyThePointLinesKeepsTheParameters) {
+    shared().exchange.g_table_params_read = 101; // from an earlier file
     const QStringList lines = table_file_lines(table_content(saved)).mid(0, 33);
     put(in_folder(QStringLiteral("alt.tab")), lines.join(QStringLiteral("\n")).toLatin1());
     Frm_OpenTabelle w(nullptr);
@@ -348,6 +350,7 @@ TEST_F(OpenTable, AFileOfOnlyThePointLinesKeepsTheParameters) {
     EXPECT_EQ(tables().g_table_in, saved.g_table_in);
     EXPECT_EQ(tables().g_table_out, saved.g_table_out);
     EXPECT_EQ(tables().g_table_params, before.g_table_params);
+    EXPECT_EQ(shared().exchange.g_table_params_read, 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
