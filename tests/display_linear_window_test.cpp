@@ -1,9 +1,6 @@
-#include "common/config.h"
 #include "common/shared.h"
-#include "instruments/display/display_values.h"
-#include "instruments/display/frm_6281linear.h"
+#include "display_linear_fixture.h"
 #include "link/poll_timer.h"
-#include "support/window_fixture.h"
 #include "support/word_log.h"
 
 #include <QLabel>
@@ -14,76 +11,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kDone = QStringLiteral("Uebertragung abgeschlossen!");
-const QString kFailed = QStringLiteral("Uebertragung fehlgeschlagen");
-
-class LinearWindow : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        assign_shared_texts(1);
-        // A V6281 holding 0.2..1 V onto 200..1000 parts with three decimals.
-        sim.setWord(0, 0x6281);
-        sim.setWord(1, 0x0003);
-        sim.setWord(39, 1);
-        sim.setWord(21, 400);
-        sim.setWord(22, 2000);
-        sim.setLongWord(10, 500);
-        sim.setLongWord(11, 700);
-        sim.setLongWord(12, 5);
-        sim.setLongWord(13, 6);
-        sim.setWord(24, 0x210);
-        sim.setWord(27, 16);
-        sim.setWord(29, 8);
-        const UnitWords bar = unit_words(QStringLiteral("bar"));
-        sim.setLongWord(35, bar.first);
-        sim.setLongWord(36, bar.second);
-        sim.setLongWord(62, 2000);
-        sim.setLongWord(94, 10000);
-        sim.setLongWord(95, 200);
-        sim.setLongWord(127, 1000);
-        sim.setWord(23, 1000);
-        // The measured value of a V6281.
-        sim.onCommand(QStringLiteral("TC"), [this](const SimFrame&) {
-            return std::optional<SimReply>(SimReply::data(high, "TC"));
-        });
-        sim.onCommand(QStringLiteral("TB"), [this](const SimFrame&) {
-            return std::optional<SimReply>(SimReply::data(low, "TB"));
-        });
-        sim.onCommand(QStringLiteral("TA"), [this](const SimFrame&) {
-            return std::optional<SimReply>(SimReply::data(decimals, "TA"));
-        });
-    }
-
-    std::unique_ptr<Frm_6281Linear> openWindow() {
-        auto w = open<Frm_6281Linear>();
-        w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"))->stop();
-        return w;
-    }
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, QString::fromUtf8(field))->text();
-    }
-    static bool checked(QWidget* w, const char* option) {
-        return find_child<QRadioButton>(w, QString::fromUtf8(option))->isChecked();
-    }
-    static PollTimer* poller(QWidget* w) {
-        return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
-    }
-    QStringList programmed(QWidget* w) {
-        sim.clearLog();
-        click(w, "But_Programmieren");
-        return word_log(sim.frames());
-    }
-    static QString unlock() {
-        return QStringLiteral("T8 ") +
-               QString::number(static_cast<qint16>(Config::write_unlock_word()));
-    }
-
-    qint32 high = 0;
-    qint32 low = 0;
-    qint32 decimals = 0;
-};
 
 TEST_F(LinearWindow, LoadShowsTheInstrumentsRange) {
     auto w = openWindow();

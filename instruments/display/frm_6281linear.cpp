@@ -52,6 +52,8 @@ void Frm_6281Linear::build() {
                                     {"Konfiguration &laden", "&Load configuration table"});
     mnu_Tabellespeichern = ui->action(file, QStringLiteral("mnu_Tabellespeichern"),
                                       {"Konfiguration &speichern", "&Save configuration table"});
+    connect(mnu_Tabelleoeffnen, &QAction::triggered, this, &Frm_6281Linear::load_configuration);
+    connect(mnu_Tabellespeichern, &QAction::triggered, this, &Frm_6281Linear::save_configuration);
 
     // Range fields.
     auto* Lbl_Eingang =
@@ -560,9 +562,8 @@ void Frm_6281Linear::import_data() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    shared().instrument.g_poll_enabled = false;
+    const PollingOff polling;
     read_device_data();
-    shared().instrument.g_poll_enabled = true;
 }
 
 void Frm_6281Linear::leave() {

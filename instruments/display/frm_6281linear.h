@@ -54,6 +54,8 @@ private:
     void import_data();
     void open_limits();
     void open_output();
+    void save_configuration();
+    void load_configuration();
     void leave();
     void poll();
     bool key(char letter);

@@ -10,15 +10,6 @@ namespace dw = display_words;
 
 namespace {
 
-// Switches polling off for a dialog and on again afterwards.
-class PollingOff {
-public:
-    PollingOff() { shared().instrument.g_poll_enabled = false; }
-    ~PollingOff() { shared().instrument.g_poll_enabled = true; }
-    PollingOff(const PollingOff&) = delete;
-    PollingOff& operator=(const PollingOff&) = delete;
-};
-
 bool range_programmed(const TextPair& question) {
     return prompts().message(lang(question),
                              lang(QStringLiteral("Bereich programmiert ?"),

@@ -2,6 +2,7 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
+#include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/frm_6281linear.h"
 #include "link/link.h"
@@ -15,19 +16,14 @@ namespace dw = display_words;
 
 namespace {
 
-// Enables the programming button and polling again however a run ends.
-class RunEnd {
+// Disables the programming button for a run and enables it again however the
+// run ends.
+class ButtonOff {
 public:
-    explicit RunEnd(QPushButton* button) : m_button(button) {
-        shared().instrument.g_poll_enabled = false;
-        m_button->setEnabled(false);
-    }
-    ~RunEnd() {
-        m_button->setEnabled(true);
-        shared().instrument.g_poll_enabled = true;
-    }
-    RunEnd(const RunEnd&) = delete;
-    RunEnd& operator=(const RunEnd&) = delete;
+    explicit ButtonOff(QPushButton* button) : m_button(button) { m_button->setEnabled(false); }
+    ~ButtonOff() { m_button->setEnabled(true); }
+    ButtonOff(const ButtonOff&) = delete;
+    ButtonOff& operator=(const ButtonOff&) = delete;
 
 private:
     QPushButton* m_button;
@@ -67,7 +63,8 @@ void Frm_6281Linear::program() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const RunEnd end(But_Programmieren);
+    const PollingOff polling;
+    const ButtonOff button(But_Programmieren);
     LinkState& l = shared().link;
     DisplayConfigState& d = shared().display;
 
