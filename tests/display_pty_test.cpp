@@ -1,6 +1,5 @@
 #include "app/frm_haupt.h"
 #include "common/shared.h"
-#include "common/window_registry.h"
 #include "support/pty_link_fixture.h"
 #include "support/test_codes.h"
 #include "support/widgets.h"
@@ -22,12 +21,7 @@ protected:
         TestCodes::store(*store);
         connect_line(1);
         link().timing().reply_ms = 100;
-        window_registry().clear();
-        register_production_windows(window_registry());
-    }
-    void TearDown() override {
-        window_registry().clear();
-        PtyLinkFixture::TearDown();
+        use_production_windows();
     }
 };
 

@@ -1,6 +1,5 @@
 #include "app/frm_kundenspezifisch.h"
 #include "common/shared.h"
-#include "common/window_registry.h"
 #include "support/pty_link_fixture.h"
 #include "support/widgets.h"
 
@@ -19,13 +18,7 @@ protected:
         PtyLinkFixture::SetUp();
         connect_line(1);
         link().timing().reply_ms = 100;
-        window_registry().clear();
-        register_production_windows(window_registry());
-    }
-
-    void TearDown() override {
-        window_registry().clear();
-        PtyLinkFixture::TearDown();
+        use_production_windows();
     }
 };
 

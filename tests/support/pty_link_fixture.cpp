@@ -1,6 +1,7 @@
 #include "support/pty_link_fixture.h"
 
 #include "common/shared.h"
+#include "common/window_registry.h"
 
 void PtyLinkFixture::SetUp() {
     DyroTest::SetUp();
@@ -9,6 +10,8 @@ void PtyLinkFixture::SetUp() {
 }
 
 void PtyLinkFixture::TearDown() {
+    if (m_windows)
+        window_registry().clear();
     peer.reset();
     link().timing() = m_savedTiming;
     set_serial_port(nullptr);
@@ -24,4 +27,10 @@ void PtyLinkFixture::connect_line(int number, PtyPeer::Options options) {
     ASSERT_TRUE(port.open()) << port.errorString().toStdString();
     set_serial_port(&port);
     peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, options);
+}
+
+void PtyLinkFixture::use_production_windows() {
+    window_registry().clear();
+    register_production_windows(window_registry());
+    m_windows = true;
 }

@@ -20,6 +20,9 @@ protected:
     // Maps COM `number` to the pty, opens the port on it as the current port
     // and puts the instrument on the line.
     void connect_line(int number, PtyPeer::Options options = {});
+    // The windows of the production registry, for a run that opens windows by
+    // their names; the registry is left empty afterwards.
+    void use_production_windows();
 
     PtyPair pty;
     QtSerialPort port;
@@ -28,4 +31,5 @@ protected:
 
 private:
     LinkTiming m_savedTiming;
+    bool m_windows = false;
 };
