@@ -2,10 +2,13 @@
 #include "display_linear_fixture.h"
 #include "support/wait_until.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -155,6 +158,35 @@ TEST_F(ConfigurationFiles, NothingIsSavedWhenTheReadOutFails) {
     boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
     boxes.answer(PromptAnswer::Ok);     // the read-out's error box
     trigger(w.get(), "mnu_Tabellespeichern");
+    EXPECT_EQ(host.opened(), QStringList{"Frm_6281Gerätedatenlesen"});
+    EXPECT_TRUE(shared().display.g_read_aborted);
+    EXPECT_TRUE(shared().instrument.g_poll_enabled);
+}
+
+TEST_F(ConfigurationFiles, NothingIsSavedWhenTheReadOutIsCancelled) {
+    auto w = openWindow();
+    stub_window(QStringLiteral("Frm_SaveTabelle"));
+    // The user cancels while the table points are being read.
+    bool clicked = false;
+    sim.onCommand(QStringLiteral("T4"), [&](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 80 && !clicked) {
+            clicked = true;
+            QTimer::singleShot(0, [] {
+                QDialog* readout = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->objectName() == QStringLiteral("Frm_6281Gerätedatenlesen") &&
+                        top->isVisible())
+                        readout = qobject_cast<QDialog*>(top);
+                ASSERT_TRUE(readout);
+                QTest::mouseClick(find_child<QPushButton>(readout, "But_Abbrechen"),
+                                  Qt::LeftButton);
+            });
+        }
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Ok);
+    trigger(w.get(), "mnu_Tabellespeichern");
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(host.opened(), QStringList{"Frm_6281Gerätedatenlesen"});
     EXPECT_TRUE(shared().display.g_read_aborted);
     EXPECT_TRUE(shared().instrument.g_poll_enabled);
