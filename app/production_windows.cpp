@@ -68,5 +68,4 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5307Einstellen>(registry, "Frm_5307Einstellen");
     add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
-    add<Frm_6281Linear>(registry, "Frm_6281Linear");
 }
