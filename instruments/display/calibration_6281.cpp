@@ -11,13 +11,13 @@ qint32 erased_calibration_default(int word) {
 }
 
 qint32 repaired_at_opening(int word, qint32 value) {
-    using namespace words6281;
+    using namespace display_words;
     switch (word) {
     case kOutputDisplayStart:
     case kOutputDisplayEnd:
         return std::clamp(value, -1999, 9999);
-    case kOutputMinimum:
-    case kOutputMaximum:
+    case kOutputMin:
+    case kOutputMax:
         return std::clamp(value, 0, 2000);
     case kFrequencyFullScale:
         return value < 0 || value > 1000 ? 1000 : value;

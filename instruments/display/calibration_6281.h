@@ -1,39 +1,12 @@
 #pragma once
 
+#include "instruments/display/display_words.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
 // The arithmetic of the V6281/R6573 factory calibration, apart from its window.
-
-// Words of the V6281/R6573 that its calibration reads or writes.
-namespace words6281 {
-constexpr int kIdentity = 0;
-constexpr int kFlags = 1;
-constexpr int kOutputLowCode = 14;  // current output code for 1 mA ("A4")
-constexpr int kOutputHighCode = 15; // current output code for 20 mA ("A9")
-constexpr int kOutputDisplayStart = 19;
-constexpr int kOutputDisplayEnd = 20;
-constexpr int kOutputMinimum = 21; // mA x 100
-constexpr int kOutputMaximum = 22; // mA x 100
-constexpr int kFrequencyFullScale = 23;
-constexpr int kFirmware = 24;
-constexpr int kMinimumTime = 26; // frequency input, steps of 0.065536
-constexpr int kFilter = 27;
-constexpr int kSecondRangeGain = 31; // x 100
-constexpr int kOptions = 39;
-constexpr int kSerial = 132;
-constexpr int kLogo = 133;
-
-constexpr int kExternalConverterBit = 14; // of the flags word
-constexpr int kFiveDigitBit = 15;         // of the flags word
-constexpr int kLimitContactsBit = 0;      // of the option word
-constexpr int kUsbBit = 1;
-constexpr int kModbusBit = 2;
-
-constexpr qint32 kType6281 = 0x6281;
-constexpr qint32 kType6573 = 0x6573;
-} // namespace words6281
 
 // What an erased input calibration word (-1) is replaced by when the window
 // opens: the zero points (words 2 to 5) get 400, the full-scale points 15000.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // The parameter words and commands of the V6281/R6573 display instruments. The
 // V5281/V5376 generation uses the same numbers; the V5173 has a map of its own
@@ -8,12 +9,14 @@
 // the range) are whole display parts; the flags word places the point.
 namespace display_words {
 
-constexpr int kIdentity = 0;            // 0x6281 or 0x6573
+constexpr int kIdentity = 0;            // kType6281 or kType6573
 constexpr int kFlags = 1;               // bit layout below
 constexpr int kLimit1 = 10;             // 32-bit, display parts
 constexpr int kLimit2 = 11;             // 32-bit
 constexpr int kHysteresis1 = 12;        // 32-bit
 constexpr int kHysteresis2 = 13;        // 32-bit
+constexpr int kOutputLowCode = 14;      // current output code for 1 mA ("A4")
+constexpr int kOutputHighCode = 15;     // current output code for 20 mA ("A9")
 constexpr int kGain = 16;               // 10000 = 100.00 %
 constexpr int kZero = 17;               // zero offset
 constexpr int kOutputDisplayStart = 19; // display value at output start
@@ -22,17 +25,24 @@ constexpr int kOutputMin = 21;          // mA x 100
 constexpr int kOutputMax = 22;          // mA x 100
 constexpr int kFrequencyFullScale = 23; // Hz
 constexpr int kFirmware = 24;           // three hexadecimal nibbles: 0x107 = V1.07
+constexpr int kMinimumTime = 26;        // frequency input, steps of 0.065536
 constexpr int kFilter = 27;             // display filter 1 .. 64
 constexpr int kBusAddress = 28;         // on firmware 0x107 the response time instead
 constexpr int kResponseTime = 29;       // contact response time 1 .. 64
+constexpr int kSecondRangeGain = 31;    // x 100 (firmware 9.31)
 constexpr int kUnit1 = 35;              // unit characters 1 to 4, 32-bit
 constexpr int kUnit2 = 36;              // unit characters 5 to 8, 32-bit
 constexpr int kOptions = 39;            // bit 0 limit contacts present
 constexpr int kTableIn = 62;            // input points 0 to 32 (62 .. 94), 32-bit
 constexpr int kTableOut = 95;           // display points 0 to 32 (95 .. 127), 32-bit
+constexpr int kSerial = 132;
+constexpr int kLogo = 133; // 1 own logo, 2 and 3 the customer logos
 constexpr int kPoints = 33;
 constexpr int kTableInLast = kTableIn + kPoints - 1;   // 94
 constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
+
+constexpr qint32 kType6281 = 0x6281;
+constexpr qint32 kType6573 = 0x6573;
 
 // The firmware whose response time lives in the bus-address word.
 constexpr int kFirmwareResponseInBusWord = 0x107;
@@ -43,6 +53,12 @@ constexpr int kKindMask = 0x00F0;
 constexpr int kRangeBits = 0x00FF; // rewritten by programming a range
 constexpr int kFiveDigit = 0x8000; // display from -100000 to 100000 parts
 constexpr int kOptionLimitContacts = 0x0001;
+// The same bits by number, for the calibration's options.
+constexpr int kExternalConverterBit = 14; // of the flags word
+constexpr int kFiveDigitBit = 15;         // of the flags word
+constexpr int kLimitContactsBit = 0;      // of the option word
+constexpr int kUsbBit = 1;
+constexpr int kModbusBit = 2;
 
 // Input-kind codes of the flags word.
 constexpr int kKindVolt1 = 0x00;

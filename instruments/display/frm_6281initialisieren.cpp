@@ -25,7 +25,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace words6281;
+using namespace display_words;
 
 namespace {
 
@@ -370,8 +370,8 @@ void Frm_6281Initialisieren::repair_words() {
         int word;
         qint32 demo;
     } checked[] = {
-        {kOutputDisplayStart, 0}, {kOutputDisplayEnd, 9999},   {kOutputMinimum, 400},
-        {kOutputMaximum, 2000},   {kFrequencyFullScale, 1000},
+        {kOutputDisplayStart, 0}, {kOutputDisplayEnd, 9999},   {kOutputMin, 400},
+        {kOutputMax, 2000},   {kFrequencyFullScale, 1000},
     };
     for (const auto& c : checked)
         if (link().read_word(c.word, c.demo))
