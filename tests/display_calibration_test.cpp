@@ -34,8 +34,8 @@ TEST(OutputCorrection6281, CodesFromTwoReadingsBySetPointsOfTheFirmware) {
         const OutputCorrection r = output_correction(output_set_points(c.firmware), c.low, c.high);
         EXPECT_EQ(r.outcome, c.outcome) << c.low << " " << c.high;
         if (c.outcome == Outcome::Codes) {
-            EXPECT_EQ(r.at1mA, c.at1mA) << c.low << " " << c.high;
-            EXPECT_EQ(r.at20mA, c.at20mA) << c.low << " " << c.high;
+            EXPECT_EQ(r.lowCode, c.at1mA) << c.low << " " << c.high;
+            EXPECT_EQ(r.highCode, c.at20mA) << c.low << " " << c.high;
         }
     }
 }

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString unlock() {
-    return logged("T8", Config::write_unlock_word());
-}
-
 class Calibration6281 : public CalibrationWindowTest {
 protected:
     void SetUp() override {

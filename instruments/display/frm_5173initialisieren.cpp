@@ -1,13 +1,10 @@
 #include "instruments/display/frm_5173initialisieren.h"
 
-#include "common/config.h"
 #include "common/controls.h"
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
-#include "common/window_host.h"
-#include "dialogs/frm_initloeschen.h"
 #include "instruments/display/calibration_5173.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -66,7 +63,7 @@ const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
 }
 
 Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
-    : QDialog(owner), ui(new Controls(this)) {
+    : CalibrationWindow(owner), ui(new Controls(this)) {
     build();
     ui->keep_open_on_escape();
     ui->place(600, {6240, 4530});
@@ -76,8 +73,7 @@ Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
 void Frm_5173Initialisieren::build() {
     ui->name_window(QStringLiteral("Frm_5173Initialisieren"),
                     {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"});
-    Lbl_Eingang = ui->label(QStringLiteral("Lbl_Eingang"),
-                            {"Konfiguration der Eingangsstufe:", "Configuration input circuit:"});
+    Lbl_Eingang = input_heading(ui);
 
     auto* steps = new QGridLayout;
     QStringList tips;
@@ -107,7 +103,7 @@ void Frm_5173Initialisieren::build() {
     But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
     But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
     connect(But_initloeschen, &QPushButton::clicked, this,
-            [this] { window_host().showModal(new Frm_Initloeschen(this)); });
+            &Frm_5173Initialisieren::show_erase_dialog);
     connect(But_Beenden, &QPushButton::clicked, this, &Frm_5173Initialisieren::exit);
 
     auto* serial = new QGridLayout;
@@ -139,7 +135,7 @@ void Frm_5173Initialisieren::load() {
     load_firmware();
     for (int i = 0; i < m_rows.size(); ++i)
         read_into(m_rows[i].box, capture_steps()[i].word, capture_steps()[i].demoAtOpening);
-    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    open_changes();
     repair_words();
 }
 

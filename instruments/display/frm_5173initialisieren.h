@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/busy_flag.h"
-#include "instruments/display/calibration_steps.h"
+#include "instruments/calibration/calibration_steps.h"
+#include "instruments/calibration/calibration_window.h"
 
-#include <QDialog>
 #include <QList>
 #include <optional>
 
@@ -19,7 +18,7 @@ class QScrollBar;
 // hysteresis and filter words at opening, and an exit that writes the type
 // code and sets gain and zero to neutral. Only its caption, its exit button
 // and two labels follow the language.
-class Frm_5173Initialisieren : public QDialog {
+class Frm_5173Initialisieren : public CalibrationWindow {
     Q_OBJECT
 public:
     explicit Frm_5173Initialisieren(QWidget* owner);
@@ -43,7 +42,6 @@ private:
     void exit();
 
     Controls* ui;
-    BusyFlag m_busy;
     QList<CaptureRow> m_rows;
 
     QLabel* Lbl_Eingang;

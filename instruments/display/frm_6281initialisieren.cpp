@@ -1,6 +1,5 @@
 #include "instruments/display/frm_6281initialisieren.h"
 
-#include "common/config.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -9,8 +8,7 @@
 #include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
-#include "common/window_host.h"
-#include "dialogs/frm_initloeschen.h"
+#include "instruments/calibration/output_row.h"
 #include "instruments/display/calibration_6281.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -26,17 +24,12 @@
 #include <QVBoxLayout>
 
 using namespace display_words;
+using namespace calibration_texts;
 
 namespace {
 
 const QString kSettingsSection = QStringLiteral("V6281Initialisieren");
 const QString kSettingsKey = QStringLiteral("Serienummer");
-
-// The window's own messages are German in every language.
-const QString kWrongEntryTitle = QStringLiteral("Falscheingabe");
-const QString kAdjustTitle = QStringLiteral("Wertanpassen");
-const QString kTooHigh = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
-const QString kTooLow = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
 
 // The highest raw value a temperature point may be given by hand.
 constexpr double kTemperaturePointHigh = 16368;
@@ -47,30 +40,16 @@ constexpr double kTemperaturePointFallback = 15000;
 constexpr double kReadingLow = 0.0;
 constexpr double kReadingHigh = 25.0;
 
-// A reading or time field: bounded with the window's own (German) messages.
-NumberRule bounded_rule(double low, double high, double fallback, const QString& invalidText) {
-    NumberRule r;
-    r.low = low;
-    r.high = high;
-    r.fallback = fallback;
-    r.decimals = 4; // "0.###0"
-    r.invalidText = invalidText;
-    r.invalidTitle = kWrongEntryTitle;
-    r.invalidIcon = PromptIcon::Critical;
-    r.belowText = kTooLow;
-    r.aboveText = kTooHigh;
-    r.adjustTitle = kAdjustTitle;
-    return r;
-}
-
 NumberRule reading_rule() {
-    return bounded_rule(kReadingLow, kReadingHigh, 0,
-                        QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
+    // Readings above 20 mA up to 25 are taken; the message names the range
+    // the output is calibrated for.
+    return calibration_rule(kReadingLow, kReadingHigh, 0,
+                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
 }
 
 NumberRule minimum_time_rule() {
-    return bounded_rule(kMinimumTimeLow, kMinimumTimeHigh, 10 * kMinimumTimeStep,
-                        QStringLiteral("Es sind nur Werte zwischen 0.10 und 326.00 möglich!"));
+    return calibration_rule(kMinimumTimeLow, kMinimumTimeHigh, 10 * kMinimumTimeStep,
+                            QStringLiteral("Es sind nur Werte zwischen 0.10 und 326.00 möglich!"));
 }
 
 NumberRule temperature_point_rule() {
@@ -103,7 +82,7 @@ const QList<CaptureStep>& Frm_6281Initialisieren::capture_steps() {
 }
 
 Frm_6281Initialisieren::Frm_6281Initialisieren(QWidget* owner)
-    : QDialog(owner), ui(new Controls(this)) {
+    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
     build();
     ui->keep_open_on_escape();
     ui->place(600, {7500, 7390});
@@ -114,8 +93,7 @@ void Frm_6281Initialisieren::build() {
     ui->name_window(
         QStringLiteral("Frm_6281Initialisieren"),
         {"Konfiguration der Hardware: V6281/R6573", "Hardware configuration: V6281/R6573"});
-    Lbl_Eingang = ui->label(QStringLiteral("Lbl_Eingang"),
-                            {"Konfiguration der Eingangsstufe:", "Configuration input circuit:"});
+    Lbl_Eingang = input_heading(ui);
 
     auto* steps = new QGridLayout;
     m_rows = add_capture_rows(ui, steps, capture_steps(), [this](int row) { capture(row); });
@@ -129,71 +107,28 @@ void Frm_6281Initialisieren::build() {
                      [this, word](const NumberCheck& c) { temperature_point(word, c); });
     }
 
-    const auto frame = [this](const char* name, const char* title, QList<QRadioButton*> options) {
-        QGroupBox* f = ui->frame(QString::fromUtf8(name), QString::fromUtf8(title));
-        auto* l = new QVBoxLayout(f);
-        for (QRadioButton* o : options)
-            l->addWidget(o);
-        l->addStretch();
-        return f;
-    };
     Opt_6281 = ui->option(QStringLiteral("Opt_6281"), "V6281");
     Opt_6573 = ui->option(QStringLiteral("Opt_6573"), "R6573");
-    Fra_Typ = frame("Fra_Typ", "Typ", {Opt_6281, Opt_6573});
+    Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6281, Opt_6573});
     Opt_Vornix = ui->option(QStringLiteral("Opt_Vornix"), "Vornix");
     Opt_Drell = ui->option(QStringLiteral("Opt_Drell"), "Drell Control");
     Opt_Quilbendo = ui->option(QStringLiteral("Opt_Quilbendo"), "Quilbendo");
-    Fra_Logo = frame("Fra_Logo", "Logo", {Opt_Vornix, Opt_Drell, Opt_Quilbendo});
-    Opt_ADCEXT = ui->option(QStringLiteral("Opt_ADCEXT"), "ADC extern");
-    Opt_ADCINT = ui->option(QStringLiteral("Opt_ADCINT"), "ADC intern");
-    Fra_ADC = frame("Fra_ADC", "ADC", {Opt_ADCEXT, Opt_ADCINT});
-    Opt_5Digit = ui->option(QStringLiteral("Opt_5Digit"), "5 Digit");
-    Opt_4Digit = ui->option(QStringLiteral("Opt_4Digit"), "4 Digit");
-    Fra_Digit = frame("Fra_Digit", "Digit Anzeige", {Opt_5Digit, Opt_4Digit});
-    Opt_GW = ui->option(QStringLiteral("Opt_GW"), "GW ein");
-    Opt_noGW = ui->option(QStringLiteral("Opt_noGW"), "GW aus");
-    Fra_Grenzwerte = frame("Fra_Grenzwerte", "Grenzwerte", {Opt_GW, Opt_noGW});
-    Opt_USB = ui->option(QStringLiteral("Opt_USB"), "mit USB");
-    opt_noUSB = ui->option(QStringLiteral("opt_noUSB"), "ohne USB");
-    Fra_USB = frame("Fra_USB", "USB", {Opt_USB, opt_noUSB});
-    Opt_Modbus = ui->option(QStringLiteral("Opt_Modbus"), "mit Modbus");
-    Opt_noModbus = ui->option(QStringLiteral("Opt_noModbus"), "ohne Modbus");
-    Fra_Modbus = frame("Fra_Modbus", "Modbus", {Opt_Modbus, Opt_noModbus});
-
-    connect(Opt_6281, &QRadioButton::clicked, this, [this] { choose_type(Opt_6281, kType6281); });
-    connect(Opt_6573, &QRadioButton::clicked, this, [this] { choose_type(Opt_6573, kType6573); });
-    connect(Opt_Vornix, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Vornix, 1); });
-    connect(Opt_Drell, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Drell, 2); });
-    connect(Opt_Quilbendo, &QRadioButton::clicked, this, [this] { choose_logo(Opt_Quilbendo, 3); });
-    const struct {
-        QRadioButton* option;
-        int word;
-        int bit;
-        bool on;
-    } bits[] = {
-        {Opt_ADCEXT, kFlags, kExternalConverterBit, true},
-        {Opt_ADCINT, kFlags, kExternalConverterBit, false},
-        {Opt_5Digit, kFlags, kFiveDigitBit, true},
-        {Opt_4Digit, kFlags, kFiveDigitBit, false},
-        {Opt_GW, kOptions, kLimitContactsBit, true},
-        {Opt_noGW, kOptions, kLimitContactsBit, false},
-        {Opt_USB, kOptions, kUsbBit, true},
-        {opt_noUSB, kOptions, kUsbBit, false},
-        {Opt_Modbus, kOptions, kModbusBit, true},
-        {Opt_noModbus, kOptions, kModbusBit, false},
-    };
-    for (const auto& b : bits)
-        connect(b.option, &QRadioButton::clicked, this,
-                [this, b] { choose_bit(b.option, b.word, b.bit, b.on); });
+    Fra_Logo = m_frames->frame("Fra_Logo", "Logo", {Opt_Vornix, Opt_Drell, Opt_Quilbendo});
+    m_hardware = add_hardware_frames(ui, *m_frames);
+    m_frames->add_type(Opt_6281, kType6281);
+    m_frames->add_type(Opt_6573, kType6573);
+    m_frames->add_value(Opt_Vornix, kLogo, 1);
+    m_frames->add_value(Opt_Drell, kLogo, 2);
+    m_frames->add_value(Opt_Quilbendo, kLogo, 3);
 
     auto* options = new QGridLayout;
     options->addWidget(Fra_Typ, 0, 0);
     options->addWidget(Fra_Logo, 0, 1, 2, 1);
-    options->addWidget(Fra_ADC, 1, 0);
-    options->addWidget(Fra_Digit, 2, 0);
-    options->addWidget(Fra_Grenzwerte, 2, 1);
-    options->addWidget(Fra_USB, 3, 0);
-    options->addWidget(Fra_Modbus, 3, 1);
+    options->addWidget(m_hardware.Fra_ADC, 1, 0);
+    options->addWidget(m_hardware.Fra_Digit, 2, 0);
+    options->addWidget(m_hardware.Fra_Grenzwerte, 2, 1);
+    options->addWidget(m_hardware.Fra_USB, 3, 0);
+    options->addWidget(m_hardware.Fra_Modbus, 3, 1);
     options->setRowStretch(4, 1);
 
     Fra_Stromausgang =
@@ -235,7 +170,8 @@ void Frm_6281Initialisieren::build() {
     Txt_Serial = ui->field(QStringLiteral("Txt_Serial"));
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
-    connect(But_Serial_set, &QPushButton::clicked, this, &Frm_6281Initialisieren::set_serial);
+    connect(But_Serial_set, &QPushButton::clicked, this,
+            [this] { write_serial(kSerial, m_serial); });
 
     QLabel* Lbl_Tmin = ui->label(QStringLiteral("Lbl_Tmin"), "Minimale Zeit F-Eingang");
     Txt_Tmin = ui->field(QStringLiteral("Txt_Tmin"));
@@ -265,8 +201,8 @@ void Frm_6281Initialisieren::build() {
     But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
     connect(But_Standartwerte, &QPushButton::clicked, this, &Frm_6281Initialisieren::factory_reset);
     connect(But_initloeschen, &QPushButton::clicked, this,
-            [this] { window_host().showModal(new Frm_Initloeschen(this)); });
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_6281Initialisieren::exit);
+            &Frm_6281Initialisieren::show_erase_dialog);
+    connect(But_Beenden, &QPushButton::clicked, this, &Frm_6281Initialisieren::exit_session);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Lbl_Eingang);
@@ -296,12 +232,12 @@ void Frm_6281Initialisieren::build() {
 
 void Frm_6281Initialisieren::load() {
     const WaitCursor hourglass;
-    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    open_changes();
     load_options();
     load_calibration_words();
     load_output_codes();
     repair_words();
-    load_firmware();
+    load_firmware(Lbl_FW, kFirmware, 0x210);
     load_minimum_time();
     load_second_range_gain();
 }
@@ -316,30 +252,35 @@ void Frm_6281Initialisieren::load_options() {
     };
     // What the instrument holds is shown, not chosen: nothing is written here.
     if (const auto type = read(kIdentity, 0))
-        select_only(Fra_Typ, *type == kType6281   ? Opt_6281
-                             : *type == kType6573 ? Opt_6573
-                                                  : nullptr);
+        m_frames->show_held(Fra_Typ, *type == kType6281   ? Opt_6281
+                                     : *type == kType6573 ? Opt_6573
+                                                          : nullptr);
     if (const auto logo = read(kLogo, 0))
-        select_only(Fra_Logo, *logo == 1   ? Opt_Vornix
-                              : *logo == 2 ? Opt_Drell
-                              : *logo == 3 ? Opt_Quilbendo
-                                           : nullptr);
+        m_frames->show_held(Fra_Logo, *logo == 1   ? Opt_Vornix
+                                      : *logo == 2 ? Opt_Drell
+                                      : *logo == 3 ? Opt_Quilbendo
+                                                   : nullptr);
     if (link().read_word(kSerial, 0)) {
         m_serial = shared().link.g_reply_value & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
     } else {
         Txt_Serial->setText(shared().link.g_last_error_text);
     }
+    const HardwareFrames& h = m_hardware;
     if (const auto flags = read(kFlags, 0))
-        select_only(Fra_ADC, bit_set(*flags, kExternalConverterBit) ? Opt_ADCEXT : Opt_ADCINT);
+        m_frames->show_held(h.Fra_ADC,
+                            bit_set(*flags, kExternalConverterBit) ? h.Opt_ADCEXT : h.Opt_ADCINT);
     if (const auto option = read(kOptions, 0)) {
-        select_only(Fra_USB, bit_set(*option, kUsbBit) ? Opt_USB : opt_noUSB);
-        select_only(Fra_Modbus, bit_set(*option, kModbusBit) ? Opt_Modbus : Opt_noModbus);
+        m_frames->show_held(h.Fra_USB, bit_set(*option, kUsbBit) ? h.Opt_USB : h.opt_noUSB);
+        m_frames->show_held(h.Fra_Modbus,
+                            bit_set(*option, kModbusBit) ? h.Opt_Modbus : h.Opt_noModbus);
     }
     if (const auto flags = read(kFlags, 0))
-        select_only(Fra_Digit, bit_set(*flags, kFiveDigitBit) ? Opt_5Digit : Opt_4Digit);
+        m_frames->show_held(h.Fra_Digit,
+                            bit_set(*flags, kFiveDigitBit) ? h.Opt_5Digit : h.Opt_4Digit);
     if (const auto option = read(kOptions, 0))
-        select_only(Fra_Grenzwerte, bit_set(*option, kLimitContactsBit) ? Opt_GW : Opt_noGW);
+        m_frames->show_held(h.Fra_Grenzwerte,
+                            bit_set(*option, kLimitContactsBit) ? h.Opt_GW : h.Opt_noGW);
 }
 
 void Frm_6281Initialisieren::load_calibration_words() {
@@ -361,8 +302,8 @@ void Frm_6281Initialisieren::load_calibration_words() {
 
 void Frm_6281Initialisieren::load_output_codes() {
     // Output codes run from 0 to 65535.
-    read_into(Txt_MinI, kOutputLowCode, 1056, true);
-    read_into(Txt_MaxI, kOutputHighCode, 3567, true);
+    read_into(Txt_MinI, kOutputLowCode, 1056, WordRead::Unsigned);
+    read_into(Txt_MaxI, kOutputHighCode, 3567, WordRead::Unsigned);
 }
 
 void Frm_6281Initialisieren::repair_words() {
@@ -371,18 +312,11 @@ void Frm_6281Initialisieren::repair_words() {
         qint32 demo;
     } checked[] = {
         {kOutputDisplayStart, 0}, {kOutputDisplayEnd, 9999},   {kOutputMin, 400},
-        {kOutputMax, 2000},   {kFrequencyFullScale, 1000},
+        {kOutputMax, 2000},       {kFrequencyFullScale, 1000},
     };
     for (const auto& c : checked)
         if (link().read_word(c.word, c.demo))
             link().write_word(c.word, repaired_at_opening(c.word, shared().link.g_reply_value));
-}
-
-void Frm_6281Initialisieren::load_firmware() {
-    if (!link().read_word(kFirmware, 0x210))
-        return;
-    shared().instrument.g_firmware_version = shared().link.g_reply_value;
-    Lbl_FW->setText(firmware_label(shared().link.g_reply_value));
 }
 
 void Frm_6281Initialisieren::load_minimum_time() {
@@ -515,109 +449,16 @@ void Frm_6281Initialisieren::take_high() {
         return;
     const OutputCorrection codes = output_correction(
         output_set_points(shared().instrument.g_firmware_version), *m_lowReading, c.value);
-    switch (codes.outcome) {
-    case OutputCorrection::Outcome::EqualReadings:
-        prompts().message(QStringLiteral("Die beiden Messwerte sind gleich, daraus lässt sich "
-                                         "kein Ausgangscode berechnen. Es wurde nichts gesendet."),
-                          kWrongEntryTitle, PromptIcon::Critical);
+    if (codes.outcome != OutputCorrection::Outcome::Codes) {
+        prompts().message(output_correction_refusal(codes.outcome), kWrongEntryTitle,
+                          PromptIcon::Critical);
         return;
-    case OutputCorrection::Outcome::OutOfRange:
-        prompts().message(QStringLiteral("Aus diesen Messwerten ergibt sich ein Ausgangscode "
-                                         "außerhalb von 0 bis 65535. Es wurde nichts gesendet."),
-                          kWrongEntryTitle, PromptIcon::Critical);
-        return;
-    case OutputCorrection::Outcome::Codes:
-        break;
     }
     ProgramRun run;
-    run.command(QStringLiteral("A4"), codes.at1mA);
-    run.command(QStringLiteral("A9"), codes.at20mA);
+    run.command(QStringLiteral("A4"), codes.lowCode);
+    run.command(QStringLiteral("A9"), codes.highCode);
     if (run.finish())
         But_Beenden->setFocus();
-}
-
-// --- Type, logo and option bits ---------------------------------------------
-
-void Frm_6281Initialisieren::choose_type(QRadioButton* chosen, qint32 type) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return restore(Fra_Typ);
-    ProgramRun run;
-    bool holdsType = false;
-    if (run.read(kIdentity, 2)) {
-        holdsType = shared().link.g_reply_value == type;
-        if (!holdsType && run.write(kIdentity, type)) {
-            holdsType = true;
-            const PromptAnswer reset = prompts().message(
-                QStringLiteral("Wurde der Gerätetyp (Anzeige/pH/LW) umgestellt? -> Ja führt "
-                               "Factory Reset aus!"),
-                QStringLiteral("Factory Reset?"), PromptIcon::Exclamation,
-                PromptButtons::YesNoDefaultNo);
-            if (reset == PromptAnswer::Yes)
-                run.command(QStringLiteral("TD"), 0);
-        }
-    }
-    run.finish();
-    // A failed factory reset does not take the written type back.
-    if (holdsType)
-        confirm(chosen);
-    else
-        restore(Fra_Typ);
-}
-
-void Frm_6281Initialisieren::factory_reset() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.command(QStringLiteral("TD"), 0);
-    run.finish();
-}
-
-void Frm_6281Initialisieren::choose_logo(QRadioButton* chosen, int logo) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return restore(Fra_Logo);
-    ProgramRun run;
-    run.write(kLogo, logo);
-    if (run.finish())
-        confirm(chosen);
-    else
-        restore(Fra_Logo);
-}
-
-void Frm_6281Initialisieren::choose_bit(QRadioButton* chosen, int word, int bit, bool on) {
-    auto* frame = qobject_cast<QGroupBox*>(chosen->parentWidget());
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return restore(frame);
-    // The instrument is open for changes since the window opened.
-    ProgramRun run;
-    if (run.read(word, 0)) {
-        const qint32 value = shared().link.g_reply_value & 0xFFFF;
-        run.write(word, on ? value | (1 << bit) : value & ~(1 << bit));
-    }
-    if (run.finish())
-        confirm(chosen);
-    else
-        restore(frame);
-}
-
-void Frm_6281Initialisieren::select_only(QGroupBox* frame, QRadioButton* chosen) {
-    m_confirmed[frame] = chosen;
-    for (QRadioButton* o : frame->findChildren<QRadioButton*>()) {
-        o->setAutoExclusive(false);
-        o->setChecked(o == chosen);
-        o->setAutoExclusive(true);
-    }
-}
-
-void Frm_6281Initialisieren::confirm(QRadioButton* chosen) {
-    select_only(qobject_cast<QGroupBox*>(chosen->parentWidget()), chosen);
-}
-
-void Frm_6281Initialisieren::restore(QGroupBox* frame) {
-    select_only(frame, m_confirmed.value(frame));
 }
 
 // --- Serial number, minimum time, second range ------------------------------
@@ -637,18 +478,6 @@ void Frm_6281Initialisieren::take_serial() {
     }
     m_serial = *word;
     Txt_Serial->setText(serial_text(*word));
-}
-
-void Frm_6281Initialisieren::set_serial() {
-    if (!m_serial)
-        return;
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.unlock();
-    run.write(kSerial, *m_serial);
-    run.finish();
 }
 
 void Frm_6281Initialisieren::take_minimum_time(const NumberCheck& check) {
@@ -682,18 +511,6 @@ void Frm_6281Initialisieren::take_second_range_gain() {
 }
 
 // --- Leaving ----------------------------------------------------------------
-
-void Frm_6281Initialisieren::exit() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.lock();
-    // The instrument takes the changes over only with "T7": the window stays
-    // while that failed, so the user can try again.
-    if (run.finish())
-        accept();
-}
 
 void Frm_6281Initialisieren::done(int result) {
     if (!m_closed) {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "common/busy_flag.h"
-#include "instruments/display/calibration_steps.h"
+#include "instruments/calibration/calibration_steps.h"
+#include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/option_frames.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <optional>
 
 class Controls;
@@ -23,7 +21,7 @@ struct NumberCheck;
 // the second range; it opens the instrument for changes when it loads and
 // repairs words that lie outside their ranges. Only its caption, its exit
 // button and one label follow the language.
-class Frm_6281Initialisieren : public QDialog {
+class Frm_6281Initialisieren : public CalibrationWindow {
     Q_OBJECT
 public:
     explicit Frm_6281Initialisieren(QWidget* owner);
@@ -42,7 +40,6 @@ private:
     void load_calibration_words();
     void load_output_codes();
     void repair_words();
-    void load_firmware();
     void load_minimum_time();
     void load_second_range_gain();
 
@@ -55,25 +52,12 @@ private:
     void take_high();
     bool drive(const QString& command, qint32 code);
 
-    void choose_type(QRadioButton* chosen, qint32 type);
-    void factory_reset();
-    void choose_logo(QRadioButton* chosen, int logo);
-    void choose_bit(QRadioButton* chosen, int word, int bit, bool on);
-
     void take_serial();
-    void set_serial();
     void take_minimum_time(const NumberCheck& check);
     void take_second_range_gain();
-    void exit();
-
-    // Selects one option of a frame (or none) as the instrument holds it; an
-    // option whose action failed puts the frame back so.
-    void select_only(QGroupBox* frame, QRadioButton* chosen);
-    void confirm(QRadioButton* chosen);
-    void restore(QGroupBox* frame);
 
     Controls* ui;
-    BusyFlag m_busy;
+    OptionFrames* m_frames;
     QList<CaptureRow> m_rows;
 
     QLabel* Lbl_Eingang;
@@ -85,21 +69,7 @@ private:
     QRadioButton* Opt_Vornix;
     QRadioButton* Opt_Drell;
     QRadioButton* Opt_Quilbendo;
-    QGroupBox* Fra_ADC;
-    QRadioButton* Opt_ADCEXT;
-    QRadioButton* Opt_ADCINT;
-    QGroupBox* Fra_Digit;
-    QRadioButton* Opt_5Digit;
-    QRadioButton* Opt_4Digit;
-    QGroupBox* Fra_Grenzwerte;
-    QRadioButton* Opt_GW;
-    QRadioButton* Opt_noGW;
-    QGroupBox* Fra_USB;
-    QRadioButton* Opt_USB;
-    QRadioButton* opt_noUSB;
-    QGroupBox* Fra_Modbus;
-    QRadioButton* Opt_Modbus;
-    QRadioButton* Opt_noModbus;
+    HardwareFrames m_hardware;
 
     QGroupBox* Fra_Stromausgang;
     QPushButton* But_MinI;
@@ -114,8 +84,6 @@ private:
     QPushButton* But_Standartwerte;
     QPushButton* But_initloeschen;
     QPushButton* But_Beenden;
-
-    QHash<QGroupBox*, QPointer<QRadioButton>> m_confirmed;
 
     // The current output readings in mA; a reading is checked once per entry,
     // whether the user leaves its box or presses Enter in it.

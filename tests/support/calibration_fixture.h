@@ -2,9 +2,14 @@
 
 #include "support/window_fixture.h"
 
+#include "common/config.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <initializer_list>
 
 // "A4 665D": a 16-bit frame as SimInstrument::commands() lists it.
 inline QString logged(const char* command, qint32 value) {
@@ -31,6 +36,42 @@ protected:
 
     static QLineEdit* box(QWidget* w, const char* name) {
         return find_child<QLineEdit>(w, QString::fromUtf8(name));
+    }
+
+    static QRadioButton* option(QWidget* w, const char* name) {
+        return find_child<QRadioButton>(w, QString::fromUtf8(name));
+    }
+    static QPushButton* button(QWidget* w, const QString& name) {
+        return find_child<QPushButton>(w, name);
+    }
+    // The object name of the control that has the focus.
+    static QString focused() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+
+    // "T8" with the write-unlock word, as logged.
+    static QString unlock() { return logged("T8", Config::write_unlock_word()); }
+    // Reads as the windows send them: "T0" with the word, then the read
+    // command ("T2", or "T4" for 32 bits).
+    static QStringList reads(std::initializer_list<int> words, const char* command = "T2") {
+        QStringList out;
+        for (const int w : words)
+            out << logged("T0", w) << logged(command, 0);
+        return out;
+    }
+    // The instrument's writes as (word, value), in order.
+    QList<QPair<int, qint32>> written() const {
+        QList<QPair<int, qint32>> out;
+        for (const SimWrite& w : sim.writes())
+            out << qMakePair(w.address, w.value);
+        return out;
+    }
+    // The frames as sent, without their line end (":T70000B5").
+    QStringList frames() const {
+        QStringList out;
+        for (const QByteArray& f : sim.rawFrames())
+            out << QString::fromLatin1(f.trimmed());
+        return out;
     }
 
     // A value read from the instrument is shown in the highlight colours.

@@ -11,8 +11,8 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-// The input calibration steps that the display instruments' calibration
-// windows share: a button makes the instrument measure what is applied at its
+// The input calibration steps that the factory-calibration windows of every
+// family share: a button makes the instrument measure what is applied at its
 // input and store the raw converter value in a calibration word; the box
 // beside it shows what happened and the word read back.
 struct CaptureStep {
@@ -41,9 +41,22 @@ QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<
 void show_highlighted(QLineEdit* box, const QString& text);
 void show_normal(QLineEdit* box, const QString& text);
 
-// Reads the word: true and its value highlighted (as read, or as an unsigned
-// 16-bit number), or false and the error text.
-bool read_into(QLineEdit* box, int word, qint32 demoValue, bool asUnsigned = false);
+// How a word read into a box is shown.
+enum class WordRead {
+    Signed,   // a 16-bit read, signed
+    Unsigned, // a 16-bit read as 0 to 65535 (output codes)
+    Long,     // a 32-bit read ("T4")
+};
+
+// Reads the word: true and its value highlighted, or false and the error text
+// in the normal colours, so a failed read never leaves an older value looking
+// as if it had just been read.
+bool read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how = WordRead::Signed);
+
+// Sends a capture command with 0 (the 32-bit transaction where `wide`): the
+// box shows "A1 sent", or the error text when the command failed. True when
+// the instrument acknowledged.
+bool send_capture(QLineEdit* box, const QString& command, bool wide = false);
 
 // Runs the step: the command ("A0 sent") and the word read back. A command
 // that failed leaves its error text in the box and reads nothing, so the box

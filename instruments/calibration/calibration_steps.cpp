@@ -1,4 +1,4 @@
-#include "instruments/display/calibration_steps.h"
+#include "instruments/calibration/calibration_steps.h"
 
 #include "common/controls.h"
 #include "common/shared.h"
@@ -62,23 +62,27 @@ void show_normal(QLineEdit* box, const QString& text) {
     show_in(box, text, false);
 }
 
-bool read_into(QLineEdit* box, int word, qint32 demoValue, bool asUnsigned) {
-    if (!link().read_word(word, demoValue)) {
+bool read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how) {
+    const bool ok = how == WordRead::Long ? link().read_long(word, demoValue)
+                                          : link().read_word(word, demoValue);
+    if (!ok) {
         show_normal(box, shared().link.g_last_error_text);
         return false;
     }
     const qint32 value = shared().link.g_reply_value;
-    show_highlighted(box, QString::number(asUnsigned ? value & 0xFFFF : value));
+    show_highlighted(box, QString::number(how == WordRead::Unsigned ? value & 0xFFFF : value));
     return true;
+}
+
+bool send_capture(QLineEdit* box, const QString& command, bool wide) {
+    const bool ok =
+        wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0);
+    show_normal(box, ok ? command + QStringLiteral(" sent") : shared().link.g_last_error_text);
+    return ok;
 }
 
 bool run_capture(QLineEdit* box, const CaptureStep& step) {
     const WaitCursor hourglass;
-    const QString command = QString::fromUtf8(step.command);
-    if (!link().send_command(command, 0, 0)) {
-        show_normal(box, shared().link.g_last_error_text);
-        return false;
-    }
-    show_normal(box, command + QStringLiteral(" sent"));
-    return read_into(box, step.word, step.demoAfterStep);
+    return send_capture(box, QString::fromUtf8(step.command)) &&
+           read_into(box, step.word, step.demoAfterStep);
 }
