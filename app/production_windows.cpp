@@ -11,9 +11,12 @@
 #include "dialogs/frm_tempsensor.h"
 #include "dialogs/frm_tempsensor32.h"
 #include "dialogs/frm_verstaerkung.h"
+#include "instruments/conductivity/frm_5307.h"
 #include "instruments/conductivity/frm_5307einstellen.h"
 #include "instruments/conductivity/frm_5521initialisieren.h"
+#include "instruments/conductivity/frm_5768.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
+#include "instruments/conductivity/frm_6307.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
@@ -65,7 +68,10 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_EepromManipulation>(registry, "Frm_EepromManipulation");
 
     // Conductivity meters
+    add<Frm_5307>(registry, "Frm_5307");
     add<Frm_5307Einstellen>(registry, "Frm_5307Einstellen");
+    add<Frm_5768>(registry, "Frm_5768");
     add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
+    add<Frm_6307>(registry, "Frm_6307");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
 }
