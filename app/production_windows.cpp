@@ -13,6 +13,7 @@
 #include "dialogs/frm_verstaerkung.h"
 #include "instruments/conductivity/frm_5307.h"
 #include "instruments/conductivity/frm_5307einstellen.h"
+#include "instruments/conductivity/frm_5307initialisieren.h"
 #include "instruments/conductivity/frm_5521initialisieren.h"
 #include "instruments/conductivity/frm_5768.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
@@ -70,6 +71,7 @@ void register_production_windows(WindowRegistry& registry) {
     // Conductivity meters
     add<Frm_5307>(registry, "Frm_5307");
     add<Frm_5307Einstellen>(registry, "Frm_5307Einstellen");
+    add<Frm_5307Initialisieren>(registry, "Frm_5307Initialisieren");
     add<Frm_5768>(registry, "Frm_5768");
     add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
     add<Frm_6307>(registry, "Frm_6307");
