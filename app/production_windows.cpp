@@ -19,6 +19,7 @@
 #include "instruments/conductivity/frm_5768einstellen.h"
 #include "instruments/conductivity/frm_6307.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
+#include "instruments/conductivity/frm_6307initialisieren.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_5376modbus.h"
@@ -76,4 +77,5 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5768Einstellen>(registry, "Frm_5768Einstellen");
     add<Frm_6307>(registry, "Frm_6307");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
+    add<Frm_6307Initialisieren>(registry, "Frm_6307Initialisieren");
 }
