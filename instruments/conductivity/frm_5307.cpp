@@ -2,13 +2,17 @@
 
 Frm_5307::Frm_5307(QWidget* owner)
     : ConductivityMainWindow(
-          owner, {.name = QStringLiteral("Frm_5307"),
-                  .title = {"V5307/V5376 Leitwertmessgerät", "V5307/V5376 Conductivity instrument"},
+          owner, {.family = {.name = QStringLiteral("Frm_5307"),
+                             .title = {"V5307/V5376 Leitwertmessgerät",
+                                       "V5307/V5376 Conductivity instrument"},
+                             .sizeTwips = {6600, 4600},
+                             .identityWord = 0,
+                             .demoReads = {0x5307},
+                             .accepted = {0x5307, 0x5376},
+                             .unlocksAtLoad = false,
+                             .calibrationWindow = QStringLiteral("Frm_5307Initialisieren"),
+                             .ctrlShiftLWindow = {},
+                             .exitEndsSession = true},
                   .model = QStringLiteral("V5307"),
-                  .accepted = {0x5307, 0x5376},
-                  .demoIdentity = 0x5307,
-                  .unlocksAtLoad = false,
                   .settingsItem = QStringLiteral("Mnu_5307Einstellen"),
-                  .settingsWindow = QStringLiteral("Frm_5307Einstellen"),
-                  .calibrationWindow = QStringLiteral("Frm_5307Initialisieren"),
-                  .exitEndsSession = true}) {}
+                  .settingsWindow = QStringLiteral("Frm_5307Einstellen")}) {}

@@ -1,0 +1,115 @@
+#include "instruments/main_window/family_main_window.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/key_preview.h"
+#include "common/service_prompts.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "common/window_registry.h"
+#include "link/link.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The status line, by Status.
+const TextPair kStatus[] = {
+    {"Keine Verbindung", "No connection"},
+    {"Kommunikation läuft", "Communication OK"},
+    {"Kommunikation läuft, Gerät identifiziert", "Communication OK, instrument identified"},
+    {"!!! ACHTUNG !!!, falsches Instrument", "!!! WARNING !!!, wrong instrument"},
+};
+
+} // namespace
+
+FamilyMainWindow::FamilyMainWindow(QWidget* owner, FamilyMainSpec spec)
+    : QDialog(owner), ui(new Controls(this)), m_spec(std::move(spec)) {
+    ui->name_window(m_spec.name, m_spec.title);
+
+    m_menus = ui->menu_bar();
+    QMenu* file = ui->menu(m_menus, QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
+    QAction* quit = ui->action(file, QStringLiteral("Mnu_beenden"), {"&Beenden", "E&xit"});
+    connect(quit, &QAction::triggered, this, &FamilyMainWindow::exit);
+
+    Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
+    Txt_Schirm->setEnabled(false);
+    Txt_Schirm->setAlignment(Qt::AlignCenter);
+    // The status is read, not edited: shown in the normal text colour.
+    QPalette colours = Txt_Schirm->palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text,
+                     colours.color(QPalette::Active, QPalette::Text));
+    Txt_Schirm->setPalette(colours);
+    QFont status = Txt_Schirm->font();
+    status.setBold(true);
+    Txt_Schirm->setFont(status);
+    // Wide enough for the longest status in either language.
+    const QFontMetrics metrics(status);
+    int widest = 0;
+    for (const TextPair& t : kStatus)
+        widest =
+            std::max({widest, metrics.horizontalAdvance(t.de), metrics.horizontalAdvance(t.en)});
+    Txt_Schirm->setMinimumWidth(widest + 24);
+    ui->layout()->addWidget(Txt_Schirm);
+    ui->follow_language([this] { show_status(); });
+}
+
+void FamilyMainWindow::start() {
+    ui->place(300, m_spec.sizeTwips);
+    KeyPreview::install(this, [this](char letter) { return key(letter); });
+    identify();
+}
+
+void FamilyMainWindow::identify() {
+    std::optional<qint32> value;
+    {
+        const WaitCursor hourglass;
+        if (m_spec.unlocksAtLoad &&
+            link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0)) {
+            m_status = Status::Communicating;
+            show_status();
+        }
+        for (const qint32 demo : m_spec.demoReads)
+            if (link().read_word(m_spec.identityWord, demo))
+                value = shared().link.g_reply_value;
+    }
+    // Whatever an earlier window found, this instrument is identified only
+    // when it answers with its family's code.
+    if (value)
+        m_status = m_spec.accepted.contains(*value) ? Status::Identified : Status::WrongInstrument;
+    shared().instrument.g_device_identified = m_status == Status::Identified;
+    show_status();
+}
+
+void FamilyMainWindow::show_status() {
+    Txt_Schirm->setText(caption(kStatus[static_cast<int>(m_status)]));
+}
+
+bool FamilyMainWindow::key(char letter) {
+    if (letter == 'I') {
+        if (ask_service_password())
+            window_registry().show_modal_or_explain(m_spec.calibrationWindow, this);
+        return true;
+    }
+    if (letter == 'L' && !m_spec.ctrlShiftLWindow.isEmpty()) {
+        window_registry().show_modal_or_explain(m_spec.ctrlShiftLWindow, this);
+        return true;
+    }
+    return false;
+}
+
+void FamilyMainWindow::exit() {
+    // Ends the change that the instrument menu opened; the window closes
+    // whatever the instrument answers.
+    if (m_spec.exitEndsSession)
+        link().send_command(QStringLiteral("T7"), 0, 0);
+    accept();
+}

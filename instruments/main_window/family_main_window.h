@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/texts.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSize>
+
+class Controls;
+class QLineEdit;
+class QMenuBar;
+
+// What tells the family main windows apart, beyond their own menus and
+// pictures.
+struct FamilyMainSpec {
+    QString name;
+    TextPair title;
+    QSize sizeTwips;
+    int identityWord = 0;
+    QList<qint32>
+        demoReads;          // one read of the identity word per demo value; the last answer decides
+    QList<qint32> accepted; // identity values of the family
+    // Sends its own "T8" before the identification; the status then says
+    // "Kommunikation läuft" once the instrument took it.
+    bool unlocksAtLoad = false;
+    QString calibrationWindow;    // behind Ctrl+Shift+I and the service password
+    QString ctrlShiftLWindow;     // empty: Ctrl+Shift+L does nothing
+    bool exitEndsSession = false; // the exit item sends "T7" first
+};
+
+// The main window of an instrument family: it identifies the connected
+// instrument by its identity word, reports the result in its status line,
+// opens the family's calibration behind Ctrl+Shift+I and the service password,
+// and its exit item closes it. The family adds its own menus after the file
+// menu and its pictures below the status line, then calls start().
+class FamilyMainWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Status { NoConnection, Communicating, Identified, WrongInstrument };
+
+    Status status() const { return m_status; }
+
+protected:
+    FamilyMainWindow(QWidget* owner, FamilyMainSpec spec);
+
+    // Places the window, installs its hidden keys and identifies the instrument.
+    void start();
+
+    Controls* ui;
+    QMenuBar* m_menus; // the file menu first
+
+private:
+    void identify();
+    void show_status();
+    bool key(char letter);
+    void exit();
+
+    FamilyMainSpec m_spec;
+    QLineEdit* Txt_Schirm;
+    Status m_status = Status::NoConnection;
+};
