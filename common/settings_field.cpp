@@ -10,6 +10,15 @@ TextPair SettingsField::values_start() {
     return {"Nur Werte zwischen ", "Only values between "};
 }
 
+QString SettingsField::non_number_text(const TextPair& start, const QString& lowText,
+                                       const QString& highText) {
+    // A language without texts has no message at all, not its bare bounds.
+    if (!language_has_texts(shared().options.g_language))
+        return {};
+    return lang(start) + lowText + lang(" und ", " and ") + highText +
+           lang(" möglich!", " possible!");
+}
+
 SettingsField::SettingsField(QLineEdit* field, Rule rule)
     : QObject(field), m_field(field), m_rule(std::move(rule)) {
     if (m_rule.trigger == Trigger::Leave)
@@ -36,10 +45,7 @@ NumberRule SettingsField::number_rule() const {
     r.fallback = m_rule.fallback;
     r.decimals = m_rule.decimals;
     r.order = NumberRule::BoundOrder::UpperThenLower;
-    // A language without texts has no message at all, not its bare bounds.
-    if (language_has_texts(shared().options.g_language))
-        r.invalidText = lang(m_rule.start) + m_rule.lowText + lang(" und ", " and ") +
-                        m_rule.highText + lang(" möglich!", " possible!");
+    r.invalidText = non_number_text(m_rule.start, m_rule.lowText, m_rule.highText);
     r.invalidTitle = texts.g_invalid_title;
     r.aboveText = lang(m_rule.above);
     r.belowText = lang(m_rule.below);

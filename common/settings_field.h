@@ -60,6 +60,11 @@ public:
     };
 
     static TextPair values_start(); // "Nur Werte zwischen "
+    // The non-number message of a field with these bounds in the language of
+    // g_language ("Nur Werte zwischen 0 und 65535 möglich!"); empty for a
+    // language without texts.
+    static QString non_number_text(const TextPair& start, const QString& lowText,
+                                   const QString& highText);
 
     // The field owns its SettingsField.
     SettingsField(QLineEdit* field, Rule rule);

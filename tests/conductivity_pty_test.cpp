@@ -1,8 +1,11 @@
+#include "app/frm_haupt.h"
+#include "common/config.h"
 #include "common/shared.h"
 #include "instruments/conductivity/frm_5768einstellen.h"
 #include "support/pty_link_fixture.h"
 #include "support/widgets.h"
 
+#include <QDialog>
 #include <QLineEdit>
 
 namespace {
@@ -56,6 +59,57 @@ TEST_F(ConductivityPtyTest, V5768NewGenerationLoadsAndProgramsItsWords) {
     EXPECT_EQ(sim.commands().first().left(2), "T8");
     EXPECT_EQ(sim.commands().last(), "T7 0000");
     EXPECT_EQ(sim.commands().size(), 2 + 2 * order.size()) << "no retries on a clean line";
+}
+
+// The V6307 family from the instrument menu: Frm_6307 identifies a simulated
+// R6573 in its conductivity version, and its settings item opens
+// Frm_6307Einstellen, which reads and programs the instrument.
+class ConductivityMenuPtyTest : public ConductivityPtyTest {
+protected:
+    void SetUp() override {
+        ConductivityPtyTest::SetUp();
+        use_production_windows();
+    }
+};
+
+TEST_F(ConductivityMenuPtyTest, TheMenuItemOpensFrm6307AndItsSettingsWindowProgramsTheR6573) {
+    const std::pair<int, qint32> words[] = {{0, 0x6507}, {39, 0x40},  {60, 3},     {129, 250},
+                                            {128, 225},  {130, 1010}, {131, 2000}, {21, 400},
+                                            {22, 2000},  {24, 0x105}};
+    for (const auto& [address, value] : words)
+        sim.setWord(address, value);
+
+    QString status;
+    QString temperature;
+    QStringList programmed;
+    host.onShow(QStringLiteral("Frm_6307"), [&](QDialog* w) {
+        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
+        trigger(w, "Mnu_6307Einstellen");
+    });
+    host.onShow(QStringLiteral("Frm_6307Einstellen"), [&](QDialog* w) {
+        temperature = find_child<QLineEdit>(w, "Txt_Temperatur")->text();
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        click(w, "But_Programmieren");
+        programmed = sim.commands();
+    });
+
+    Frm_Haupt main;
+    trigger(&main, "Mnu_GerätetypV6307");
+
+    EXPECT_EQ(host.opened(), (QStringList{"Frm_6307", "Frm_6307Einstellen"}));
+    EXPECT_EQ(status, QStringLiteral("Kommunikation läuft, Gerät identifiziert"));
+    EXPECT_TRUE(shared().instrument.g_device_identified);
+    EXPECT_EQ(temperature, QStringLiteral("25.0"));
+    ASSERT_EQ(boxes.texts(), QStringList{"Neue Werte programmiert"});
+    ASSERT_FALSE(programmed.isEmpty());
+    EXPECT_EQ(programmed.first(), QStringLiteral("T8 %1")
+                                      .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
+                                      .toUpper());
+    EXPECT_EQ(programmed.mid(1, 4), (QStringList{"T0 0027", "T1 0040", "T0 003C", "T1 0003"}));
+    EXPECT_EQ(programmed.last(), QStringLiteral("T7 0000"));
+    for (const SimFrame& f : sim.frames())
+        EXPECT_TRUE(f.valid);
 }
 
 } // namespace

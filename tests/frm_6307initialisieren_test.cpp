@@ -303,6 +303,15 @@ TEST_F(Calibration6307, SerialNumberShowsWhatWillBeWritten) {
     sim.clearLog();
     click(w.get(), "But_Serial_set");
     EXPECT_EQ(sim.commands(), QStringList({unlock(), logged("T0", 132), logged("T1", 1234)}));
+
+    // The refusal speaks the language, as in the settings windows.
+    shared().options.g_language = 2;
+    assign_shared_texts(2);
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(w.get(), "Txt_Serial", "x");
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("Only values between 0 and 65535 possible!"));
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Invalid entry"));
 }
 
 TEST_F(Calibration6307, WithoutASerialNumberNothingIsSet) {

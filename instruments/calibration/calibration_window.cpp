@@ -9,19 +9,10 @@
 #include "link/link.h"
 #include "link/program_run.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 CalibrationWindow::CalibrationWindow(QWidget* owner) : QDialog(owner) {}
-
-void CalibrationWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void CalibrationWindow::open_changes() {
     link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);

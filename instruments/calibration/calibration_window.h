@@ -12,15 +12,13 @@ class QLabel;
 class QLineEdit;
 
 // What the factory-calibration windows do alike. A window's own busy flag
-// keeps a second step from starting while one waits for the instrument. Esc
-// does not leave the window: its exit button finishes the instrument, and
-// closing by the frame sends nothing.
+// keeps a second step from starting while one waits for the instrument. Its
+// exit button finishes the instrument; closing by the frame sends nothing,
+// and Esc does not leave it (Controls::keep_open_on_escape).
 class CalibrationWindow : public QDialog {
     Q_OBJECT
 protected:
     explicit CalibrationWindow(QWidget* owner);
-
-    void keyPressEvent(QKeyEvent* event) override;
 
     // "T8" with the write-unlock word before a step that changes or captures
     // something; its answer is not waited for by the step.

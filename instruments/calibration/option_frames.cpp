@@ -45,7 +45,7 @@ void OptionFrames::run(QRadioButton* option, const std::function<bool()>& change
 }
 
 void OptionFrames::add_type(QRadioButton* option, qint32 type) {
-    connect(option, &QRadioButton::clicked, this, [this, option, type] {
+    ui->on_click(option, [this, option, type] {
         run(option, [type] {
             ProgramRun run;
             bool holdsType = false;
@@ -70,7 +70,7 @@ void OptionFrames::add_type(QRadioButton* option, qint32 type) {
 }
 
 void OptionFrames::add_value(QRadioButton* option, int word, qint32 value) {
-    connect(option, &QRadioButton::clicked, this, [this, option, word, value] {
+    ui->on_click(option, [this, option, word, value] {
         run(option, [word, value] {
             ProgramRun run;
             run.write(word, value);
@@ -80,23 +80,18 @@ void OptionFrames::add_value(QRadioButton* option, int word, qint32 value) {
 }
 
 void OptionFrames::add_bit(QRadioButton* option, int word, int bit, bool on) {
-    m_bits.insert(option, {word, bit, on});
-    connect(option, &QRadioButton::clicked, this, [this, option] { choose_bit(option); });
-}
-
-std::optional<qint32> OptionFrames::choose_bit(QRadioButton* option) {
-    const Bit b = m_bits.value(option);
-    m_lastBitRead.reset();
-    run(option, [this, b] {
-        ProgramRun run;
-        if (run.read(b.word, 0)) {
-            const qint32 value = shared().link.g_reply_value & 0xFFFF;
-            if (run.write(b.word, b.on ? value | (1 << b.bit) : value & ~(1 << b.bit)))
-                m_lastBitRead = value;
-        }
-        return run.finish();
+    ui->on_click(option, [this, option, word, bit, on] {
+        m_lastBitRead.reset();
+        run(option, [this, word, bit, on] {
+            ProgramRun run;
+            if (run.read(word, 0)) {
+                const qint32 value = shared().link.g_reply_value & 0xFFFF;
+                if (run.write(word, on ? value | (1 << bit) : value & ~(1 << bit)))
+                    m_lastBitRead = value;
+            }
+            return run.finish();
+        });
     });
-    return m_lastBitRead;
 }
 
 HardwareFrames add_hardware_frames(Controls* ui, OptionFrames& frames) {

@@ -41,17 +41,13 @@ public:
     // and written back with only that bit changed.
     void add_bit(QRadioButton* option, int word, int bit, bool on);
 
-    // Runs a bit option's click as the user's click does. The word as read,
-    // or nothing when the option's read or write failed (the frame then shows
-    // what it showed before).
-    std::optional<qint32> choose_bit(QRadioButton* option);
+    // The word as the last bit option's action read it, or nothing when its
+    // read or write failed (the frame then shows what it showed before). An
+    // option selected through Controls::set_checked runs its action as the
+    // user's click does.
+    std::optional<qint32> last_bit_read() const { return m_lastBitRead; }
 
 private:
-    struct Bit {
-        int word;
-        int bit;
-        bool on;
-    };
     // Runs `change` for the option's click: the frame shows the option when
     // it returns true, else what the instrument held before.
     void run(QRadioButton* option, const std::function<bool()>& change);
@@ -60,7 +56,6 @@ private:
     Controls* ui;
     BusyFlag& m_busy;
     QHash<QGroupBox*, QPointer<QRadioButton>> m_held;
-    QHash<QRadioButton*, Bit> m_bits;
     std::optional<qint32> m_lastBitRead;
 };
 

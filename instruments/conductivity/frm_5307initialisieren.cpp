@@ -75,6 +75,7 @@ NumberRule k_factor_rule() {
 Frm_5307Initialisieren::Frm_5307Initialisieren(QWidget* owner)
     : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
     build();
+    ui->keep_open_on_escape();
     load();
     ui->place(600, {kWidthTwips, 0});
 }

@@ -4,8 +4,8 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/prompts.h"
+#include "common/settings_field.h"
 #include "common/shared.h"
-#include "common/texts.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/output_row.h"
@@ -47,6 +47,7 @@ bool bit_set(qint32 value, int bit) {
 Frm_6307Initialisieren::Frm_6307Initialisieren(QWidget* owner)
     : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
     build();
+    ui->keep_open_on_escape();
     ui->place(600, {0, 0}); // as large as its controls need
     load();
 }
@@ -270,7 +271,8 @@ void Frm_6307Initialisieren::load_bits(int word, const QList<BitChoice>& choices
         return;
     std::optional<qint32> value = shared().link.g_reply_value;
     for (const BitChoice& c : choices) {
-        value = m_frames->choose_bit(bit_set(*value, c.bit) ? c.on : c.off);
+        ui->set_checked(bit_set(*value, c.bit) ? c.on : c.off, true);
+        value = m_frames->last_bit_read();
         if (!value)
             return;
     }
@@ -356,8 +358,10 @@ void Frm_6307Initialisieren::take_serial() {
     const std::optional<qint32> word = number ? serial_word(*number) : std::nullopt;
     if (!word) {
         Txt_Serial->setText(m_serial ? serial_text(*m_serial) : QString());
-        prompts().message(lang(QStringLiteral("Nur Werte zwischen 0 und 65535 möglich!"),
-                               QStringLiteral("Only values between 0 and 65535 possible!")),
+        // As the settings windows tell a text that is no number.
+        prompts().message(SettingsField::non_number_text(SettingsField::values_start(),
+                                                         QStringLiteral("0"),
+                                                         QStringLiteral("65535")),
                           shared().texts.g_invalid_title, PromptIcon::Critical);
         return;
     }
