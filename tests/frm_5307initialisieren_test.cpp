@@ -533,18 +533,19 @@ TEST_F(Calibration5307, AProbeSwitchThatFailedLeavesTheBoxAsTheInstrumentHoldsIt
 TEST_F(Calibration5307, ModelOptionsWriteTheIdentityOnAClickOnly) {
     auto w = opened<Frm_5307Initialisieren>();
     click(w.get(), "Opt_5376");
-    EXPECT_EQ(sim.commands(), QStringList({logged("T0", 0), logged("T1", 0x5376)}));
+    EXPECT_EQ(sim.commands(), QStringList({unlock(), logged("T0", 0), logged("T1", 0x5376)}));
     EXPECT_TRUE(option(w.get(), "Opt_5376")->isChecked());
     sim.clearLog();
     click(w.get(), "Opt_5307");
-    EXPECT_EQ(sim.commands(), QStringList({logged("T0", 0), logged("T1", 0x5307)}));
+    EXPECT_EQ(sim.commands(), QStringList({unlock(), logged("T0", 0), logged("T1", 0x5307)}));
 }
 
 TEST_F(Calibration5307, EraseExitAndEsc) {
     auto w = opened<Frm_5307Initialisieren>();
     click(w.get(), "But_Initloeschen");
     EXPECT_EQ(host.opened(), QStringList({"Frm_Initlöschen"}));
-    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(sim.commands(), QStringList({unlock()}));
+    sim.clearLog();
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     click(w.get(), "But_Beenden");

@@ -69,10 +69,12 @@ void OptionFrames::add_type(QRadioButton* option, qint32 type) {
     });
 }
 
-void OptionFrames::add_value(QRadioButton* option, int word, qint32 value) {
-    ui->on_click(option, [this, option, word, value] {
-        run(option, [word, value] {
+void OptionFrames::add_value(QRadioButton* option, int word, qint32 value, bool unlock) {
+    ui->on_click(option, [this, option, word, value, unlock] {
+        run(option, [word, value, unlock] {
             ProgramRun run;
+            if (unlock)
+                run.unlock();
             run.write(word, value);
             return run.finish();
         });

@@ -19,7 +19,7 @@ class QRadioButton;
 // A frame shows the option that the instrument holds, or none; a user's click
 // changes the instrument, and a click whose change failed puts the frame back
 // to what the instrument holds. The instrument is open for changes since the
-// window opened: no option sends "T8".
+// window opened: no option sends "T8" unless its window says so.
 class OptionFrames : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +35,8 @@ public:
     // another type, the type is written and the user asked whether to run the
     // factory reset ("TD").
     void add_type(QRadioButton* option, qint32 type);
-    // An option that writes `value` into `word`.
-    void add_value(QRadioButton* option, int word, qint32 value);
+    // An option that writes `value` into `word` (after "T8" where `unlock`).
+    void add_value(QRadioButton* option, int word, qint32 value, bool unlock = false);
     // An option that sets (`on`) or clears one bit of a word: the word is read
     // and written back with only that bit changed.
     void add_bit(QRadioButton* option, int word, int bit, bool on);

@@ -91,13 +91,17 @@ void Frm_5307Initialisieren::build() {
     Opt_5307 = ui->option(QStringLiteral("Opt_5307"), "V5307");
     Opt_5376 = ui->option(QStringLiteral("Opt_5376"), "V5376");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_5307, Opt_5376});
-    m_frames->add_value(Opt_5307, kIdentity, kType5307);
-    m_frames->add_value(Opt_5376, kIdentity, kType5376);
+    // This window opens no change session when it loads: every step that
+    // changes the instrument opens one first.
+    m_frames->add_value(Opt_5307, kIdentity, kType5307, true);
+    m_frames->add_value(Opt_5376, kIdentity, kType5376, true);
 
     But_Initloeschen = ui->button(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen");
     But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    connect(But_Initloeschen, &QPushButton::clicked, this,
-            &Frm_5307Initialisieren::show_erase_dialog);
+    connect(But_Initloeschen, &QPushButton::clicked, this, [this] {
+        open_changes(); // the erase dialog sends none of its own
+        show_erase_dialog();
+    });
     connect(But_Beenden, &QPushButton::clicked, this, &Frm_5307Initialisieren::exit_session);
 
     auto* bottom = new QHBoxLayout;
