@@ -53,12 +53,8 @@ constexpr int kKindMask = 0x00F0;
 constexpr int kRangeBits = 0x00FF; // rewritten by programming a range
 constexpr int kFiveDigit = 0x8000; // display from -100000 to 100000 parts
 constexpr int kOptionLimitContacts = 0x0001;
-// The same bits by number, for the calibration's options.
-constexpr int kExternalConverterBit = 14; // of the flags word
-constexpr int kFiveDigitBit = 15;         // of the flags word
-constexpr int kLimitContactsBit = 0;      // of the option word
-constexpr int kUsbBit = 1;
-constexpr int kModbusBit = 2;
+// The same bits by number for the calibration's options: hardware_bits
+// (instruments/calibration/calibration_values.h).
 
 // Input-kind codes of the flags word.
 constexpr int kKindVolt1 = 0x00;

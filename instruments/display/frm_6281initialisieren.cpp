@@ -268,19 +268,22 @@ void Frm_6281Initialisieren::load_options() {
     }
     const HardwareFrames& h = m_hardware;
     if (const auto flags = read(kFlags, 0))
-        m_frames->show_held(h.Fra_ADC,
-                            bit_set(*flags, kExternalConverterBit) ? h.Opt_ADCEXT : h.Opt_ADCINT);
+        m_frames->show_held(h.Fra_ADC, bit_set(*flags, hardware_bits::kExternalConverter)
+                                           ? h.Opt_ADCEXT
+                                           : h.Opt_ADCINT);
     if (const auto option = read(kOptions, 0)) {
-        m_frames->show_held(h.Fra_USB, bit_set(*option, kUsbBit) ? h.Opt_USB : h.opt_noUSB);
-        m_frames->show_held(h.Fra_Modbus,
-                            bit_set(*option, kModbusBit) ? h.Opt_Modbus : h.Opt_noModbus);
+        m_frames->show_held(h.Fra_USB,
+                            bit_set(*option, hardware_bits::kUsb) ? h.Opt_USB : h.opt_noUSB);
+        m_frames->show_held(
+            h.Fra_Modbus, bit_set(*option, hardware_bits::kModbus) ? h.Opt_Modbus : h.Opt_noModbus);
     }
     if (const auto flags = read(kFlags, 0))
-        m_frames->show_held(h.Fra_Digit,
-                            bit_set(*flags, kFiveDigitBit) ? h.Opt_5Digit : h.Opt_4Digit);
+        m_frames->show_held(
+            h.Fra_Digit, bit_set(*flags, hardware_bits::kFiveDigits) ? h.Opt_5Digit : h.Opt_4Digit);
     if (const auto option = read(kOptions, 0))
-        m_frames->show_held(h.Fra_Grenzwerte,
-                            bit_set(*option, kLimitContactsBit) ? h.Opt_GW : h.Opt_noGW);
+        m_frames->show_held(h.Fra_Grenzwerte, bit_set(*option, hardware_bits::kLimitContacts)
+                                                  ? h.Opt_GW
+                                                  : h.Opt_noGW);
 }
 
 void Frm_6281Initialisieren::load_calibration_words() {
