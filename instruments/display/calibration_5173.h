@@ -1,26 +1,12 @@
 #pragma once
 
+#include "instruments/display/display_words_5173.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
 // The rules of the V5173 factory calibration, apart from its window.
-
-// Words of the V5173 that its calibration reads or writes.
-namespace words5173 {
-constexpr int kSerial = 0;
-constexpr int kLimit1 = 10;
-constexpr int kLimit2 = 11;
-constexpr int kHysteresis1 = 12;
-constexpr int kHysteresis2 = 13;
-constexpr int kIdentity = 19;
-constexpr int kFilter = 20;
-constexpr int kFirmware = 22;
-
-constexpr qint32 kType5173 = 0x5173;
-constexpr qint32 kNeutralGain = 10000; // "T5": 100.00 %
-constexpr qint32 kNeutralZero = 0;     // "T6"
-} // namespace words5173
 
 // The value a word checked at opening is written with when it lies outside
 // its range (limits, hystereses, filter); nothing when it may stay.

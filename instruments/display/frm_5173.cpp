@@ -1,14 +1,16 @@
 #include "instruments/display/frm_5173.h"
 
+#include "instruments/display/display_words_5173.h"
+
 Frm_5173::Frm_5173(QWidget* owner)
     : DisplayMainWindow(owner,
                         {.family = {.name = QStringLiteral("Frm_5173"),
                                     .title = {"V5173 Anzeigegerät", "V5173 Display instrument"},
                                     .sizeTwips = {4350, 3900},
-                                    .identityWord = 19,
-                                    .demoReads = {0x5173},
+                                    .identityWord = words5173::kIdentity,
+                                    .demoReads = {words5173::kType5173},
                                     // Some instruments hold the model number as a plain decimal.
-                                    .accepted = {0x5173, 5173},
+                                    .accepted = {words5173::kType5173, words5173::kType5173Decimal},
                                     .unlocksAtLoad = false,
                                     .calibrationWindow = QStringLiteral("Frm_5173Initialisieren"),
                                     .ctrlShiftLWindow = {},

@@ -2,6 +2,7 @@
 
 #include "instruments/display/display_values.h"
 #include "instruments/display/display_words.h"
+#include "instruments/display/display_words_5173.h"
 
 #include <algorithm>
 
@@ -39,21 +40,24 @@ ReadoutPlan plan_628x(bool wide) {
 }
 
 ReadoutPlan plan_5173() {
+    namespace w = words5173;
     ReadoutPlan p;
     p.steps = {
-        {1, false, 0, T::ConfigWord, B::None, 2},
-        {16, false, 10000, T::Gain, B::None, 4},
-        {17, false, 0, T::Zero, B::None, 6},
-        {10, false, 500, T::Limit1, B::None, 8},
-        {11, false, 600, T::Limit2, B::None, 10},
-        {12, false, 5, T::Hysteresis1, B::None, 12},
-        {13, false, 5, T::Hysteresis2, B::None, 14},
-        {22, false, 263, T::Firmware, B::None, 16},
-        {23, false, 1, T::BusAddress, B::BusAddress, 18},
-        {20, false, 4, T::Filter, B::Power, 20},
-        {24, false, 4, T::ResponseTime, B::Power, 24},
-        {25, false, 1000, T::FrequencyFullScale, B::FullScale, 26},
+        {w::kFlags, false, 0, T::ConfigWord, B::None, 2},
+        {w::kGain, false, 10000, T::Gain, B::None, 4},
+        {w::kZero, false, 0, T::Zero, B::None, 6},
+        {w::kLimit1, false, 500, T::Limit1, B::None, 8},
+        {w::kLimit2, false, 600, T::Limit2, B::None, 10},
+        {w::kHysteresis1, false, 5, T::Hysteresis1, B::None, 12},
+        {w::kHysteresis2, false, 5, T::Hysteresis2, B::None, 14},
+        {w::kFirmware, false, 263, T::Firmware, B::None, 16},
+        {w::kBusAddress, false, 1, T::BusAddress, B::BusAddress, 18},
+        {w::kFilter, false, 4, T::Filter, B::Power, 20},
+        {w::kResponseTime, false, 4, T::ResponseTime, B::Power, 24},
+        {w::kFrequencyFullScale, false, 1000, T::FrequencyFullScale, B::FullScale, 26},
     };
+    p.tableInWord = w::kTableIn;
+    p.tableOutWord = w::kTableOut;
     return p;
 }
 
