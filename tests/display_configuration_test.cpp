@@ -1,12 +1,10 @@
 #include "dialogs/table_file.h"
 #include "display_linear_fixture.h"
+#include "display_table_files.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
-#include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -14,16 +12,10 @@ namespace {
 
 // Saving and loading a V6281's configuration through curve table files, with
 // the real read-out and file dialogs in a folder of the test's own.
-class ConfigurationFiles : public LinearWindow {
+class ConfigurationFiles : public TableFiles<LinearWindow> {
 protected:
     void SetUp() override {
-        LinearWindow::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        const QString s = QStringLiteral("Previous Filename");
-        store->save(s, QStringLiteral("Drive"),
-                    QDir::toNativeSeparators(QStorageInfo(folder.path()).rootPath()));
-        store->save(s, QStringLiteral("Path"), QDir::toNativeSeparators(folder.path()));
-        store->save(s, QStringLiteral("Filename"), QString());
+        TableFiles<LinearWindow>::SetUp();
         // The configuration words the read-out finds.
         sim.setWord(16, 9876);
         sim.setWord(17, -12);
@@ -40,15 +32,6 @@ protected:
         });
     }
 
-    QString path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
-
-    // The file dialogs as the user fills them.
-    void chooseFile(const char* dialog, const char* button, const char* name) {
-        host.onShow(QString::fromUtf8(dialog), [button, name](QDialog* w) {
-            enter_text(w, "Txt_Filename", QString::fromUtf8(name));
-            click(w, QString::fromUtf8(button));
-        });
-    }
     QStringList loaded(QWidget* w) {
         sim.clearLog();
         trigger(w, "mnu_Tabelleöffnen");
@@ -66,13 +49,8 @@ protected:
         std::copy(std::begin(base), std::end(base), t.g_table_params.begin());
         for (const auto& [element, value] : changes)
             t.g_table_params[element] = value;
-        QStringList lines = table_file_lines(table_content(t)).mid(0, 33 + parameterLines);
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        writeTables(name, t, parameterLines);
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(ConfigurationFiles, SaveThenLoadRoundTrip) {

@@ -1,6 +1,9 @@
 #include "instruments/display/configuration_record.h"
 
+#include "instruments/display/display_values.h"
 #include "instruments/display/display_words.h"
+#include "instruments/display/display_words_5173.h"
+#include "instruments/display/linear_5173.h"
 
 #include <limits>
 
@@ -8,7 +11,12 @@ namespace dw = display_words;
 
 namespace {
 
-struct ElementBounds {
+using C = DisplayConfiguration;
+
+// One element of a parameter block: the value it carries (none for an element
+// that is saved as 0 and ignored when loaded) and what its word holds.
+struct Element {
+    qint32 C::*value;
     const char* nameDe;
     const char* nameEn;
     qint64 low;
@@ -22,55 +30,63 @@ constexpr qint64 kS32High = std::numeric_limits<qint32>::max();
 
 // In element order. The flags word is a bit pattern: either reading of its 16
 // bits is accepted.
-const ElementBounds kBounds[kConfigurationElements] = {
-    {"Konfigurationswort", "flags word", kS16Low, 65535},
-    {"Nullpunkt", "zero offset", kS16Low, kS16High},
-    {"Verstärkung", "gain", kS16Low, kS16High},
-    {"Anzeigewert Ausgang Minimum", "display value at output start", kS16Low, kS16High},
-    {"Anzeigewert Ausgang Maximum", "display value at output end", kS16Low, kS16High},
-    {"Grenzwert 1", "limit contact 1", kS32Low, kS32High},
-    {"Grenzwert 2", "limit contact 2", kS32Low, kS32High},
-    {"Hysterese 1", "hysteresis 1", kS32Low, kS32High},
-    {"Hysterese 2", "hysteresis 2", kS32Low, kS32High},
-    {"Reaktionszeit Anzeige", "response time display", 1, 64},
-    {"Busadresse", "bus address", 1, 127},
-    {"Reaktionszeit der Kontakte", "response time contacts", 1, 64},
-    {"Frequenz Endwert", "frequency full scale", kS16Low, kS16High},
-    {"Signalausgang Minimum", "output minimum", kS16Low, kS16High},
-    {"Signalausgang Maximum", "output maximum", kS16Low, kS16High},
+const Element kLayout6281[kConfigurationElements] = {
+    {&C::flags, "Konfigurationswort", "flags word", kS16Low, 65535},
+    {&C::zero, "Nullpunkt", "zero offset", kS16Low, kS16High},
+    {&C::gain, "Verstärkung", "gain", kS16Low, kS16High},
+    {&C::outputDisplayStart, "Anzeigewert Ausgang Minimum", "display value at output start",
+     kS16Low, kS16High},
+    {&C::outputDisplayEnd, "Anzeigewert Ausgang Maximum", "display value at output end", kS16Low,
+     kS16High},
+    {&C::limit1, "Grenzwert 1", "limit contact 1", kS32Low, kS32High},
+    {&C::limit2, "Grenzwert 2", "limit contact 2", kS32Low, kS32High},
+    {&C::hysteresis1, "Hysterese 1", "hysteresis 1", kS32Low, kS32High},
+    {&C::hysteresis2, "Hysterese 2", "hysteresis 2", kS32Low, kS32High},
+    {&C::filter, "Reaktionszeit Anzeige", "response time display", 1, 64},
+    {&C::busAddress, "Busadresse", "bus address", 1, 127},
+    {&C::responseTime, "Reaktionszeit der Kontakte", "response time contacts", 1, 64},
+    {&C::frequencyFullScale, "Frequenz Endwert", "frequency full scale", kS16Low, kS16High},
+    {&C::outputMin100, "Signalausgang Minimum", "output minimum", kS16Low, kS16High},
+    {&C::outputMax100, "Signalausgang Maximum", "output maximum", kS16Low, kS16High},
 };
 
-} // namespace
+// The V5173 keeps every value in 16 bits. The filter, bus address, response
+// time and full scale take any number: loading puts them within bounds.
+const Element kLayout5173[kConfiguration5173Elements] = {
+    kLayout6281[0],
+    kLayout6281[1],
+    kLayout6281[2],
+    {nullptr, "", "", kS32Low, kS32High},
+    {nullptr, "", "", kS32Low, kS32High},
+    {&C::limit1, "Grenzwert 1", "limit contact 1", kS16Low, kS16High},
+    {&C::limit2, "Grenzwert 2", "limit contact 2", kS16Low, kS16High},
+    {&C::hysteresis1, "Hysterese 1", "hysteresis 1", kS16Low, kS16High},
+    {&C::hysteresis2, "Hysterese 2", "hysteresis 2", kS16Low, kS16High},
+    {&C::filter, "Anzeigegeschwindigkeit", "refresh rate", kS32Low, kS32High},
+    {&C::busAddress, "Busadresse", "bus address", kS32Low, kS32High},
+    {&C::responseTime, "Reaktionszeit der Kontakte", "response time contacts", kS32Low, kS32High},
+    {&C::frequencyFullScale, "Frequenz Endwert", "frequency full scale", kS32Low, kS32High},
+};
 
-std::array<qint32, kConfigurationElements> configuration_elements(const DisplayConfiguration& c) {
-    return {c.flags,
-            c.zero,
-            c.gain,
-            c.outputDisplayStart,
-            c.outputDisplayEnd,
-            c.limit1,
-            c.limit2,
-            c.hysteresis1,
-            c.hysteresis2,
-            c.filter,
-            c.busAddress,
-            c.responseTime,
-            c.frequencyFullScale,
-            c.outputMin100,
-            c.outputMax100};
+template <size_t N> std::array<qint32, N> elements_of(const C& c, const Element (&layout)[N]) {
+    std::array<qint32, N> e{};
+    for (size_t i = 0; i < N; ++i)
+        e[i] = layout[i].value ? c.*(layout[i].value) : 0;
+    return e;
 }
 
-ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present) {
+ConfigurationRead read_elements(std::span<const qint32> elements, int present,
+                                std::span<const Element> layout, C c) {
     ConfigurationRead r;
-    if (present < kConfigurationElements ||
-        elements.size() < static_cast<size_t>(kConfigurationElements)) {
+    const qsizetype count = static_cast<qsizetype>(layout.size());
+    if (present < count || static_cast<qsizetype>(elements.size()) < count) {
         r.error = {"Die Datei enthält keine vollständigen Konfigurationsdaten. Es wurde nichts "
                    "übertragen.",
                    "The file holds no complete configuration data. Nothing was transferred."};
         return r;
     }
-    for (int i = 0; i < kConfigurationElements; ++i) {
-        const ElementBounds& b = kBounds[i];
+    for (qsizetype i = 0; i < count; ++i) {
+        const Element& b = layout[i];
         const qint64 v = elements[i];
         if (v < b.low || v > b.high) {
             r.error = {QStringLiteral("Der Konfigurationswert '%1' der Datei (%2) liegt ausserhalb "
@@ -87,24 +103,41 @@ ConfigurationRead configuration_from_elements(std::span<const qint32> elements, 
                            .arg(b.high)};
             return r;
         }
+        if (b.value)
+            c.*(b.value) = elements[i];
     }
-    DisplayConfiguration c;
-    c.flags = elements[0];
-    c.zero = elements[1];
-    c.gain = elements[2];
-    c.outputDisplayStart = elements[3];
-    c.outputDisplayEnd = elements[4];
-    c.limit1 = elements[5];
-    c.limit2 = elements[6];
-    c.hysteresis1 = elements[7];
-    c.hysteresis2 = elements[8];
-    c.filter = elements[9];
-    c.busAddress = elements[10];
-    c.responseTime = elements[11];
-    c.frequencyFullScale = elements[12];
-    c.outputMin100 = elements[13];
-    c.outputMax100 = elements[14];
     r.configuration = c;
+    return r;
+}
+
+} // namespace
+
+std::array<qint32, kConfigurationElements> configuration_elements(const DisplayConfiguration& c) {
+    return elements_of(c, kLayout6281);
+}
+
+ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present) {
+    return read_elements(elements, present, kLayout6281, {});
+}
+
+std::array<qint32, kConfiguration5173Elements>
+configuration_5173_elements(const DisplayConfiguration& c) {
+    return elements_of(c, kLayout5173);
+}
+
+ConfigurationRead configuration_5173_from_elements(std::span<const qint32> elements, int present,
+                                                   const DisplayConfiguration& base) {
+    ConfigurationRead r = read_elements(elements, present, kLayout5173, base);
+    if (r.configuration) {
+        C& c = *r.configuration;
+        // The bar shows the filter as a power of two, and the word follows it.
+        c.filter = filter_5173(c.filter);
+        c.responseTime = bounded_power_value(c.responseTime, 8);
+        if (c.busAddress < 1 || c.busAddress > 127)
+            c.busAddress = 1;
+        if (c.frequencyFullScale < 0 || c.frequencyFullScale > 1000)
+            c.frequencyFullScale = 1000;
+    }
     return r;
 }
 
@@ -126,5 +159,21 @@ QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, in
         {dw::kFrequencyFullScale, c.frequencyFullScale, false},
         {dw::kOutputMin, c.outputMin100, false},
         {dw::kOutputMax, c.outputMax100, false},
+    };
+}
+
+QList<ConfigurationWrite> configuration_5173_writes(const DisplayConfiguration& c) {
+    namespace w = words5173;
+    return {
+        {w::kFilter, c.filter, false},
+        {w::kResponseTime, c.responseTime, false},
+        {w::kBusAddress, c.busAddress, false},
+        {w::kFrequencyFullScale, c.frequencyFullScale, false},
+        {w::kLimit1, c.limit1, false},
+        {w::kLimit2, c.limit2, false},
+        {w::kHysteresis1, c.hysteresis1, false},
+        {w::kHysteresis2, c.hysteresis2, false},
+        {w::kZero, c.zero, false},
+        {w::kGain, c.gain, false},
     };
 }

@@ -9,7 +9,8 @@
 #include <span>
 
 // The configuration of a V6281/R6573 (and V5281/V5376) display instrument as
-// it travels in the parameter block of a curve table file, elements 0 to 14.
+// it travels in the parameter block of a curve table file, elements 0 to 14;
+// the V5173 carries a part of it (below). The words named are the V6281's.
 struct DisplayConfiguration {
     qint32 flags = 0;              // word 1
     qint32 zero = 0;               // word 17
@@ -45,6 +46,25 @@ struct ConfigurationRead {
 // `present` is the number of parameter lines the file held.
 ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present);
 
+// The V5173 carries its configuration in elements 0 to 12: flags, zero, gain,
+// two unused elements (saved as 0, ignored when loaded), limits, hystereses,
+// filter, bus address, response time and frequency full scale. The values its
+// DisplayConfiguration does not carry stay as `base` holds them.
+constexpr int kConfiguration5173Elements = 13;
+
+std::array<qint32, kConfiguration5173Elements>
+configuration_5173_elements(const DisplayConfiguration& c);
+
+// Refused when the file holds fewer than 13 elements or when the flags, zero,
+// gain, a limit or a hysteresis does not fit its 16-bit word. The filter,
+// response time, bus address and frequency full scale are put within what the
+// instrument holds instead: the filter outside 1 to 64 becomes 8 and then the
+// power of two its bar shows (12 becomes 16); the response time outside 1 to
+// 64 becomes 8, a bus address outside 1 to 127 becomes 1, a frequency full
+// scale outside 0 to 1000 becomes 1000.
+ConfigurationRead configuration_5173_from_elements(std::span<const qint32> elements, int present,
+                                                   const DisplayConfiguration& base = {});
+
 // One word of a configuration load, in the order the instrument takes them.
 struct ConfigurationWrite {
     int word = 0;
@@ -56,3 +76,7 @@ struct ConfigurationWrite {
 // filter, word 28 (the response time on firmware 0x107, else the bus
 // address), response time, frequency full scale, output minimum and maximum.
 QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware);
+
+// The V5173's words after its flags word and tables: filter, response time,
+// bus address, frequency full scale, limits, hystereses, zero and gain.
+QList<ConfigurationWrite> configuration_5173_writes(const DisplayConfiguration& c);

@@ -33,10 +33,16 @@ qint64 measured_value(qint32 high, qint32 low) {
     return static_cast<qint64>(high) * 65536 + l;
 }
 
-QString measured_text(qint64 value, qint32 decimals) {
+QString measured_text(qint64 value, qint32 decimals, bool leadingZero) {
     if (decimals < 0 || decimals > 3)
         return {};
-    return format_parts(value, decimals);
+    QString text = format_parts(value, decimals);
+    if (!leadingZero && decimals > 0) {
+        const qsizetype zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (text.mid(zero, 2) == QStringLiteral("0."))
+            text.remove(zero, 1);
+    }
+    return text;
 }
 
 QString firmware_text(qint32 word) {

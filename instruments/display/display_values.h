@@ -10,8 +10,9 @@
 qint64 measured_value(qint32 high, qint32 low);
 
 // The measured value with the decimals the instrument reports ("TA"): 0 to 3
-// place the point, anything else shows nothing.
-QString measured_text(qint64 value, qint32 decimals);
+// place the point, anything else shows nothing. Without a leading zero a
+// value below one shows as ".5" (the V5173's display).
+QString measured_text(qint64 value, qint32 decimals, bool leadingZero = true);
 
 // The firmware word as a version: three hexadecimal nibbles, 0x107 is "1.07".
 QString firmware_text(qint32 word);

@@ -11,6 +11,7 @@
 #include "dialogs/sensor_curves.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
+#include "instruments/display/range_window.h"
 #include "instruments/display/status_lamp.h"
 #include "link/link.h"
 #include "link/poll_timer.h"
@@ -48,10 +49,9 @@ void Frm_6281Linear::build() {
 
     QMenuBar* bar = ui->menu_bar();
     QMenu* file = ui->menu(bar, QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
-    mnu_Tabelleoeffnen = ui->action(file, QStringLiteral("mnu_Tabelleöffnen"),
-                                    {"Konfiguration &laden", "&Load configuration table"});
-    mnu_Tabellespeichern = ui->action(file, QStringLiteral("mnu_Tabellespeichern"),
-                                      {"Konfiguration &speichern", "&Save configuration table"});
+    const ConfigurationItems items = configuration_items(ui, file, QStringLiteral("mnu_"));
+    mnu_Tabelleoeffnen = items.open;
+    mnu_Tabellespeichern = items.save;
     connect(mnu_Tabelleoeffnen, &QAction::triggered, this, &Frm_6281Linear::load_configuration);
     connect(mnu_Tabellespeichern, &QAction::triggered, this, &Frm_6281Linear::save_configuration);
 
@@ -245,22 +245,11 @@ QLineEdit* Frm_6281Linear::field(Field which) const {
 }
 
 RangeValue& Frm_6281Linear::value(Field which) {
-    switch (which) {
-    case UE:
-        return m_range.inMin;
-    case OE:
-        return m_range.inMax;
-    case UA:
-        return m_range.outMin;
-    case OA:
-        break;
-    }
-    return m_range.outMax;
+    return m_range.at(which);
 }
 
 void Frm_6281Linear::show_status(const QString& text) {
-    Txt_Bereichsanzeige->setText(text);
-    Txt_Bereichsanzeige->setCursorPosition(0);
+    show_line(Txt_Bereichsanzeige, text);
 }
 
 void Frm_6281Linear::show_caption() {
@@ -444,15 +433,9 @@ void Frm_6281Linear::kind_chosen(InputKind kind) {
     enable_range_controls(false);
     for (QLineEdit* f : {Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA})
         f->setEnabled(true);
-    if (kind != m_range.kind) {
-        const KindDefault& d = m_rules.defaults(kind);
-        load_kind_default(m_range, d);
-        Txt_WertUE->setText(d.inMinText);
-        Txt_WertOE->setText(d.inMaxText);
-        Txt_WertUA->setText(m_range.outMin.text);
-        Txt_WertOA->setText(m_range.outMax.text);
-    }
-    m_range.kind = kind;
+    if (choose_kind(m_range, kind, m_rules))
+        for (const Field f : {UE, OE, UA, OA})
+            field(f)->setText(value(f).text);
     show_caption();
 }
 
@@ -502,28 +485,10 @@ void Frm_6281Linear::check_field(Field which) {
     const bool input = which == UE || which == OE;
     if (input && m_range.kind == InputKind::Temperature)
         return;
-    QLineEdit* f = field(which);
-    RangeValue& v = value(which);
-    v.valid = false;
-    const RangeFieldCheck c =
-        input ? check_input_end(f->text()) : check_display_end(f->text(), m_rules);
     const RangeFieldTexts& texts = range_field_texts();
-    if (c.outcome == RangeFieldCheck::Outcome::NotANumber) {
-        f->setText(c.text);
-        v.value = 0;
-        show_status({});
-        prompts().message(lang(texts.invalid[which]), shared().texts.g_invalid_title,
-                          PromptIcon::Critical);
-        return;
-    }
-    f->setText(c.text);
-    v.value = c.value;
-    v.text = c.text;
-    v.valid = true;
-    if (c.outcome == RangeFieldCheck::Outcome::Adjusted)
-        prompts().message(lang(texts.adjusted[which]), shared().texts.g_adjust_title,
-                          PromptIcon::Information);
-    show_caption();
+    if (check_range_field(field(which), value(which), input, m_rules, texts.invalid[which],
+                          texts.adjusted[which], Txt_Bereichsanzeige))
+        show_caption();
 }
 
 void Frm_6281Linear::check_unit() {
@@ -536,26 +501,20 @@ void Frm_6281Linear::check_unit() {
 
 void Frm_6281Linear::poll() {
     const qint32 firmware = shared().instrument.g_firmware_version;
-    if (firmware < 0x102 || firmware > 0x999) {
-        Txt_Messwert->setText(
-            lang(QStringLiteral("Ab Ver. 1.02"), QStringLiteral("Hence Ver. 1.02")));
-        return;
-    }
-    Shp_TX_RX->set_lit(true);
-    Link& l = link();
-    const qint32& reply = shared().link.g_reply_value;
-    QString text;
-    if (l.send_command(dw::kCmdMeasuredHigh, 0, 5678)) {
-        const qint32 high = reply;
-        if (l.send_command(dw::kCmdMeasuredLow, 0, 1234)) {
-            const qint32 low = reply;
-            // A failed read leaves the box empty, never a stale number.
-            if (l.send_command(dw::kCmdDecimals, 0, 2))
-                text = measured_text(measured_value(high, low), reply);
-        }
-    }
-    Txt_Messwert->setText(text);
-    Shp_TX_RX->set_lit(false);
+    poll_measured_value(Txt_Messwert, Shp_TX_RX, firmware >= 0x102 && firmware <= 0x999,
+                        {"Ab Ver. 1.02", "Hence Ver. 1.02"}, [] {
+                            Link& l = link();
+                            const qint32& reply = shared().link.g_reply_value;
+                            if (!l.send_command(dw::kCmdMeasuredHigh, 0, 5678))
+                                return QString();
+                            const qint32 high = reply;
+                            if (!l.send_command(dw::kCmdMeasuredLow, 0, 1234))
+                                return QString();
+                            const qint32 low = reply;
+                            if (!l.send_command(dw::kCmdDecimals, 0, 2))
+                                return QString();
+                            return measured_text(measured_value(high, low), reply);
+                        });
 }
 
 void Frm_6281Linear::import_data() {

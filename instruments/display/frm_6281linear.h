@@ -60,11 +60,8 @@ private:
     void poll();
     bool key(char letter);
 
-    bool write_linear_table();
     void show_status(const QString& text);
     void show_caption();
-    QString transfer_text(bool ok) const;
-    void transfer_failed_box();
     RangeValue& value(Field which);
     QLineEdit* field(Field which) const;
 

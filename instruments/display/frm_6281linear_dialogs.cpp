@@ -4,20 +4,10 @@
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/frm_6281linear.h"
+#include "instruments/display/range_window.h"
 #include "link/link.h"
 
 namespace dw = display_words;
-
-namespace {
-
-bool range_programmed(const TextPair& question) {
-    return prompts().message(lang(question),
-                             lang(QStringLiteral("Bereich programmiert ?"),
-                                  QStringLiteral("Measuring range programmed ?")),
-                             PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::No;
-}
-
-} // namespace
 
 void Frm_6281Linear::open_limits() {
     const auto busy = m_busy.enter();
@@ -45,20 +35,10 @@ void Frm_6281Linear::open_limits() {
     read(dw::kFlags, false, 0, shared().instrument.g_config_word);
 
     if (c.g_limit_lower == c.g_limit_upper) {
-        prompts().message(lang(QStringLiteral("Das Gerät besitzt momentan noch keinen gültigen "
-                                              "Messbereich. Programmieren Sie zuerst einen "
-                                              "Messbereich"),
-                               QStringLiteral("The instrument has no valid measuring range. "
-                                              "Before this operation, you need to program a "
-                                              "measuring range.")),
-                          lang(QStringLiteral("Messbereich ungültig !"),
-                               QStringLiteral("Invalid measuring range !")));
+        tell_no_valid_range();
         return;
     }
-    if (range_programmed({"Bevor Sie die Grenzwerte programmieren, muss ein gültiger Bereich "
-                          "programmiert sein. Haben Sie einen Bereich programmiert ?",
-                          "Before setting the limit contacts, you need to program a valid "
-                          "measuring range. Did you program a measuring range ?"}))
+    if (ask_range_programmed_for_limits())
         window_registry().show_modal_or_explain(QStringLiteral("Frm_Grenzwerte32"), this);
 }
 
@@ -73,9 +53,6 @@ void Frm_6281Linear::open_output() {
     o.g_output_ma_max = 20.0;
     o.g_output_v_min = 0.0;
     o.g_output_v_max = 0.0;
-    if (range_programmed({"Bevor Sie den Stromausgang programmieren, muss ein gültiger Bereich "
-                          "programmiert sein. Haben Sie einen Bereich programmiert ?",
-                          "Before setting the signal output, you need to program a valid "
-                          "measuring range. Did you program a measuring range ?"}))
+    if (ask_range_programmed_for_output())
         window_registry().show_modal_or_explain(QStringLiteral("Frm_Signalausgang32"), this);
 }

@@ -5,59 +5,11 @@
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/frm_6281linear.h"
+#include "instruments/display/range_window.h"
 #include "link/link.h"
 #include "link/program_run.h"
-#include "link/table_transfer.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace dw = display_words;
-
-namespace {
-
-// Disables the programming button for a run and enables it again however the
-// run ends.
-class ButtonOff {
-public:
-    explicit ButtonOff(QPushButton* button) : m_button(button) { m_button->setEnabled(false); }
-    ~ButtonOff() { m_button->setEnabled(true); }
-    ButtonOff(const ButtonOff&) = delete;
-    ButtonOff& operator=(const ButtonOff&) = delete;
-
-private:
-    QPushButton* m_button;
-};
-
-} // namespace
-
-QString Frm_6281Linear::transfer_text(bool ok) const {
-    return ok ? lang(QStringLiteral("Uebertragung abgeschlossen!"),
-                     QStringLiteral("Transmission completed!"))
-              : lang(QStringLiteral("Uebertragung fehlgeschlagen"),
-                     QStringLiteral("Transmission incomplete"));
-}
-
-void Frm_6281Linear::transfer_failed_box() {
-    show_status(transfer_text(false));
-    prompts().message(lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
-                                          "'Programmieren' erneut"),
-                           QStringLiteral("Transmission incomplete, press button 'program' again")),
-                      transfer_text(false), PromptIcon::Critical);
-}
-
-bool Frm_6281Linear::write_linear_table() {
-    const TableState& t = shared().tables;
-    CurveTransfer how;
-    how.wide = true;
-    how.demoIn = 0;
-    how.demoOut = 10000;
-    how.progress = [this, &t](int i) {
-        show_status(QStringLiteral("E:") + list_print(t.g_table_in[i]) + QStringLiteral(" A:") +
-                    list_print(t.g_table_out[i]));
-    };
-    return write_curve_table(how);
-}
 
 void Frm_6281Linear::program() {
     const auto busy = m_busy.enter();
@@ -123,7 +75,7 @@ void Frm_6281Linear::program() {
     if (!l.g_demo_mode) {
         if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
             run.finish();
-            transfer_failed_box();
+            tell_transfer_failed(Txt_Bereichsanzeige);
             return;
         }
         show_status(transfer_text(true));
@@ -132,11 +84,8 @@ void Frm_6281Linear::program() {
     build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
     // A table that did not go through completely is not taken over: no unit
     // words and no "T7" follow.
-    if (!write_linear_table()) {
-        run.finish();
-        transfer_failed_box();
+    if (!write_tables(run, true, Txt_Bereichsanzeige))
         return;
-    }
     if (run.write_long(dw::kUnit1, m_unit.first) && run.write_long(dw::kUnit2, m_unit.second) &&
         run.lock() && run.finish())
         show_status(transfer_text(true));

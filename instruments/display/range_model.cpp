@@ -44,6 +44,14 @@ void load_kind_default(RangeEdit& edit, const KindDefault& d) {
     edit.outMax = RangeValue::of(d.outMax, QString::number(d.outMax));
 }
 
+bool choose_kind(RangeEdit& edit, InputKind kind, const RangeRules& rules) {
+    const bool changed = kind != edit.kind;
+    if (changed)
+        load_kind_default(edit, rules.defaults(kind));
+    edit.kind = kind;
+    return changed;
+}
+
 bool range_values_possible(const RangeEdit& edit, const RangeRules& rules) {
     for (const RangeValue* v : {&edit.inMin, &edit.inMax, &edit.outMin, &edit.outMax})
         if (v->text.trimmed().isEmpty())
@@ -291,21 +299,27 @@ int decimals_of_flags(int flags) {
     return flags & dw::kDecimalsMask;
 }
 
-QString input_field_text(double value) {
-    return format_fixed(value, 3);
+QString input_field_text(double value, int decimals) {
+    return format_fixed(value, decimals);
 }
 
-RangeEdit read_back_range(int flags, const TableEnds& ends, int frequencyFullScale) {
+RangeEdit read_back_range(int flags, const TableEnds& ends, int frequencyFullScale,
+                          const RangeRules& rules) {
     RangeEdit r;
     r.decimals = decimals_of_flags(flags);
     r.kind = kind_of_flags(flags);
-    const auto input = [](double value) { return RangeValue::of(value, input_field_text(value)); };
+    const auto input = [&rules](double value) {
+        return RangeValue::of(value, input_field_text(value, rules.readBackDecimals));
+    };
     const auto scaled = [&](double full) {
         r.inMin = input(ends.in0 / 10000.0 * full);
         r.inMax = input(ends.in32 / 10000.0 * full);
     };
+    const int code = flags & dw::kKindMask;
+    const bool linear =
+        code == dw::kKindVolt1 || code == dw::kKindVolt10 || code == dw::kKindCurrent;
     bool known = true;
-    switch (flags & dw::kKindMask) {
+    switch (linear || rules.readsBackEveryKind ? code : -1) {
     case dw::kKindVolt1:
         scaled(kVolt1Full);
         break;

@@ -35,6 +35,12 @@ struct RangeEdit {
     QString caption; // the one-line range text
 
     bool all_valid() const { return inMin.valid && inMax.valid && outMin.valid && outMax.valid; }
+    // The four values by their number: 0 UE, 1 OE, 2 UA, 3 OA (the order of
+    // RangeFieldTexts).
+    RangeValue& at(int which) {
+        RangeValue* const values[] = {&inMin, &inMax, &outMin, &outMax};
+        return *values[which];
+    }
 };
 
 // The range a kind option loads when the user switches to it.
@@ -60,11 +66,21 @@ struct RangeRules {
     KindDefault current{4, QStringLiteral("4.00"), 20, QStringLiteral("20.00"), 0, 1000};
     KindDefault frequency{0, QStringLiteral("0.0"), 1000, QStringLiteral("1000.0"), 0, 1000};
 
+    // Reading a range back: the decimals its input fields show, and whether
+    // the temperature and frequency codes are read back with their ends
+    // (otherwise their range shows 0..1 onto 0..10000, as an unknown code's
+    // does, while the code still chooses the kind).
+    int readBackDecimals = 3;
+    bool readsBackEveryKind = true;
+
     const KindDefault& defaults(InputKind kind) const;
 };
 
 // Loads the kind's default range into the four values (all valid).
 void load_kind_default(RangeEdit& edit, const KindDefault& d);
+// The user chose a kind: another kind than the range's own loads its default
+// range. Returns whether the four values changed.
+bool choose_kind(RangeEdit& edit, InputKind kind, const RangeRules& rules);
 
 // --- Checks of the four range fields ------------------------------------------
 
@@ -169,8 +185,10 @@ int decimals_of_flags(int flags);
 // The range that the flags word and the table ends describe. Input values are
 // in the kind's unit (frequency with three decimals); the temperature kind
 // leaves the input values empty and invalid; an unknown kind code reads as the
-// current range 0..1 onto 0..10000. The caption is not built.
-RangeEdit read_back_range(int flags, const TableEnds& ends, int frequencyFullScale);
+// current range 0..1 onto 0..10000. The caption is not built. `rules` say how
+// the generation reads a range back.
+RangeEdit read_back_range(int flags, const TableEnds& ends, int frequencyFullScale,
+                          const RangeRules& rules = {});
 
-// How an input field shows a value read back ("0.200").
-QString input_field_text(double value);
+// How an input field shows a value read back ("0.200"; "0.20" with 2 decimals).
+QString input_field_text(double value, int decimals = 3);

@@ -1,0 +1,200 @@
+#include "instruments/display/range_window.h"
+
+#include "common/controls.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "instruments/display/status_lamp.h"
+#include "link/program_run.h"
+#include "link/table_transfer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+void show_line(QLineEdit* line, const QString& text) {
+    line->setText(text);
+    line->setCursorPosition(0);
+}
+
+ButtonOff::ButtonOff(QPushButton* button) : m_button(button) {
+    m_button->setEnabled(false);
+}
+
+ButtonOff::~ButtonOff() {
+    m_button->setEnabled(true);
+}
+
+bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const RangeRules& rules,
+                       const TextPair& invalid, const TextPair& adjusted, QLineEdit* status) {
+    value.valid = false;
+    const RangeFieldCheck c =
+        input ? check_input_end(field->text()) : check_display_end(field->text(), rules);
+    field->setText(c.text);
+    if (c.outcome == RangeFieldCheck::Outcome::NotANumber) {
+        value.value = 0;
+        show_line(status, {});
+        prompts().message(lang(invalid), shared().texts.g_invalid_title, PromptIcon::Critical);
+        return false;
+    }
+    value.value = c.value;
+    value.text = c.text;
+    value.valid = true;
+    if (c.outcome == RangeFieldCheck::Outcome::Adjusted)
+        prompts().message(lang(adjusted), shared().texts.g_adjust_title, PromptIcon::Information);
+    return true;
+}
+
+QString transfer_text(bool ok) {
+    return ok ? lang(QStringLiteral("Uebertragung abgeschlossen!"),
+                     QStringLiteral("Transmission completed!"))
+              : lang(QStringLiteral("Uebertragung fehlgeschlagen"),
+                     QStringLiteral("Transmission incomplete"));
+}
+
+void tell_transfer_failed(QLineEdit* status) {
+    show_line(status, transfer_text(false));
+    prompts().message(lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
+                                          "'Programmieren' erneut"),
+                           QStringLiteral("Transmission incomplete, press button 'program' again")),
+                      transfer_text(false), PromptIcon::Critical);
+}
+
+bool write_linear_table(bool wide, QLineEdit* status) {
+    const TableState& t = shared().tables;
+    CurveTransfer how;
+    how.wide = wide;
+    how.demoIn = 0;
+    how.demoOut = 10000;
+    how.progress = [status, &t](int i) {
+        show_line(status, QStringLiteral("E:") + list_print(t.g_table_in[i]) +
+                              QStringLiteral(" A:") + list_print(t.g_table_out[i]));
+    };
+    return write_curve_table(how);
+}
+
+bool write_tables(ProgramRun& run, bool wide, QLineEdit* status) {
+    if (!write_linear_table(wide, status)) {
+        run.finish();
+        tell_transfer_failed(status);
+        return false;
+    }
+    show_line(status, transfer_text(true));
+    return true;
+}
+
+void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
+                         const std::function<QString()>& read) {
+    if (!answers) {
+        box->setText(lang(tooOld));
+        return;
+    }
+    lamp->set_lit(true);
+    box->setText(read());
+    lamp->set_lit(false);
+}
+
+void tell_no_valid_range() {
+    prompts().message(lang(QStringLiteral("Das Gerät besitzt momentan noch keinen gültigen "
+                                          "Messbereich. Programmieren Sie zuerst einen "
+                                          "Messbereich"),
+                           QStringLiteral("The instrument has no valid measuring range. Before "
+                                          "this operation, you need to program a measuring "
+                                          "range.")),
+                      lang(QStringLiteral("Messbereich ungültig !"),
+                           QStringLiteral("Invalid measuring range !")));
+}
+
+namespace {
+
+bool range_programmed(const TextPair& question) {
+    return prompts().message(lang(question),
+                             lang(QStringLiteral("Bereich programmiert ?"),
+                                  QStringLiteral("Measuring range programmed ?")),
+                             PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::No;
+}
+
+} // namespace
+
+bool ask_range_programmed_for_limits() {
+    return range_programmed({"Bevor Sie die Grenzwerte programmieren, muss ein gültiger Bereich "
+                             "programmiert sein. Haben Sie einen Bereich programmiert ?",
+                             "Before setting the limit contacts, you need to program a valid "
+                             "measuring range. Did you program a measuring range ?"});
+}
+
+bool ask_range_programmed_for_output() {
+    return range_programmed({"Bevor Sie den Stromausgang programmieren, muss ein gültiger "
+                             "Bereich programmiert sein. Haben Sie einen Bereich programmiert ?",
+                             "Before setting the signal output, you need to program a valid "
+                             "measuring range. Did you program a measuring range ?"});
+}
+
+ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString& prefix) {
+    return {ui->action(file, prefix + QStringLiteral("Tabelleöffnen"),
+                       {"Konfiguration &laden", "&Load configuration table"}),
+            ui->action(file, prefix + QStringLiteral("Tabellespeichern"),
+                       {"Konfiguration &speichern", "&Save configuration table"})};
+}
+
+void save_configuration_file(QWidget* owner, const QString& readoutWindow,
+                             const std::function<void()>& fill) {
+    // The same German question in both languages.
+    prompts().message(
+        QStringLiteral("Ist das Gerät, dessen Konfiguration sie speichern möchten, angeschlossen?"),
+        QStringLiteral("Gerät angeschlossen?"), PromptIcon::Information);
+    // The file holds the configuration as the instrument has it, not the
+    // window's fields.
+    if (!window_registry().show_modal_or_explain(readoutWindow, owner))
+        return;
+    fill();
+    if (!shared().display.g_read_aborted)
+        window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), owner);
+}
+
+bool open_configuration_file(QWidget* owner) {
+    FileExchangeState& exchange = shared().exchange;
+    if (!window_registry().show_modal_or_explain(QStringLiteral("Frm_OpenTabelle"), owner))
+        return false;
+    if (exchange.g_open_cancelled) {
+        exchange.g_open_cancelled = false;
+        return false;
+    }
+    return true;
+}
+
+void tell_configuration_refused(const TextPair& reason) {
+    prompts().message(lang(reason),
+                      lang(QStringLiteral("Konfiguration nicht geladen"),
+                           QStringLiteral("Configuration not loaded")),
+                      PromptIcon::Critical);
+}
+
+void tell_connect_instrument() {
+    prompts().message(lang(QStringLiteral("Daten werden übertragen, Gerät bitte anschliessen und "
+                                          "einschalten!"),
+                           QStringLiteral("Data will be transferred, please connect the "
+                                          "instrument and turn it on!")),
+                      lang(QStringLiteral("Gerät einschalten und verbinden"),
+                           QStringLiteral("Connect and activate the instrument")),
+                      PromptIcon::Information);
+}
+
+bool ask_overwrite_configuration() {
+    return prompts().message(lang(QStringLiteral("Die im Gerät gespeicherten Konfigurationsdaten "
+                                                 "werden überschrieben, weiterfahren?"),
+                                  QStringLiteral("This function owerwrites the configuration "
+                                                 "data of the instrument, continue?")),
+                             lang(QStringLiteral("Konfigurationsdaten überschreiben?"),
+                                  QStringLiteral("Overwrite configuration data?")),
+                             PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void write_configuration_words(ProgramRun& run, const QList<ConfigurationWrite>& writes,
+                               QLineEdit* status) {
+    for (const ConfigurationWrite& w : writes)
+        if (!(w.wide ? run.write_long(w.word, w.value) : run.write(w.word, w.value)))
+            break;
+    run.lock();
+    if (!run.finish())
+        show_line(status, transfer_text(false));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "common/texts.h"
+#include "instruments/display/configuration_record.h"
+#include "instruments/display/range_model.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Controls;
+class ProgramRun;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+class StatusLamp;
+
+// What the display range windows share besides the range model: the check of
+// a range field, the status line and boxes of a table transfer, the questions
+// around the limit dialog and the steps of the configuration exchange with
+// table files. The generations differ in their words and sequences, which
+// stay in their windows.
+
+// Shows a text in a one-line status field from its start.
+void show_line(QLineEdit* line, const QString& text);
+
+// Keeps a button disabled for a run and enables it again however the run ends.
+class ButtonOff {
+public:
+    explicit ButtonOff(QPushButton* button);
+    ~ButtonOff();
+    ButtonOff(const ButtonOff&) = delete;
+    ButtonOff& operator=(const ButtonOff&) = delete;
+
+private:
+    QPushButton* m_button;
+};
+
+// --- Range fields --------------------------------------------------------------
+
+// The check of a range field as it loses the focus (an input end when `input`,
+// a display end otherwise, within `rules`). A text that is no number leaves
+// "0" in the field, the value unchecked, the status line empty and the box
+// `invalid`; a value beyond its bounds is adjusted with the box `adjusted`.
+// Returns whether the field holds a checked value; the window then rebuilds
+// its caption.
+bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const RangeRules& rules,
+                       const TextPair& invalid, const TextPair& adjusted, QLineEdit* status);
+
+// --- Table transfer --------------------------------------------------------------
+
+// "Uebertragung abgeschlossen!" or "Uebertragung fehlgeschlagen", in the language.
+QString transfer_text(bool ok);
+// The status line and the box of a transfer that did not go through.
+void tell_transfer_failed(QLineEdit* status);
+// Writes the shared tables into words 62 .. 94 and 95 .. 127 with read-back
+// (32-bit words when `wide`), each point shown in the status line once it went
+// through ("E: 2250 A: 225"). True when all 33 pairs went through.
+bool write_linear_table(bool wide, QLineEdit* status);
+// The same as a step of a run. A table that does not go through completely is
+// not taken over: the run ends there (no further word, no "T7") with the
+// status line and box of a failed transfer. Returns whether the run goes on.
+bool write_tables(ProgramRun& run, bool wide, QLineEdit* status);
+
+// --- Measured value --------------------------------------------------------------
+
+// One measured-value poll. When the firmware does not answer (`answers`
+// false) the box shows `tooOld` and nothing is sent; otherwise the lamp
+// lights while `read` talks to the instrument, and the box shows what it
+// returns (nothing after a failed read, never a stale number).
+void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
+                         const std::function<QString()>& read);
+
+// --- Limit dialog --------------------------------------------------------------
+
+// The instrument holds no range yet (its display ends are equal).
+void tell_no_valid_range();
+// Whether a range has been programmed before the limit contacts are set;
+// true unless the user answers No.
+bool ask_range_programmed_for_limits();
+// The same question before the output signal is set.
+bool ask_range_programmed_for_output();
+
+// --- Configuration exchange ------------------------------------------------------
+
+// The two items of a range window's File menu, named `prefix` +
+// "Tabelleöffnen" and "Tabellespeichern" (the generations spell the prefix
+// differently).
+struct ConfigurationItems {
+    QAction* open;
+    QAction* save;
+};
+ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString& prefix);
+
+// Saving: asks that the instrument be connected, lets `readoutWindow` read its
+// configuration into the shared values, then `fill` puts it into the
+// parameter block; the save dialog follows unless the read-out failed or was
+// cancelled.
+void save_configuration_file(QWidget* owner, const QString& readoutWindow,
+                             const std::function<void()>& fill);
+// Loading: shows the open dialog. True when a file was loaded; a cancelled
+// open is taken back and changes nothing.
+bool open_configuration_file(QWidget* owner);
+// A loaded file whose configuration is not taken: why, in a box; nothing is sent.
+void tell_configuration_refused(const TextPair& reason);
+// Before a loaded configuration goes into the instrument.
+void tell_connect_instrument();
+// True when the user lets the loaded configuration overwrite the instrument's.
+bool ask_overwrite_configuration();
+// The configuration words of a load after its tables, then "T7"; a run that
+// stopped on the way says so in the status line.
+void write_configuration_words(ProgramRun& run, const QList<ConfigurationWrite>& writes,
+                               QLineEdit* status);
