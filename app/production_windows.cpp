@@ -22,6 +22,7 @@
 #include "instruments/conductivity/frm_6307initialisieren.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
+#include "instruments/display/frm_5173linear.h"
 #include "instruments/display/frm_5376modbus.h"
 #include "instruments/display/frm_6281.h"
 #include "instruments/display/frm_6281initialisieren.h"
@@ -53,6 +54,7 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5173>(registry, "Frm_5173");
     add<Frm_5173Geraetedatenlesen>(registry, "Frm_5173Gerätedatenlesen");
     add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
+    add<Frm_5173Linear>(registry, "Frm_5173Linear");
     add<Frm_5281Geraetedatenlesen>(registry, "Frm_5281Gerätedatenlesen");
     add<Frm_6281>(registry, "Frm_6281");
     add<Frm_6281Geraetedatenlesen>(registry, "Frm_6281Gerätedatenlesen");

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -55,6 +56,53 @@ TEST_F(DisplayPty, TheMenuItemOpensFrm6281WhichIdentifiesTheInstrument) {
     ASSERT_GE(log.size(), 5);
     EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("T8 "))) << "the menu's unlock";
     EXPECT_EQ(log.mid(1, 2), (QStringList{"r0", "r0"}));
+    for (const SimFrame& f : sim.frames())
+        EXPECT_TRUE(f.valid);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(DisplayPty, AV5173OpensItsRangeWindowAndProgramsIt) {
+    sim.setWord(19, 5173);  // the model number as a plain decimal
+    sim.setWord(1, 0x0021); // current, one decimal
+    sim.setWord(22, 0x106);
+    sim.setWord(20, 8);
+    sim.setWord(62, 2000);
+    sim.setWord(94, 10000);
+    sim.setWord(95, 0);
+    sim.setWord(127, 2000);
+    // The V5173 takes its flags word through "T4" with the value.
+    sim.onCommand(QStringLiteral("T4"), [this](const SimFrame& f) {
+        sim.setWord(1, f.value);
+        return std::optional<SimReply>(SimReply::ack());
+    });
+
+    QString status;
+    QString range;
+    QString programmed;
+    host.onShow(QStringLiteral("Frm_5173"), [&](QDialog* w) {
+        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
+        trigger(w, "Mnu_Linear");
+    });
+    host.onShow(QStringLiteral("Frm_5173Linear"), [&](QDialog* w) {
+        range = find_child<QLineEdit>(w, "Txt_Bereichsanzeige")->text();
+        enter_text(w, "Txt_WertOA", "1500");
+        sim.clearLog();
+        click(w, "But_Programmieren");
+        programmed = find_child<QLineEdit>(w, "Txt_Bereichsanzeige")->text();
+    });
+
+    Frm_Haupt main;
+    trigger(&main, "Mnu_GerätetypV5173");
+
+    EXPECT_EQ(host.opened(), (QStringList{"Frm_5173", "Frm_5173Linear"}));
+    EXPECT_EQ(status, QStringLiteral("Kommunikation läuft, Gerät identifiziert"));
+    EXPECT_EQ(range, QStringLiteral("4.00mA bis 20.00mA entspricht 0.0 bis 200.0"));
+    EXPECT_EQ(programmed, QStringLiteral("Uebertragung abgeschlossen!"));
+    const QStringList log = word_log(sim.frames(), true);
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.mid(1, 3), (QStringList{"r1", "T4 33", "r1"}));
+    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
+    EXPECT_EQ(sim.word(127), 1500);
     for (const SimFrame& f : sim.frames())
         EXPECT_TRUE(f.valid);
     EXPECT_TRUE(boxes.shown().isEmpty());

@@ -1,6 +1,6 @@
 #include "support/word_log.h"
 
-QStringList word_log(const QList<SimFrame>& frames) {
+QStringList word_log(const QList<SimFrame>& frames, bool t4WritesFlags) {
     QStringList out;
     int address = 0;
     for (const SimFrame& f : frames) {
@@ -13,7 +13,7 @@ QStringList word_log(const QList<SimFrame>& frames) {
             out << QStringLiteral("r") + a;
         else if (f.command == QLatin1String("T3"))
             out << QStringLiteral("W") + a + QLatin1Char('=') + QString::number(f.value);
-        else if (f.command == QLatin1String("T4"))
+        else if (f.command == QLatin1String("T4") && !t4WritesFlags)
             out << QStringLiteral("R") + a;
         else
             out << f.command + QLatin1Char(' ') + QString::number(f.value);

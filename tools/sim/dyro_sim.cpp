@@ -8,7 +8,8 @@
 // instrument's memory (word 0 holds the model number, 0x6281 for example).
 // The measured value (default 1234567/2) answers the display instruments'
 // "TC"/"TB" (its high and low 16 bits), "T9" (its low 16 bits) and "TA" (its
-// decimals).
+// decimals). An instrument whose word 19 holds 0x5173 (or 5173) takes "T4"
+// with a value as a write of its flags word 1, as the V5173 does.
 // With --link the device is also reachable under PATH (a symbolic link).
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
     answer("TB", measured);
     answer("T9", measured);
     answer("TA", decimals);
+    // A V5173 (word 19) takes its flags word through "T4" with the value.
+    instrument->onCommand(QStringLiteral("T4"), [instrument](const SimFrame& f) {
+        const qint32 model = instrument->word(19);
+        if (model != 0x5173 && model != 5173)
+            return std::optional<SimReply>();
+        instrument->setWord(1, f.value);
+        return std::optional<SimReply>(SimReply::ack());
+    });
 
     PtyPair line;
     if (!line.isValid()) {

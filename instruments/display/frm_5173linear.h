@@ -1,0 +1,117 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "common/texts.h"
+#include "instruments/display/linear_5173.h"
+#include "instruments/display/range_model.h"
+
+#include <QDialog>
+
+class Controls;
+class PollTimer;
+class ProgramRun;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class StatusLamp;
+
+// The linear range window of the V5173: reads the instrument's range and
+// display settings, programs a new linear range (with decimal point, display
+// mode, filter and an optional five-digit display) as two 33-point tables with
+// read-back, polls the measured value, opens the limit-contact dialog and
+// exchanges the whole configuration with table files.
+class Frm_5173Linear : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 3500;
+
+    explicit Frm_5173Linear(QWidget* owner);
+
+    const RangeEdit& range() const { return m_range; }
+
+private:
+    enum Field { UE, OE, UA, OA };
+    // Which texts the display fields' invalid-entry boxes show: the first set
+    // until the five-digit box is used, then those of the mode chosen.
+    enum class DisplayTexts { Opening, FourDigit, FiveDigit };
+
+    void build();
+    void load();
+    // The range that g_config_word and the table ends describe, in the
+    // fields, options and caption.
+    void show_range(const TableEnds& ends);
+
+    // Controls' rules.
+    void kind_chosen(InputKind kind);
+    void enter_kind_state(InputKind kind);
+    void decimals_chosen(int decimals);
+    void select_decimals(int decimals);
+    void select_mode(DisplayMode mode);
+    void filter_moved(int position);
+    void set_filter(qint32 filter);
+    void five_digit_clicked();
+    void set_five_digit(bool on);
+    void check_field(Field which);
+    TextPair invalid_display_text(Field which) const;
+
+    // Instrument actions.
+    void program();
+    // A step of programming and of loading a configuration: the flags word
+    // ("T4") with its read-back. Returns whether the run goes on; a failure
+    // has been told.
+    bool write_flags(ProgramRun& run, qint32 flags);
+    void poll();
+    void open_limits();
+    void save_configuration();
+    void load_configuration();
+    void leave();
+
+    void show_status(const QString& text);
+    void show_caption();
+    RangeValue& value(Field which);
+    QLineEdit* field(Field which) const;
+    void show_fields();
+
+    Controls* ui;
+    RangeRules m_rules;
+    RangeEdit m_range;
+    BusyFlag m_busy;
+    PollTimer* Tmr_Messwert = nullptr;
+
+    bool m_fiveDigit = false;
+    DisplayTexts m_displayTexts = DisplayTexts::Opening;
+    DisplayMode m_mode = DisplayMode::Actual;
+
+    QLineEdit* Txt_WertUE;
+    QLineEdit* Txt_WertOE;
+    QLineEdit* Txt_WertUA;
+    QLineEdit* Txt_WertOA;
+    QLineEdit* Txt_Bereichsanzeige;
+    QLineEdit* Txt_Messwert;
+    QLabel* Lbl_Anzeige;
+    QRadioButton* Opt_V;
+    QRadioButton* Opt_mA;
+    QRadioButton* Opt_temp;
+    QRadioButton* Opt_Hz;
+    QRadioButton* Opt_1P0000;
+    QRadioButton* Opt_1P000;
+    QRadioButton* Opt_10P00;
+    QRadioButton* Opt_100P0;
+    QRadioButton* Opt_1000;
+    QRadioButton* Opt_Ist;
+    QRadioButton* Opt_Min;
+    QRadioButton* Opt_Max;
+    QCheckBox* Chk_5digit;
+    QScrollBar* Scr_Geschwindigkeit;
+    StatusLamp* Shp_TX_RX;
+    QPushButton* But_Programmieren;
+    QPushButton* But_Grenzwerte;
+    QPushButton* But_Beenden;
+    QAction* Mnu_Tabelleoeffnen;
+    QAction* Mnu_Tabellespeichern;
+};

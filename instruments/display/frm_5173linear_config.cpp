@@ -1,0 +1,66 @@
+#include "common/shared.h"
+#include "instruments/display/configuration_record.h"
+#include "instruments/display/display_shared.h"
+#include "instruments/display/display_words_5173.h"
+#include "instruments/display/frm_5173linear.h"
+#include "instruments/display/range_window.h"
+#include "link/program_run.h"
+
+#include <QPushButton>
+#include <algorithm>
+
+// The File menu exchanges the instrument's whole configuration, both tables
+// and the eleven configuration values, with a curve table file.
+
+namespace w = words5173;
+
+void Frm_5173Linear::save_configuration() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const PollingOff polling;
+    const ButtonOff button(But_Programmieren);
+    save_configuration_file(this, QStringLiteral("Frm_5173Gerätedatenlesen"), [] {
+        const auto elements = configuration_5173_elements(configuration_from_shared());
+        std::copy(elements.begin(), elements.end(), shared().tables.g_table_params.begin());
+    });
+}
+
+void Frm_5173Linear::load_configuration() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const PollingOff polling;
+    if (!open_configuration_file(this))
+        return;
+    // Only a complete configuration whose values fit their words goes into
+    // the instrument.
+    const TableState& t = shared().tables;
+    const ConfigurationRead read = configuration_5173_from_elements(
+        t.g_table_params, shared().exchange.g_table_params_read, configuration_from_shared());
+    if (!read.configuration) {
+        tell_configuration_refused(read.error);
+        return;
+    }
+    const DisplayConfiguration& c = *read.configuration;
+    tell_connect_instrument();
+    const ButtonOff button(But_Programmieren);
+
+    // A loaded range is shown as a four-digit one: the file does not tell
+    // the offset of a five-digit display.
+    set_five_digit(false);
+    set_limit_words();
+    shared().limits.g_contact_response_time_addr = w::kResponseTime;
+    configuration_to_shared(c);
+    set_filter(c.filter);
+    show_range({t.g_table_in[0], t.g_table_in[32], t.g_table_out[0], t.g_table_out[32]});
+
+    if (!ask_overwrite_configuration())
+        return;
+
+    ProgramRun run;
+    if (!run.unlock() || !write_flags(run, c.flags) ||
+        !write_tables(run, false, Txt_Bereichsanzeige))
+        return;
+    write_configuration_words(run, configuration_5173_writes(c), Txt_Bereichsanzeige);
+}

@@ -1,0 +1,171 @@
+#include "common/linear_tables.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "instruments/display/display_shared.h"
+#include "instruments/display/display_values.h"
+#include "instruments/display/display_words_5173.h"
+#include "instruments/display/frm_5173linear.h"
+#include "instruments/display/range_window.h"
+#include "link/link.h"
+#include "link/program_run.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace w = words5173;
+
+namespace {
+
+void tell_range_message(const RangeMessage& m, PromptIcon icon = PromptIcon::Critical) {
+    prompts().message(lang(m.text), lang(m.title), icon);
+}
+
+void tell_read_failed() {
+    prompts().message(shared().link.g_last_error_text, shared().texts.g_txt_comm_error);
+}
+
+} // namespace
+
+bool Frm_5173Linear::write_flags(ProgramRun& run, qint32 flags) {
+    LinkState& l = shared().link;
+    if (!run.command(w::kCmdWriteFlags, flags))
+        return false;
+    show_status({});
+    l.g_reply_value = -1;
+    if (!run.read(w::kFlags, 0))
+        return false;
+    if (!l.g_demo_mode) {
+        // A flags word the instrument did not take ends the run before its
+        // tables: nothing else changes, and no "T7" follows.
+        if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
+            run.finish();
+            tell_transfer_failed(Txt_Bereichsanzeige);
+            return false;
+        }
+        show_status(transfer_text(true));
+    }
+    return true;
+}
+
+void Frm_5173Linear::program() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const PollingOff polling;
+    LinkState& l = shared().link;
+
+    // A five-digit range goes into the table shifted by 1000 k parts; the
+    // fields keep what the user typed.
+    RangeEdit shifted = m_range;
+    qint32 k = 0;
+    if (m_fiveDigit) {
+        if (!five_digit_span_fits(m_range.outMin.value, m_range.outMax.value)) {
+            prompts().message(
+                lang(QStringLiteral("Die Differenz zwischen 'Ausgang Maximum' und "
+                                    "'Ausgang Minimum' ist grösser als 12000 "
+                                    "Teile!"),
+                     QStringLiteral("The difference between maximum output and "
+                                    "minimum output is larger than 12000 display "
+                                    "parts!")),
+                lang(QStringLiteral("Differenz zu gross"), QStringLiteral("Difference too large")),
+                PromptIcon::Critical);
+            return;
+        }
+        k = five_digit_k(m_range.outMin.value);
+        shifted.outMin.value -= 1000.0 * k;
+        shifted.outMax.value -= 1000.0 * k;
+    }
+
+    const ButtonOff button(But_Programmieren);
+    ProgramRun run;
+    if (!run.unlock())
+        return;
+    // A field that did not pass its check stops the run without a word.
+    if (!m_range.all_valid())
+        return;
+    bool emptyField = false;
+    for (const Field f : {UE, OE, UA, OA})
+        emptyField = emptyField || field(f)->text().trimmed().isEmpty();
+    if (emptyField || !range_values_possible(shifted, m_rules)) {
+        run.finish();
+        tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
+        return;
+    }
+
+    // The instrument's own bits of the flags word stay as they are.
+    InstrumentState& in = shared().instrument;
+    if (link().read_word(w::kFlags, 1423))
+        in.g_config_word = l.g_reply_value;
+    else
+        tell_read_failed();
+
+    // Temperature and frequency ranges are programmed elsewhere: nothing of
+    // them is written here.
+    if (m_range.kind == InputKind::Temperature || m_range.kind == InputKind::Frequency) {
+        run.finish();
+        return;
+    }
+    const RangeChoice choice = choose_range(shifted, m_rules);
+    if (!choice.accepted()) {
+        run.finish();
+        tell_range_message(range_refusal_message(choice.refusal));
+        return;
+    }
+    if (choice.reducedAccuracy)
+        tell_range_message(reduced_accuracy_message(), PromptIcon::Information);
+    const qint32 flags =
+        range_flags_5173(in.g_config_word, m_range.decimals, choice.kindCode, m_mode);
+    const RangeEndpoints e = range_endpoints(shifted, choice);
+
+    if (!write_flags(run, flags))
+        return;
+    build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
+    if (!write_tables(run, false, Txt_Bereichsanzeige))
+        return;
+    if (m_fiveDigit)
+        run.write(w::kLimit1, 100 * k);
+    in.g_display_filter = filter_of_position(Scr_Geschwindigkeit->value());
+    run.write(w::kFilter, in.g_display_filter);
+    run.lock();
+    if (!run.finish())
+        show_status(transfer_text(false));
+}
+
+void Frm_5173Linear::open_limits() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const PollingOff polling;
+    LimitDialogContext& c = shared().limits;
+    c.g_hysteresis_locked = false;
+    set_limit_words();
+    c.g_contact_response_time_addr = w::kResponseTime;
+    c.g_device_type = w::kType5173Decimal;
+
+    // A failed read is told and leaves the value as it was.
+    const auto read = [](int word, qint32 demo, qint32& into) {
+        if (link().read_word(word, demo))
+            into = shared().link.g_reply_value;
+        else
+            tell_read_failed();
+    };
+    read(w::kTableOut, -1999, c.g_limit_lower);
+    read(w::kTableOutLast, 10000, c.g_limit_upper);
+    read(w::kFlags, 0, shared().instrument.g_config_word);
+    read(w::kLimit1, 1000, c.g_limit1);
+    c.g_limit1 = limit_within(c.g_limit1, c.g_limit_lower, c.g_limit_upper);
+    read(w::kLimit2, 5000, c.g_limit2);
+    c.g_limit2 = limit_within(c.g_limit2, c.g_limit_lower, c.g_limit_upper);
+    read(w::kHysteresis1, 5, c.g_limit_hyst1);
+    c.g_limit_hyst1 = hysteresis_within(c.g_limit_hyst1);
+    read(w::kHysteresis2, 5, c.g_limit_hyst2);
+    c.g_limit_hyst2 = hysteresis_within(c.g_limit_hyst2);
+
+    if (c.g_limit_lower == c.g_limit_upper) {
+        tell_no_valid_range();
+        return;
+    }
+    if (ask_range_programmed_for_limits())
+        window_registry().show_modal_or_explain(QStringLiteral("Frm_Grenzwerte"), this);
+}
