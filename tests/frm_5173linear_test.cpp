@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -322,6 +323,19 @@ TEST_F(Linear5173, KindOptions) {
     click(w.get(), "Opt_mA");
     EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("12.00"));
     EXPECT_EQ(programmed(w.get()).at(2), QStringLiteral("T4 35")); // 0x23
+}
+
+TEST_F(Linear5173, EnterInAFieldProgramsWhatTheFieldShows) {
+    auto w = openWindow();
+    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "5");
+    sim.clearLog();
+    QTest::keyClick(find_child<QLineEdit>(w.get(), "Txt_WertOE"), Qt::Key_Return);
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("5.00"));
+    const QStringList ops = log();
+    ASSERT_GE(ops.size(), 3);
+    EXPECT_EQ(ops.at(2), QStringLiteral("T4 19")) << "the 10 V range of 0.2 .. 5 V";
+    EXPECT_EQ(sim.word(94), 5000);
+    EXPECT_EQ(ops.last(), QStringLiteral("T7 0"));
 }
 
 TEST_F(Linear5173, TemperatureAndFrequencyRangesAreNotProgrammedHere) {

@@ -253,8 +253,11 @@ void Frm_5173Linear::build() {
     connect(Opt_Max, &QRadioButton::clicked, this, [this] { select_mode(DisplayMode::Maximum); });
     connect(Chk_5digit, &QCheckBox::clicked, this, &Frm_5173Linear::five_digit_clicked);
     connect(Scr_Geschwindigkeit, &QScrollBar::valueChanged, this, &Frm_5173Linear::filter_moved);
+    // Enter programs (the default button) what the field shows: its check
+    // runs first.
     for (const Field f : {UE, OE, UA, OA})
-        EntryField::watch(field(f), [this, f] { check_field(f); });
+        EntryField::watch(
+            field(f), [this, f] { check_field(f); }, true);
 
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_5173Linear::program);
     connect(But_Grenzwerte, &QPushButton::clicked, this, &Frm_5173Linear::open_limits);

@@ -31,18 +31,16 @@ void Frm_5173Linear::load_configuration() {
     if (!busy)
         return;
     const PollingOff polling;
-    if (!open_configuration_file(this))
-        return;
     // Only a complete configuration whose values fit their words goes into
     // the instrument.
-    const TableState& t = shared().tables;
-    const ConfigurationRead read = configuration_5173_from_elements(
-        t.g_table_params, shared().exchange.g_table_params_read, configuration_from_shared());
-    if (!read.configuration) {
-        tell_configuration_refused(read.error);
+    const std::optional<DisplayConfiguration> loaded =
+        open_configuration_file(this, [](std::span<const qint32> elements, int present) {
+            return configuration_5173_from_elements(elements, present, configuration_from_shared());
+        });
+    if (!loaded)
         return;
-    }
-    const DisplayConfiguration& c = *read.configuration;
+    const DisplayConfiguration& c = *loaded;
+    const TableState& t = shared().tables;
     tell_connect_instrument();
     const ButtonOff button(But_Programmieren);
 

@@ -28,18 +28,14 @@ void Frm_6281Linear::load_configuration() {
     if (!busy)
         return;
     const PollingOff polling;
-    if (!open_configuration_file(this))
-        return;
     // Only what the file holds, each value within what its word takes, goes
     // into the instrument.
-    const TableState& t = shared().tables;
-    const ConfigurationRead read =
-        configuration_from_elements(t.g_table_params, shared().exchange.g_table_params_read);
-    if (!read.configuration) {
-        tell_configuration_refused(read.error);
+    const std::optional<DisplayConfiguration> loaded =
+        open_configuration_file(this, configuration_from_elements);
+    if (!loaded)
         return;
-    }
-    const DisplayConfiguration& c = *read.configuration;
+    const DisplayConfiguration& c = *loaded;
+    const TableState& t = shared().tables;
     tell_connect_instrument();
 
     m_ends = {t.g_table_in[0], t.g_table_in[32], t.g_table_out[0], t.g_table_out[32]};

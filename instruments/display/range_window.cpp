@@ -151,22 +151,22 @@ void save_configuration_file(QWidget* owner, const QString& readoutWindow,
         window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), owner);
 }
 
-bool open_configuration_file(QWidget* owner) {
+std::optional<DisplayConfiguration> open_configuration_file(
+    QWidget* owner, const std::function<ConfigurationRead(std::span<const qint32>, int)>& read) {
     FileExchangeState& exchange = shared().exchange;
     if (!window_registry().show_modal_or_explain(QStringLiteral("Frm_OpenTabelle"), owner))
-        return false;
+        return std::nullopt;
     if (exchange.g_open_cancelled) {
         exchange.g_open_cancelled = false;
-        return false;
+        return std::nullopt;
     }
-    return true;
-}
-
-void tell_configuration_refused(const TextPair& reason) {
-    prompts().message(lang(reason),
-                      lang(QStringLiteral("Konfiguration nicht geladen"),
-                           QStringLiteral("Configuration not loaded")),
-                      PromptIcon::Critical);
+    const ConfigurationRead r = read(shared().tables.g_table_params, exchange.g_table_params_read);
+    if (!r.configuration)
+        prompts().message(lang(r.error),
+                          lang(QStringLiteral("Konfiguration nicht geladen"),
+                               QStringLiteral("Configuration not loaded")),
+                          PromptIcon::Critical);
+    return r.configuration;
 }
 
 void tell_connect_instrument() {

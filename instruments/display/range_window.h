@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <span>
 
 class Controls;
 class ProgramRun;
@@ -100,11 +102,13 @@ ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString&
 // cancelled.
 void save_configuration_file(QWidget* owner, const QString& readoutWindow,
                              const std::function<void()>& fill);
-// Loading: shows the open dialog. True when a file was loaded; a cancelled
-// open is taken back and changes nothing.
-bool open_configuration_file(QWidget* owner);
-// A loaded file whose configuration is not taken: why, in a box; nothing is sent.
-void tell_configuration_refused(const TextPair& reason);
+// Loading: shows the open dialog and reads the file's parameter block with
+// `read` (the elements and how many the file held). A cancelled open changes
+// nothing; a configuration that `read` refuses is told in a box, and nothing
+// is sent. The configuration when one was loaded.
+std::optional<DisplayConfiguration>
+open_configuration_file(QWidget* owner,
+                        const std::function<ConfigurationRead(std::span<const qint32>, int)>& read);
 // Before a loaded configuration goes into the instrument.
 void tell_connect_instrument();
 // True when the user lets the loaded configuration overwrite the instrument's.
