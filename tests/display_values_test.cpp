@@ -205,4 +205,53 @@ TEST(DisplayConfigurationRecord, WriteOrderAndTheResponseWordOfFirmware107) {
     EXPECT_EQ(old.at(11), (ConfigurationWrite{29, 12, false}));
 }
 
+TEST(DisplayConfigurationRecord, SixteenBitWordsHoldTheLimitsAndPointsOfTheV5281) {
+    DisplayConfiguration c;
+    c.limit1 = 6;
+    for (const ConfigurationWrite& x : configuration_writes(c, 0x210, false))
+        EXPECT_FALSE(x.wide) << x.word;
+
+    TableState t;
+    const auto base = configuration_elements(c);
+    std::copy(base.begin(), base.end(), t.g_table_params.begin());
+    const struct {
+        int element; // -1: none changed
+        qint32 value;
+        int inPoint; // -1: none changed
+        int outPoint;
+        qint32 point;
+        bool wideOk;
+        bool narrowOk;
+        const char* named; // in the refusal
+    } cases[] = {
+        {-1, 0, -1, -1, 0, true, true, ""},
+        {5, -70000, -1, -1, 0, true, false, "-70000"},
+        {8, 32767, -1, -1, 0, true, true, ""},
+        {7, 32768, -1, -1, 0, true, false, "32768"},
+        {-1, 0, 3, -1, 40000, true, false, "input point 3 of the file (40000)"},
+        {-1, 0, -1, 32, -32769, true, false, "display point 32 of the file (-32769)"},
+        {-1, 0, 0, -1, -32768, true, true, ""},
+    };
+    for (const auto& k : cases) {
+        TableState f = t;
+        if (k.element >= 0)
+            f.g_table_params[k.element] = k.value;
+        if (k.inPoint >= 0)
+            f.g_table_in[k.inPoint] = k.point;
+        if (k.outPoint >= 0)
+            f.g_table_out[k.outPoint] = k.point;
+        EXPECT_EQ(configuration_from_table(f, 101, true).configuration.has_value(), k.wideOk)
+            << k.named;
+        const ConfigurationRead narrow = configuration_from_table(f, 101, false);
+        EXPECT_EQ(narrow.configuration.has_value(), k.narrowOk) << k.named;
+        if (!k.narrowOk) {
+            EXPECT_TRUE(narrow.error.en.contains(QString::fromUtf8(k.named)))
+                << narrow.error.en.toStdString();
+            EXPECT_TRUE(narrow.error.de.endsWith(QStringLiteral("Es wurde nichts übertragen.")));
+        }
+    }
+    // A file without its parameter block is refused before its points are looked at.
+    EXPECT_FALSE(configuration_from_table(t, 0, false).configuration);
+}
+
 } // namespace

@@ -50,6 +50,25 @@ const Element kLayout6281[kConfigurationElements] = {
     {&C::outputMax100, "Signalausgang Maximum", "output maximum", kS16Low, kS16High},
 };
 
+// The V5281/V5376 keeps limits and hystereses in 16-bit words.
+const Element kLayout5281[kConfigurationElements] = {
+    kLayout6281[0],
+    kLayout6281[1],
+    kLayout6281[2],
+    kLayout6281[3],
+    kLayout6281[4],
+    {&C::limit1, "Grenzwert 1", "limit contact 1", kS16Low, kS16High},
+    {&C::limit2, "Grenzwert 2", "limit contact 2", kS16Low, kS16High},
+    {&C::hysteresis1, "Hysterese 1", "hysteresis 1", kS16Low, kS16High},
+    {&C::hysteresis2, "Hysterese 2", "hysteresis 2", kS16Low, kS16High},
+    kLayout6281[9],
+    kLayout6281[10],
+    kLayout6281[11],
+    kLayout6281[12],
+    kLayout6281[13],
+    kLayout6281[14],
+};
+
 // The V5173 keeps every value in 16 bits. The filter, bus address, response
 // time and full scale take any number: loading puts them within bounds.
 const Element kLayout5173[kConfiguration5173Elements] = {
@@ -58,10 +77,10 @@ const Element kLayout5173[kConfiguration5173Elements] = {
     kLayout6281[2],
     {nullptr, "", "", kS32Low, kS32High},
     {nullptr, "", "", kS32Low, kS32High},
-    {&C::limit1, "Grenzwert 1", "limit contact 1", kS16Low, kS16High},
-    {&C::limit2, "Grenzwert 2", "limit contact 2", kS16Low, kS16High},
-    {&C::hysteresis1, "Hysterese 1", "hysteresis 1", kS16Low, kS16High},
-    {&C::hysteresis2, "Hysterese 2", "hysteresis 2", kS16Low, kS16High},
+    kLayout5281[5],
+    kLayout5281[6],
+    kLayout5281[7],
+    kLayout5281[8],
     {&C::filter, "Anzeigegeschwindigkeit", "refresh rate", kS32Low, kS32High},
     {&C::busAddress, "Busadresse", "bus address", kS32Low, kS32High},
     {&C::responseTime, "Reaktionszeit der Kontakte", "response time contacts", kS32Low, kS32High},
@@ -116,8 +135,11 @@ std::array<qint32, kConfigurationElements> configuration_elements(const DisplayC
     return elements_of(c, kLayout6281);
 }
 
-ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present) {
-    return read_elements(elements, present, kLayout6281, {});
+ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present,
+                                              bool wide) {
+    if (wide)
+        return read_elements(elements, present, kLayout6281, {});
+    return read_elements(elements, present, kLayout5281, {});
 }
 
 std::array<qint32, kConfiguration5173Elements>
@@ -141,7 +163,47 @@ ConfigurationRead configuration_5173_from_elements(std::span<const qint32> eleme
     return r;
 }
 
-QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware) {
+std::optional<TextPair> narrow_table_refusal(std::span<const qint32> in,
+                                             std::span<const qint32> out) {
+    const auto refuse = [](const char* de, const char* en, size_t point, qint32 value) {
+        return TextPair{QStringLiteral("Der %1 %2 der Datei (%3) liegt ausserhalb von %4 bis %5. "
+                                       "Es wurde nichts übertragen.")
+                            .arg(QString::fromUtf8(de))
+                            .arg(point)
+                            .arg(value)
+                            .arg(kS16Low)
+                            .arg(kS16High),
+                        QStringLiteral("The %1 %2 of the file (%3) lies outside %4 to %5. "
+                                       "Nothing was transferred.")
+                            .arg(QString::fromUtf8(en))
+                            .arg(point)
+                            .arg(value)
+                            .arg(kS16Low)
+                            .arg(kS16High)};
+    };
+    for (size_t i = 0; i < in.size(); ++i)
+        if (in[i] < kS16Low || in[i] > kS16High)
+            return refuse("Eingangspunkt", "input point", i, in[i]);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] < kS16Low || out[i] > kS16High)
+            return refuse("Anzeigepunkt", "display point", i, out[i]);
+    return std::nullopt;
+}
+
+ConfigurationRead configuration_from_table(const TableState& table, int present, bool wide) {
+    ConfigurationRead r = configuration_from_elements(table.g_table_params, present, wide);
+    if (!r.configuration || wide)
+        return r;
+    if (const std::optional<TextPair> refusal =
+            narrow_table_refusal(table.g_table_in, table.g_table_out)) {
+        r.configuration.reset();
+        r.error = *refusal;
+    }
+    return r;
+}
+
+QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware,
+                                               bool wide) {
     const bool responseInBusWord = firmware == dw::kFirmwareResponseInBusWord;
     return {
         {dw::kFlags, c.flags, false},
@@ -149,10 +211,10 @@ QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, in
         {dw::kGain, c.gain, false},
         {dw::kOutputDisplayStart, c.outputDisplayStart, false},
         {dw::kOutputDisplayEnd, c.outputDisplayEnd, false},
-        {dw::kLimit1, c.limit1, true},
-        {dw::kLimit2, c.limit2, true},
-        {dw::kHysteresis1, c.hysteresis1, true},
-        {dw::kHysteresis2, c.hysteresis2, true},
+        {dw::kLimit1, c.limit1, wide},
+        {dw::kLimit2, c.limit2, wide},
+        {dw::kHysteresis1, c.hysteresis1, wide},
+        {dw::kHysteresis2, c.hysteresis2, wide},
         {dw::kFilter, c.filter, false},
         {dw::kBusAddress, responseInBusWord ? c.responseTime : c.busAddress, false},
         {dw::kResponseTime, c.responseTime, false},

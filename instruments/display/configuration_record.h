@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/table_state.h"
 #include "common/texts.h"
 
 #include <QList>
@@ -43,8 +44,19 @@ struct ConfigurationRead {
     std::optional<DisplayConfiguration> configuration;
     TextPair error;
 };
-// `present` is the number of parameter lines the file held.
-ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present);
+// `present` is the number of parameter lines the file held; `wide` says
+// whether limits and hystereses go into 32-bit words (V6281/R6573) or into
+// 16-bit ones (V5281/V5376).
+ConfigurationRead configuration_from_elements(std::span<const qint32> elements, int present,
+                                              bool wide = true);
+
+// Why a curve read from a file does not fit 16-bit table words: the first
+// point outside -32768 to 32767; nothing when every point fits.
+std::optional<TextPair> narrow_table_refusal(std::span<const qint32> in,
+                                             std::span<const qint32> out);
+
+// A whole file: its parameter block, and with 16-bit words its points too.
+ConfigurationRead configuration_from_table(const TableState& table, int present, bool wide);
 
 // The V5173 carries its configuration in elements 0 to 12: flags, zero, gain,
 // two unused elements (saved as 0, ignored when loaded), limits, hystereses,
@@ -72,10 +84,11 @@ struct ConfigurationWrite {
     bool wide = false; // 32-bit
     bool operator==(const ConfigurationWrite&) const = default;
 };
-// Flags, zero, gain, output display ends, limits and hystereses (32-bit),
-// filter, word 28 (the response time on firmware 0x107, else the bus
+// Flags, zero, gain, output display ends, limits and hystereses (32-bit when
+// `wide`), filter, word 28 (the response time on firmware 0x107, else the bus
 // address), response time, frequency full scale, output minimum and maximum.
-QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware);
+QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, int firmware,
+                                               bool wide = true);
 
 // The V5173's words after its flags word and tables: filter, response time,
 // bus address, frequency full scale, limits, hystereses, zero and gain.

@@ -9,7 +9,7 @@
 // the range) are whole display parts; the flags word places the point.
 namespace display_words {
 
-constexpr int kIdentity = 0;            // kType6281 or kType6573
+constexpr int kIdentity = 0;            // kType6281, kType6573 (kType5281, kType5376)
 constexpr int kFlags = 1;               // bit layout below
 constexpr int kLimit1 = 10;             // 32-bit, display parts
 constexpr int kLimit2 = 11;             // 32-bit
@@ -43,6 +43,8 @@ constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
 
 constexpr qint32 kType6281 = 0x6281;
 constexpr qint32 kType6573 = 0x6573;
+constexpr qint32 kType5281 = 0x5281;
+constexpr qint32 kType5376 = 0x5376;
 
 // The firmware whose response time lives in the bus-address word.
 constexpr int kFirmwareResponseInBusWord = 0x107;
@@ -65,7 +67,7 @@ constexpr int kKindFrequency = 0x80;
 
 // Commands besides the word access.
 inline const QString kCmdEnd = QStringLiteral("T7");
-inline const QString kCmdMeasured16 = QStringLiteral("T9"); // V5173
+inline const QString kCmdMeasured16 = QStringLiteral("T9"); // V5173, V5281/V5376
 inline const QString kCmdDecimals = QStringLiteral("TA");
 inline const QString kCmdMeasuredLow = QStringLiteral("TB");
 inline const QString kCmdMeasuredHigh = QStringLiteral("TC");

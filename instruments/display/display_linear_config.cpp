@@ -1,7 +1,7 @@
 #include "common/shared.h"
 #include "instruments/display/configuration_record.h"
+#include "instruments/display/display_linear_window.h"
 #include "instruments/display/display_shared.h"
-#include "instruments/display/frm_6281linear.h"
 #include "instruments/display/range_window.h"
 #include "link/program_run.h"
 
@@ -10,28 +10,31 @@
 // The File menu exchanges the instrument's whole configuration, both tables
 // and the fifteen configuration values, with a curve table file.
 
-void Frm_6281Linear::save_configuration() {
+void DisplayLinearWindow::save_configuration() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
     const PollingOff polling;
     for (const Field f : {OA, UA, OE, UE})
         check_field(f);
-    save_configuration_file(this, QStringLiteral("Frm_6281Gerätedatenlesen"), [] {
+    save_configuration_file(this, m_spec.readoutWindow, [] {
         const auto elements = configuration_elements(configuration_from_shared());
         std::copy(elements.begin(), elements.end(), shared().tables.g_table_params.begin());
     });
 }
 
-void Frm_6281Linear::load_configuration() {
+void DisplayLinearWindow::load_configuration() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
     const PollingOff polling;
-    // Only what the file holds, each value within what its word takes, goes
-    // into the instrument.
+    // Only what the file holds, each value and (in 16-bit words) each point
+    // within what its word takes, goes into the instrument.
+    const bool wide = m_spec.wide;
     const std::optional<DisplayConfiguration> loaded =
-        open_configuration_file(this, configuration_from_elements);
+        open_configuration_file(this, [wide](std::span<const qint32>, int present) {
+            return configuration_from_table(shared().tables, present, wide);
+        });
     if (!loaded)
         return;
     const DisplayConfiguration& c = *loaded;
@@ -51,8 +54,9 @@ void Frm_6281Linear::load_configuration() {
         return;
     // A table that did not go through completely is not taken over: no
     // configuration word and no "T7" follow.
-    if (!write_tables(run, true, Txt_Bereichsanzeige))
+    if (!write_tables(run, wide, Txt_Bereichsanzeige))
         return;
-    write_configuration_words(run, configuration_writes(c, shared().instrument.g_firmware_version),
+    write_configuration_words(run,
+                              configuration_writes(c, shared().instrument.g_firmware_version, wide),
                               Txt_Bereichsanzeige);
 }

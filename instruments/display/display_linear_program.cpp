@@ -2,16 +2,16 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
+#include "instruments/display/display_linear_window.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
-#include "instruments/display/frm_6281linear.h"
 #include "instruments/display/range_window.h"
 #include "link/link.h"
 #include "link/program_run.h"
 
 namespace dw = display_words;
 
-void Frm_6281Linear::program() {
+void DisplayLinearWindow::program() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -26,7 +26,7 @@ void Frm_6281Linear::program() {
 
     if (m_range.kind == InputKind::Temperature) {
         run.finish();
-        window_registry().show_modal_or_explain(QStringLiteral("Frm_Tempsensor32"), this);
+        window_registry().show_modal_or_explain(m_spec.temperatureDialog, this);
         return;
     }
     // A field that did not pass its check stops the run without a word.
@@ -82,12 +82,11 @@ void Frm_6281Linear::program() {
     }
 
     build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
-    // A table that did not go through completely is not taken over: no unit
-    // words and no "T7" follow.
-    if (!write_tables(run, true, Txt_Bereichsanzeige))
+    // A table that did not go through completely is not taken over: no
+    // further word and no "T7" follow.
+    if (!write_tables(run, m_spec.wide, Txt_Bereichsanzeige))
         return;
-    if (run.write_long(dw::kUnit1, m_unit.first) && run.write_long(dw::kUnit2, m_unit.second) &&
-        run.lock() && run.finish())
+    if (write_after_table(run) && run.lock() && run.finish())
         show_status(transfer_text(true));
     else
         show_status(transfer_text(false));

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "instruments/display/display_values.h"
+#include "instruments/display/range_model.h"
+
+#include <QDialog>
+#include <QSize>
+#include <optional>
+
+class Controls;
+class PollTimer;
+class ProgramRun;
+class QAction;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class StatusLamp;
+struct LimitDialogContext;
+
+// What tells the linear range windows of the display generations apart
+// besides the hooks below.
+struct DisplayLinearSpec {
+    QString name;
+    QSize sizeTwips;
+    bool wide = false; // limits, hystereses and table points are 32-bit words
+    QString limitDialog;
+    QString outputDialog;
+    QString temperatureDialog;
+    QString readoutWindow; // reads the configuration a save stores
+};
+
+// The linear range window of a display instrument: reads the instrument's
+// range and settings, programs a new linear range as two 33-point tables with
+// read-back, polls the measured value, opens the shared limit, output and
+// temperature dialogs and exchanges the whole configuration with table files.
+// A generation's window derives from it, adds its own controls below the
+// range fields and calls load() at the end of its constructor.
+class DisplayLinearWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 3000;
+
+    const RangeEdit& range() const { return m_range; }
+
+protected:
+    DisplayLinearWindow(QWidget* owner, DisplayLinearSpec spec);
+
+    void load();
+
+    // --- What a generation adds -------------------------------------------
+    // Reads before the window is placed.
+    virtual void opening_reads() {}
+    // Steps of the device-data read that only a generation has.
+    virtual void read_after_firmware() {}
+    virtual void read_after_response_time() {}
+    // After the device data are read at opening: the display bounds.
+    virtual void prepare_range() = 0;
+    // The measured value in display parts, without its decimal point;
+    // nothing when a read failed.
+    virtual std::optional<qint64> read_measured() = 0;
+    // Words programming writes after the table went through.
+    virtual bool write_after_table(ProgramRun& run) {
+        (void)run;
+        return true;
+    }
+    // After the temperature dialog programmed its curve.
+    virtual void temperature_programmed() {}
+    // The limit dialog's device type and whatever else it needs.
+    virtual void fill_limit_context(LimitDialogContext& c) { (void)c; }
+    // After fill_range_fields showed the range.
+    virtual void range_fields_filled() {}
+
+    // A read of the device data: a failed read leaves the old value and is
+    // told in the status line or in a box.
+    enum class Tell { Status, Box };
+    std::optional<qint32> read_value(int word, bool wide, qint32 demo, Tell tell);
+    void show_status(const QString& text);
+
+    Controls* ui;
+    RangeRules m_rules;
+    RangeEdit m_range;
+    BusyFlag m_busy;
+    qint32 m_flags = 0; // copy of word 1
+    TableEnds m_ends;
+
+    QGridLayout* m_rangeGrid; // a generation's rows go below row 4
+    QLabel* Lbl_Anzeige;
+    QPushButton* But_Grenzwerte;
+
+private:
+    enum Field { UE, OE, UA, OA };
+
+    void build();
+    void read_device_data();
+    void fill_range_fields();
+
+    // Controls' rules.
+    void kind_chosen(InputKind kind);
+    void temperature_chosen();
+    void decimals_chosen(int decimals);
+    void filter_moved(int position);
+    void check_field(Field which);
+    void set_filter_position(qint32 filter);
+    void select_decimals(int decimals);
+    void enable_range_controls(bool temperature);
+
+    // Instrument actions.
+    void program();
+    void import_data();
+    void open_limits();
+    void open_output();
+    void save_configuration();
+    void load_configuration();
+    void leave();
+    void poll();
+    bool key(char letter);
+
+    void show_caption();
+    RangeValue& value(Field which);
+    QLineEdit* field(Field which) const;
+
+    DisplayLinearSpec m_spec;
+    PollTimer* Tmr_Messwert = nullptr;
+    bool m_temperatureGuard = false;
+
+    QLineEdit* Txt_WertUE;
+    QLineEdit* Txt_WertOE;
+    QLineEdit* Txt_WertUA;
+    QLineEdit* Txt_WertOA;
+    QLineEdit* Txt_Bereichsanzeige;
+    QLineEdit* Txt_Messwert;
+    QLabel* Lbl_Firmware;
+    QGroupBox* Fra_Einheit;
+    QGroupBox* Fra_DP;
+    QRadioButton* Opt_V;
+    QRadioButton* Opt_mA;
+    QRadioButton* Opt_temp;
+    QRadioButton* Opt_Hz;
+    QRadioButton* Opt_1P000;
+    QRadioButton* Opt_10P00;
+    QRadioButton* Opt_100P0;
+    QRadioButton* Opt_1000;
+    QScrollBar* Scr_Geschwind;
+    StatusLamp* Shp_TX_RX;
+    QPushButton* But_Programmieren;
+    QPushButton* But_EEPROM;
+    QPushButton* But_Strom;
+    QPushButton* But_Beenden;
+    QAction* mnu_Tabelleoeffnen;
+    QAction* mnu_Tabellespeichern;
+};
