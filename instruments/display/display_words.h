@@ -9,32 +9,35 @@
 // the range) are whole display parts; the flags word places the point.
 namespace display_words {
 
-constexpr int kIdentity = 0;            // kType6281, kType6573 (kType5281, kType5376)
-constexpr int kFlags = 1;               // bit layout below
-constexpr int kLimit1 = 10;             // 32-bit, display parts
-constexpr int kLimit2 = 11;             // 32-bit
-constexpr int kHysteresis1 = 12;        // 32-bit
-constexpr int kHysteresis2 = 13;        // 32-bit
-constexpr int kOutputLowCode = 14;      // current output code for 1 mA ("A4")
-constexpr int kOutputHighCode = 15;     // current output code for 20 mA ("A9")
-constexpr int kGain = 16;               // 10000 = 100.00 %
-constexpr int kZero = 17;               // zero offset
-constexpr int kOutputDisplayStart = 19; // display value at output start
-constexpr int kOutputDisplayEnd = 20;   // display value at output end
-constexpr int kOutputMin = 21;          // mA x 100
-constexpr int kOutputMax = 22;          // mA x 100
-constexpr int kFrequencyFullScale = 23; // Hz
-constexpr int kFirmware = 24;           // three hexadecimal nibbles: 0x107 = V1.07
-constexpr int kMinimumTime = 26;        // frequency input, steps of 0.065536
-constexpr int kFilter = 27;             // display filter 1 .. 64
-constexpr int kBusAddress = 28;         // on firmware 0x107 the response time instead
-constexpr int kResponseTime = 29;       // contact response time 1 .. 64
-constexpr int kSecondRangeGain = 31;    // x 100 (firmware 9.31)
-constexpr int kUnit1 = 35;              // unit characters 1 to 4, 32-bit
-constexpr int kUnit2 = 36;              // unit characters 5 to 8, 32-bit
-constexpr int kOptions = 39;            // bit 0 limit contacts present
-constexpr int kTableIn = 62;            // input points 0 to 32 (62 .. 94), 32-bit
-constexpr int kTableOut = 95;           // display points 0 to 32 (95 .. 127), 32-bit
+constexpr int kIdentity = 0;                // kType6281, kType6573 (kType5281, kType5376)
+constexpr int kFlags = 1;                   // bit layout below
+constexpr int kTemperatureMinimumPoint = 4; // raw converter value, stored by "A2"
+constexpr int kTemperatureMaximumPoint = 8; // stored by "A7"
+constexpr int kLimit1 = 10;                 // 32-bit, display parts
+constexpr int kLimit2 = 11;                 // 32-bit
+constexpr int kHysteresis1 = 12;            // 32-bit
+constexpr int kHysteresis2 = 13;            // 32-bit
+constexpr int kOutputLowCode = 14;          // current output code for 1 mA ("A4")
+constexpr int kOutputHighCode = 15;         // current output code for 20 mA ("A9")
+constexpr int kGain = 16;                   // 10000 = 100.00 %
+constexpr int kZero = 17;                   // zero offset
+constexpr int kTolmoCurrent = 18;           // the Tolmo variant's current, 0 .. 200
+constexpr int kOutputDisplayStart = 19;     // display value at output start
+constexpr int kOutputDisplayEnd = 20;       // display value at output end
+constexpr int kOutputMin = 21;              // mA x 100
+constexpr int kOutputMax = 22;              // mA x 100
+constexpr int kFrequencyFullScale = 23;     // Hz
+constexpr int kFirmware = 24;               // three hexadecimal nibbles: 0x107 = V1.07
+constexpr int kMinimumTime = 26;            // frequency input, steps of 0.065536
+constexpr int kFilter = 27;                 // display filter 1 .. 64
+constexpr int kBusAddress = 28;             // on firmware 0x107 the response time instead
+constexpr int kResponseTime = 29;           // contact response time 1 .. 64
+constexpr int kSecondRangeGain = 31;        // x 100 (firmware 9.31)
+constexpr int kUnit1 = 35;                  // unit characters 1 to 4, 32-bit
+constexpr int kUnit2 = 36;                  // unit characters 5 to 8, 32-bit
+constexpr int kOptions = 39;                // bit 0 limit contacts present
+constexpr int kTableIn = 62;                // input points 0 to 32 (62 .. 94), 32-bit
+constexpr int kTableOut = 95;               // display points 0 to 32 (95 .. 127), 32-bit
 constexpr int kSerial = 132;
 constexpr int kLogo = 133; // 1 own logo, 2 and 3 the customer logos
 constexpr int kPoints = 33;

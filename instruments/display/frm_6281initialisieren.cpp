@@ -10,6 +10,7 @@
 #include "common/wait_cursor.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/display/calibration_6281.h"
+#include "instruments/display/calibration_fields.h"
 #include "link/link.h"
 #include "link/program_run.h"
 
@@ -31,12 +32,6 @@ namespace {
 const QString kSettingsSection = QStringLiteral("V6281Initialisieren");
 const QString kSettingsKey = QStringLiteral("Serienummer");
 
-// The highest raw value a temperature point may be given by hand.
-constexpr double kTemperaturePointHigh = 16368;
-// A 16-bit word holds nothing below this.
-constexpr double kTemperaturePointLow = -32768;
-constexpr double kTemperaturePointFallback = 15000;
-
 constexpr double kReadingLow = 0.0;
 constexpr double kReadingHigh = 25.0;
 
@@ -47,20 +42,6 @@ NumberRule reading_rule() {
                             QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
 }
 
-NumberRule minimum_time_rule() {
-    return calibration_rule(kMinimumTimeLow, kMinimumTimeHigh, 10 * kMinimumTimeStep,
-                            QStringLiteral("Es sind nur Werte zwischen 0.10 und 326.00 möglich!"));
-}
-
-NumberRule temperature_point_rule() {
-    NumberRule r;
-    r.low = kTemperaturePointLow;
-    r.high = kTemperaturePointHigh;
-    r.fallback = kTemperaturePointFallback;
-    r.decimals = 1;
-    return r;
-}
-
 bool bit_set(qint32 value, int bit) {
     return (value >> bit) & 1;
 }
@@ -68,17 +49,7 @@ bool bit_set(qint32 value, int bit) {
 } // namespace
 
 const QList<CaptureStep>& Frm_6281Initialisieren::capture_steps() {
-    static const QList<CaptureStep> steps{
-        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 378, 365},
-        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 336, 321},
-        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 361, 334},
-        {"But_0C300", "&7 Temperatur min.", "Txt_0C300", "A2", 4, 389, 354},
-        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15872, 15456},
-        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15367, 15342},
-        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15678, 15553},
-        {"But_1C300", "&8 Temperatur max.", "Txt_1C300", "A7", 8, 15679, 15667},
-    };
-    return steps;
+    return eight_capture_steps();
 }
 
 Frm_6281Initialisieren::Frm_6281Initialisieren(QWidget* owner)
@@ -96,16 +67,7 @@ void Frm_6281Initialisieren::build() {
     Lbl_Eingang = input_heading(ui);
 
     auto* steps = new QGridLayout;
-    m_rows = add_capture_rows(ui, steps, capture_steps(), [this](int row) { capture(row); });
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const int word = capture_steps()[i].word;
-        // The two temperature points may also be typed in by hand.
-        if (word != 4 && word != 8)
-            continue;
-        m_rows[i].box->setReadOnly(false);
-        watch_number(m_rows[i].box, temperature_point_rule(),
-                     [this, word](const NumberCheck& c) { temperature_point(word, c); });
-    }
+    m_rows = add_eight_capture_rows(ui, steps, m_busy, [this] { return But_MinI; });
 
     Opt_6281 = ui->option(QStringLiteral("Opt_6281"), "V6281");
     Opt_6573 = ui->option(QStringLiteral("Opt_6573"), "R6573");
@@ -175,17 +137,10 @@ void Frm_6281Initialisieren::build() {
 
     QLabel* Lbl_Tmin = ui->label(QStringLiteral("Lbl_Tmin"), "Minimale Zeit F-Eingang");
     Txt_Tmin = ui->field(QStringLiteral("Txt_Tmin"));
-    watch_number(Txt_Tmin, minimum_time_rule(),
-                 [this](const NumberCheck& c) { take_minimum_time(c); });
+    watch_minimum_time(Txt_Tmin, m_busy);
     QLabel* Lbl_Gain931 = ui->label(QStringLiteral("Lbl_Gain931"), "Ver.9.31 Gain 2.Bereich");
     Txt_Gain931 = ui->field(QStringLiteral("Txt_Gain931"));
-    EntryField::watch(
-        Txt_Gain931,
-        [this] {
-            if (Txt_Gain931->isModified())
-                take_second_range_gain();
-        },
-        true);
+    watch_second_range_gain(Txt_Gain931, m_busy);
 
     auto* entries = new QGridLayout;
     entries->addWidget(Txt_Serial, 0, 0);
@@ -234,12 +189,14 @@ void Frm_6281Initialisieren::load() {
     const WaitCursor hourglass;
     open_changes();
     load_options();
-    load_calibration_words();
+    load_capture_words(m_rows);
     load_output_codes();
     repair_words();
     load_firmware(Lbl_FW, kFirmware, 0x210);
-    load_minimum_time();
-    load_second_range_gain();
+    load_minimum_time(Txt_Tmin);
+    if (link().read_word(kFilter, 4))
+        link().write_word(kFilter, repaired_at_opening(kFilter, shared().link.g_reply_value));
+    load_second_range_gain(Txt_Gain931);
 }
 
 void Frm_6281Initialisieren::load_options() {
@@ -286,23 +243,6 @@ void Frm_6281Initialisieren::load_options() {
                                                   : h.Opt_noGW);
 }
 
-void Frm_6281Initialisieren::load_calibration_words() {
-    // In word order, not in the order of the steps.
-    for (int word = 2; word <= 9; ++word) {
-        const auto row = std::find_if(capture_steps().begin(), capture_steps().end(),
-                                      [word](const CaptureStep& s) { return s.word == word; });
-        QLineEdit* box = m_rows[static_cast<int>(row - capture_steps().begin())].box;
-        if (!read_into(box, word, row->demoAtOpening))
-            continue;
-        if (shared().link.g_reply_value == -1) {
-            // An erased word gets a value the instrument can measure with.
-            const qint32 value = erased_calibration_default(word);
-            link().write_word(word, value);
-            show_highlighted(box, QString::number(value));
-        }
-    }
-}
-
 void Frm_6281Initialisieren::load_output_codes() {
     // Output codes run from 0 to 65535.
     read_into(Txt_MinI, kOutputLowCode, 1056, WordRead::Unsigned);
@@ -320,58 +260,6 @@ void Frm_6281Initialisieren::repair_words() {
     for (const auto& c : checked)
         if (link().read_word(c.word, c.demo))
             link().write_word(c.word, repaired_at_opening(c.word, shared().link.g_reply_value));
-}
-
-void Frm_6281Initialisieren::load_minimum_time() {
-    if (link().read_word(kMinimumTime, 10)) {
-        qint32 value = shared().link.g_reply_value;
-        if (value == -1) {
-            value = 153;
-            link().write_word(kMinimumTime, value);
-        }
-        Txt_Tmin->setText(minimum_time_text(value * kMinimumTimeStep));
-    } else {
-        Txt_Tmin->setText(shared().link.g_last_error_text);
-    }
-    if (link().read_word(kFilter, 4))
-        link().write_word(kFilter, repaired_at_opening(kFilter, shared().link.g_reply_value));
-}
-
-void Frm_6281Initialisieren::load_second_range_gain() {
-    if (!link().read_word(kSecondRangeGain, kSecondRangeGainNeutral))
-        return;
-    const qint32 value = shared().link.g_reply_value;
-    if (second_range_gain_valid(value)) {
-        Txt_Gain931->setText(format_parts(value, 2));
-        return;
-    }
-    link().write_word(kSecondRangeGain, kSecondRangeGainNeutral);
-    Txt_Gain931->setText(QStringLiteral("1.00"));
-}
-
-// --- Input calibration ------------------------------------------------------
-
-void Frm_6281Initialisieren::capture(int row) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    if (!run_capture(m_rows[row].box, capture_steps()[row]))
-        return;
-    if (row + 1 < m_rows.size())
-        m_rows[row + 1].button->setFocus();
-    else
-        But_MinI->setFocus();
-}
-
-void Frm_6281Initialisieren::temperature_point(int word, const NumberCheck& check) {
-    if (check.outcome == NumberCheck::Outcome::NotANumber)
-        return;
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.write(word, static_cast<qint32>(round_half_even(check.value)));
-    run.finish();
 }
 
 // --- Current output ---------------------------------------------------------
@@ -464,7 +352,7 @@ void Frm_6281Initialisieren::take_high() {
         But_Beenden->setFocus();
 }
 
-// --- Serial number, minimum time, second range ------------------------------
+// --- Serial number ------------------------------------------------------------
 
 void Frm_6281Initialisieren::take_serial() {
     // Only what the user typed is checked: a text the window put there (an
@@ -481,36 +369,6 @@ void Frm_6281Initialisieren::take_serial() {
     }
     m_serial = *word;
     Txt_Serial->setText(serial_text(*word));
-}
-
-void Frm_6281Initialisieren::take_minimum_time(const NumberCheck& check) {
-    if (check.outcome == NumberCheck::Outcome::NotANumber)
-        return;
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const qint32 word = minimum_time_word(check.value);
-    Txt_Tmin->setText(minimum_time_text(word * kMinimumTimeStep));
-    ProgramRun run;
-    run.unlock();
-    run.write(kMinimumTime, word);
-    run.finish();
-}
-
-void Frm_6281Initialisieren::take_second_range_gain() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const std::optional<double> number = parse_number(Txt_Gain931->text());
-    const std::optional<qint32> word = number ? second_range_gain_word(*number) : std::nullopt;
-    Txt_Gain931->setText(word ? format_parts(*word, 2) : QStringLiteral("1"));
-    if (!word)
-        prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 möglich! "
-                                         "Die Verstärkung wird auf 1 gesetzt."),
-                          kWrongEntryTitle, PromptIcon::Critical);
-    ProgramRun run;
-    run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
-    run.finish();
 }
 
 // --- Leaving ----------------------------------------------------------------

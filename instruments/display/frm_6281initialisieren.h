@@ -37,14 +37,8 @@ private:
     void build();
     void load();
     void load_options();
-    void load_calibration_words();
     void load_output_codes();
     void repair_words();
-    void load_minimum_time();
-    void load_second_range_gain();
-
-    void capture(int row);
-    void temperature_point(int word, const NumberCheck& check);
 
     void drive_low();
     void take_low();
@@ -53,8 +47,6 @@ private:
     bool drive(const QString& command, qint32 code);
 
     void take_serial();
-    void take_minimum_time(const NumberCheck& check);
-    void take_second_range_gain();
 
     Controls* ui;
     OptionFrames* m_frames;

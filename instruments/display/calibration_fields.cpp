@@ -1,0 +1,182 @@
+#include "instruments/display/calibration_fields.h"
+
+#include "common/busy_flag.h"
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/numbers.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/display/calibration_6281.h"
+#include "instruments/display/display_words.h"
+#include "link/link.h"
+#include "link/program_run.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace display_words;
+using namespace calibration_texts;
+
+namespace {
+
+// The highest raw value a temperature point may be given by hand.
+constexpr double kTemperaturePointHigh = 16368;
+// A 16-bit word holds nothing below this.
+constexpr double kTemperaturePointLow = -32768;
+constexpr double kTemperaturePointFallback = 15000;
+
+NumberRule temperature_point_rule() {
+    NumberRule r;
+    r.low = kTemperaturePointLow;
+    r.high = kTemperaturePointHigh;
+    r.fallback = kTemperaturePointFallback;
+    r.decimals = 1;
+    return r;
+}
+
+void watch_temperature_point(QLineEdit* box, int word, BusyFlag& busy) {
+    box->setReadOnly(false);
+    watch_number(box, temperature_point_rule(), [word, &busy](const NumberCheck& check) {
+        if (check.outcome == NumberCheck::Outcome::NotANumber)
+            return;
+        const auto running = busy.enter();
+        if (!running)
+            return;
+        ProgramRun run;
+        run.write(word, static_cast<qint32>(round_half_even(check.value)));
+        run.finish();
+    });
+}
+
+} // namespace
+
+const QList<CaptureStep>& eight_capture_steps() {
+    static const QList<CaptureStep> steps{
+        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 378, 365},
+        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 336, 321},
+        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 361, 334},
+        {"But_0C300", "&7 Temperatur min.", "Txt_0C300", "A2", 4, 389, 354},
+        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15872, 15456},
+        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15367, 15342},
+        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15678, 15553},
+        {"But_1C300", "&8 Temperatur max.", "Txt_1C300", "A7", 8, 15679, 15667},
+    };
+    return steps;
+}
+
+QList<CaptureRow> add_eight_capture_rows(Controls* ui, QGridLayout* grid, BusyFlag& busy,
+                                         std::function<QWidget*()> afterLast,
+                                         const QStringList& tips) {
+    const QList<CaptureStep>& steps = eight_capture_steps();
+    QWidget* window = ui->window();
+    const auto run = [window, &busy, afterLast = std::move(afterLast), &steps](int row) {
+        const auto running = busy.enter();
+        if (!running)
+            return;
+        const auto control = [window](const char* name) {
+            return window->findChild<QWidget*>(QString::fromUtf8(name));
+        };
+        if (!run_capture(qobject_cast<QLineEdit*>(control(steps[row].box)), steps[row]))
+            return;
+        QWidget* next = row + 1 < steps.size() ? control(steps[row + 1].button) : afterLast();
+        if (next)
+            next->setFocus();
+    };
+    const QList<CaptureRow> rows = add_capture_rows(ui, grid, steps, run, tips);
+    for (int i = 0; i < rows.size(); ++i) {
+        const int word = steps[i].word;
+        if (word == kTemperatureMinimumPoint || word == kTemperatureMaximumPoint)
+            watch_temperature_point(rows[i].box, word, busy);
+    }
+    return rows;
+}
+
+void load_capture_words(const QList<CaptureRow>& rows) {
+    const QList<CaptureStep>& steps = eight_capture_steps();
+    for (int word = 2; word <= 9; ++word) {
+        const auto step = std::find_if(steps.begin(), steps.end(),
+                                       [word](const CaptureStep& s) { return s.word == word; });
+        QLineEdit* box = rows[static_cast<int>(step - steps.begin())].box;
+        if (!read_into(box, word, step->demoAtOpening))
+            continue;
+        if (shared().link.g_reply_value == -1) {
+            const qint32 value = erased_calibration_default(word);
+            link().write_word(word, value);
+            show_highlighted(box, QString::number(value));
+        }
+    }
+}
+
+void load_minimum_time(QLineEdit* field) {
+    if (!link().read_word(kMinimumTime, 10)) {
+        field->setText(shared().link.g_last_error_text);
+        return;
+    }
+    qint32 value = shared().link.g_reply_value;
+    if (value == -1) {
+        value = 153;
+        link().write_word(kMinimumTime, value);
+    }
+    field->setText(minimum_time_text(value * kMinimumTimeStep));
+}
+
+void watch_minimum_time(QLineEdit* field, BusyFlag& busy) {
+    const NumberRule rule =
+        calibration_rule(kMinimumTimeLow, kMinimumTimeHigh, 10 * kMinimumTimeStep,
+                         QStringLiteral("Es sind nur Werte zwischen 0.10 und 326.00 möglich!"));
+    watch_number(field, rule, [field, &busy](const NumberCheck& check) {
+        if (check.outcome == NumberCheck::Outcome::NotANumber)
+            return;
+        const auto running = busy.enter();
+        if (!running)
+            return;
+        const qint32 word = minimum_time_word(check.value);
+        field->setText(minimum_time_text(word * kMinimumTimeStep));
+        ProgramRun run;
+        run.unlock();
+        run.write(kMinimumTime, word);
+        run.finish();
+    });
+}
+
+bool load_second_range_gain(QLineEdit* field) {
+    if (!link().read_word(kSecondRangeGain, kSecondRangeGainNeutral))
+        return false;
+    const qint32 value = shared().link.g_reply_value;
+    if (second_range_gain_valid(value)) {
+        field->setText(format_parts(value, 2));
+        return true;
+    }
+    link().write_word(kSecondRangeGain, kSecondRangeGainNeutral);
+    field->setText(QStringLiteral("1.00"));
+    return true;
+}
+
+void watch_second_range_gain(QLineEdit* field, BusyFlag& busy) {
+    EntryField::watch(
+        field,
+        [field, &busy] {
+            // Only what the user typed is taken; a text the window put there
+            // is none, so Enter and leaving the field write once.
+            if (!field->isModified())
+                return;
+            const auto running = busy.enter();
+            if (!running)
+                return;
+            const std::optional<double> number = parse_number(field->text());
+            const std::optional<qint32> word =
+                number ? second_range_gain_word(*number) : std::nullopt;
+            field->setText(word ? format_parts(*word, 2) : QStringLiteral("1"));
+            if (!word)
+                prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 "
+                                                 "möglich! Die Verstärkung wird auf 1 gesetzt."),
+                                  kWrongEntryTitle, PromptIcon::Critical);
+            ProgramRun run;
+            run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
+            run.finish();
+        },
+        true);
+}
