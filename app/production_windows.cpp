@@ -23,11 +23,16 @@
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_5173linear.h"
+#include "instruments/display/frm_5281.h"
+#include "instruments/display/frm_5281initialisieren.h"
+#include "instruments/display/frm_5281linear.h"
+#include "instruments/display/frm_5376firmwarefix.h"
 #include "instruments/display/frm_5376modbus.h"
 #include "instruments/display/frm_6281.h"
 #include "instruments/display/frm_6281initialisieren.h"
 #include "instruments/display/frm_6281linear.h"
 #include "instruments/display/frm_geraetedatenlesen.h"
+#include "instruments/display/frm_tolmo.h"
 
 namespace {
 
@@ -55,11 +60,16 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5173Geraetedatenlesen>(registry, "Frm_5173Gerätedatenlesen");
     add<Frm_5173Initialisieren>(registry, "Frm_5173Initialisieren");
     add<Frm_5173Linear>(registry, "Frm_5173Linear");
+    add<Frm_5281>(registry, "Frm_5281");
     add<Frm_5281Geraetedatenlesen>(registry, "Frm_5281Gerätedatenlesen");
+    add<Frm_5281Initialisieren>(registry, "Frm_5281Initialisieren");
+    add<Frm_5281Linear>(registry, "Frm_5281Linear");
+    add<Frm_5376Firmwarefix>(registry, "Frm_5376Firmwarefix");
     add<Frm_6281>(registry, "Frm_6281");
     add<Frm_6281Geraetedatenlesen>(registry, "Frm_6281Gerätedatenlesen");
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
     add<Frm_6281Linear>(registry, "Frm_6281Linear");
+    add<Frm_Tolmo>(registry, "Frm_Tolmo");
 
     // Curve table and report files
     add<Frm_OpenTabelle>(registry, "Frm_OpenTabelle");

@@ -1,7 +1,4 @@
-#include "dialogs/table_file.h"
-#include "display_linear_fixture.h"
-#include "display_table_files.h"
-#include "support/wait_until.h"
+#include "display_config_file_fixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -10,12 +7,13 @@
 
 namespace {
 
-// Saving and loading a V6281's configuration through curve table files, with
-// the real read-out and file dialogs in a folder of the test's own.
-class ConfigurationFiles : public TableFiles<LinearWindow> {
+// Saving and loading a V6281's configuration.
+class ConfigurationFiles : public ConfigurationFileTest<LinearWindow> {
 protected:
+    ConfigurationFiles() : ConfigurationFileTest(QStringLiteral("Frm_6281Gerätedatenlesen")) {}
+
     void SetUp() override {
-        TableFiles<LinearWindow>::SetUp();
+        ConfigurationFileTest::SetUp();
         // The configuration words the read-out finds.
         sim.setWord(16, 9876);
         sim.setWord(17, -12);
@@ -26,30 +24,6 @@ protected:
             sim.setLongWord(62 + i, 2000 + 250 * i);
             sim.setLongWord(95 + i, -200 + 40 * i);
         }
-        // The read-out reads once it is on the screen; its host waits for it.
-        host.onShow(QStringLiteral("Frm_6281Gerätedatenlesen"), [](QDialog* w) {
-            EXPECT_TRUE(wait_until([w] { return !w->isVisible(); }, 20000));
-        });
-    }
-
-    QStringList loaded(QWidget* w) {
-        sim.clearLog();
-        trigger(w, "mnu_Tabelleöffnen");
-        return word_log(sim.frames());
-    }
-    // A file of this instrument's configuration with some elements changed.
-    void writeFile(const char* name, std::initializer_list<std::pair<int, qint32>> changes,
-                   int parameterLines = 101) {
-        TableState t;
-        for (int i = 0; i < 33; ++i) {
-            t.g_table_in[i] = 1000 + 100 * i;
-            t.g_table_out[i] = 10 * i;
-        }
-        const qint32 base[] = {0x0022, 5, 10100, 0, 320, 50, 60, 3, 4, 8, 9, 16, 1000, 400, 2000};
-        std::copy(std::begin(base), std::end(base), t.g_table_params.begin());
-        for (const auto& [element, value] : changes)
-            t.g_table_params[element] = value;
-        writeTables(name, t, parameterLines);
     }
 };
 
@@ -86,10 +60,7 @@ TEST_F(ConfigurationFiles, SaveThenLoadRoundTrip) {
         sim.setLongWord(word, 0);
     for (int word : {10, 11, 12, 13})
         sim.setLongWord(word, 0);
-    chooseFile("Frm_OpenTabelle", "But_Laden", "konfig.tab");
-    boxes.answer(PromptAnswer::Ok);  // data will be transferred
-    boxes.answer(PromptAnswer::Yes); // overwrite the instrument's configuration
-    const QStringList log = loaded(w.get());
+    const QStringList log = loadFile(w.get(), "konfig.tab");
 
     QStringList expected{unlock()};
     for (int i = 0; i <= 32; ++i)
@@ -173,10 +144,7 @@ TEST_F(ConfigurationFiles, NothingIsSavedWhenTheReadOutIsCancelled) {
 TEST_F(ConfigurationFiles, AnsweringNoChangesTheFieldsButWritesNothing) {
     writeFile("other.tab", {});
     auto w = openWindow();
-    chooseFile("Frm_OpenTabelle", "But_Laden", "other.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::No);
-    EXPECT_TRUE(loaded(w.get()).isEmpty());
+    EXPECT_TRUE(loadFile(w.get(), "other.tab", PromptAnswer::No).isEmpty());
     EXPECT_TRUE(checked(w.get(), "Opt_mA"));
     EXPECT_TRUE(checked(w.get(), "Opt_10P00"));
     EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("2.000"));
@@ -189,10 +157,7 @@ TEST_F(ConfigurationFiles, Firmware107GetsItsResponseTimeInWord28) {
     sim.setWord(24, 0x107);
     writeFile("old.tab", {});
     auto w = openWindow();
-    chooseFile("Frm_OpenTabelle", "But_Laden", "old.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    const QStringList log = loaded(w.get());
+    const QStringList log = loadFile(w.get(), "old.tab");
     const QStringList words = log.mid(1 + 4 * 33);
     EXPECT_EQ(words.mid(10, 2), (QStringList{"w28=16", "w29=16"})) << "no bus address";
     EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
@@ -214,14 +179,7 @@ TEST_F(ConfigurationFiles, FilesWithoutAValidConfigurationAreRefusedBeforeAnythi
     auto w = openWindow();
     for (const auto& c : cases) {
         writeFile(c.name, c.changes, c.parameterLines);
-        boxes.clear();
-        chooseFile("Frm_OpenTabelle", "But_Laden", c.name);
-        boxes.answer(PromptAnswer::Ok);
-        EXPECT_TRUE(loaded(w.get()).isEmpty()) << c.name;
-        ASSERT_EQ(boxes.shown().size(), 1) << c.name;
-        EXPECT_TRUE(boxes.shown().at(0).text.contains(QString::fromUtf8(c.reason)))
-            << boxes.shown().at(0).text.toStdString();
-        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Konfiguration nicht geladen"));
+        expectRefused(w.get(), c.name, c.reason);
         EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("1080")) << "fields unchanged";
         EXPECT_TRUE(shared().instrument.g_poll_enabled);
     }
@@ -235,11 +193,8 @@ TEST_F(ConfigurationFiles, AFailedTablePointEndsTheLoadBeforeTheConfigurationWor
             return SimReply::data32(-1, "T4");
         return std::nullopt;
     });
-    chooseFile("Frm_OpenTabelle", "But_Laden", "k.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    boxes.answer(PromptAnswer::Ok); // transfer failed
-    const QStringList log = loaded(w.get());
+    const QStringList log =
+        loadFile(w.get(), "k.tab", PromptAnswer::Yes, {PromptAnswer::Ok}); // transfer failed
     EXPECT_EQ(log.last(), QStringLiteral("R70"));
     EXPECT_FALSE(log.contains(QStringLiteral("T7 0")));
     EXPECT_EQ(boxes.shown().last().title, kFailed);

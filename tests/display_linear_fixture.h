@@ -12,15 +12,45 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-// The V6281/R6573 range window on a simulated instrument that holds a range
-// and answers the measured-value commands.
 inline const QString kDone = QStringLiteral("Uebertragung abgeschlossen!");
 inline const QString kFailed = QStringLiteral("Uebertragung fehlgeschlagen");
 
-class LinearWindow : public WindowTest {
+// What the range window tests of every display generation use: the window
+// opened with its poll stopped (a test runs it with poll_now()), its fields
+// and options by name, and the words one programming run sends.
+template <class W> class RangeWindowTest : public WindowTest {
+protected:
+    std::unique_ptr<W> openWindow() {
+        auto w = this->template open<W>();
+        poller(w.get())->stop();
+        return w;
+    }
+    static QString text(QWidget* w, const char* field) {
+        return find_child<QLineEdit>(w, QString::fromUtf8(field))->text();
+    }
+    static bool checked(QWidget* w, const char* option) {
+        return find_child<QRadioButton>(w, QString::fromUtf8(option))->isChecked();
+    }
+    static PollTimer* poller(QWidget* w) {
+        return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
+    }
+    QStringList programmed(QWidget* w) {
+        sim.clearLog();
+        click(w, "But_Programmieren");
+        return word_log(sim.frames());
+    }
+    static QString unlock() {
+        return QStringLiteral("T8 ") +
+               QString::number(static_cast<qint16>(Config::write_unlock_word()));
+    }
+};
+
+// The V6281/R6573 range window on a simulated instrument that holds a range
+// and answers the measured-value commands.
+class LinearWindow : public RangeWindowTest<Frm_6281Linear> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        RangeWindowTest::SetUp();
         assign_shared_texts(1);
         // A V6281 holding 0.2..1 V onto 200..1000 parts with three decimals.
         sim.setWord(0, 0x6281);
@@ -53,30 +83,6 @@ protected:
         sim.onCommand(QStringLiteral("TA"), [this](const SimFrame&) {
             return std::optional<SimReply>(SimReply::data(decimals, "TA"));
         });
-    }
-
-    std::unique_ptr<Frm_6281Linear> openWindow() {
-        auto w = open<Frm_6281Linear>();
-        w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"))->stop();
-        return w;
-    }
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, QString::fromUtf8(field))->text();
-    }
-    static bool checked(QWidget* w, const char* option) {
-        return find_child<QRadioButton>(w, QString::fromUtf8(option))->isChecked();
-    }
-    static PollTimer* poller(QWidget* w) {
-        return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
-    }
-    QStringList programmed(QWidget* w) {
-        sim.clearLog();
-        click(w, "But_Programmieren");
-        return word_log(sim.frames());
-    }
-    static QString unlock() {
-        return QStringLiteral("T8 ") +
-               QString::number(static_cast<qint16>(Config::write_unlock_word()));
     }
 
     qint32 high = 0;

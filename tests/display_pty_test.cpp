@@ -13,8 +13,8 @@
 namespace {
 
 // The display family end to end: the production serial port on a terminal
-// device, the simulated V6281 behind the pty master, and the windows as the
-// instrument menu opens them.
+// device, a simulated V6281 or V5281 behind the pty master, and the windows as
+// the instrument menu opens them.
 class DisplayPty : public PtyLinkFixture {
 protected:
     void SetUp() override {
@@ -26,38 +26,53 @@ protected:
     }
 };
 
-TEST_F(DisplayPty, TheMenuItemOpensFrm6281WhichIdentifiesTheInstrument) {
-    sim.setWord(0, 0x6573);
-    sim.setWord(1, 0x0022); // current, two decimals
-    sim.setWord(24, 0x210);
-    sim.setLongWord(62, 2000);
-    sim.setLongWord(94, 10000);
-    sim.setLongWord(95, 0);
-    sim.setLongWord(127, 2000);
+TEST_F(DisplayPty, TheMenuItemOpensTheMainWindowWhichIdentifiesTheInstrument) {
+    const struct {
+        const char* item;
+        const char* main;
+        const char* range;
+        qint32 identity;
+        QStringList firstReads; // after the menu's unlock
+    } cases[] = {
+        {"Mnu_GerätetypV6281", "Frm_6281", "Frm_6281Linear", 0x6573, {"r0", "r0"}},
+        {"Mnu_GerätetypV5281", "Frm_5281", "Frm_5281Linear", 0x5376, {"r0", "r1"}},
+    };
+    for (const auto& c : cases) {
+        sim.clearLog();
+        const qsizetype before = host.opened().size();
+        sim.setWord(0, c.identity);
+        sim.setWord(1, 0x0022); // current, two decimals
+        sim.setWord(24, 0x210);
+        sim.setLongWord(62, 2000);
+        sim.setLongWord(94, 10000);
+        sim.setLongWord(95, 0);
+        sim.setLongWord(127, 2000);
+        shared().instrument.g_device_identified = false;
 
-    QString status;
-    QString range;
-    host.onShow(QStringLiteral("Frm_6281"), [&](QDialog* w) {
-        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
-        trigger(w, "Mnu_Linear");
-    });
-    host.onShow(QStringLiteral("Frm_6281Linear"), [&](QDialog* w) {
-        range = find_child<QLineEdit>(w, "Txt_Bereichsanzeige")->text();
-    });
+        QString status;
+        QString range;
+        host.onShow(QString::fromUtf8(c.main), [&](QDialog* w) {
+            status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
+            trigger(w, "Mnu_Linear");
+        });
+        host.onShow(QString::fromUtf8(c.range), [&](QDialog* w) {
+            range = find_child<QLineEdit>(w, "Txt_Bereichsanzeige")->text();
+        });
 
-    Frm_Haupt main;
-    trigger(&main, "Mnu_GerätetypV6281");
+        Frm_Haupt main;
+        trigger(&main, QString::fromUtf8(c.item));
 
-    EXPECT_EQ(host.opened(), (QStringList{"Frm_6281", "Frm_6281Linear"}));
-    EXPECT_EQ(status, QStringLiteral("Kommunikation läuft, Gerät identifiziert"));
-    EXPECT_TRUE(shared().instrument.g_device_identified);
-    EXPECT_EQ(range, QStringLiteral("4.00mA bis 20.00mA entspricht 0.00 bis 20.00"));
-    const QStringList log = word_log(sim.frames());
-    ASSERT_GE(log.size(), 5);
-    EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("T8 "))) << "the menu's unlock";
-    EXPECT_EQ(log.mid(1, 2), (QStringList{"r0", "r0"}));
-    for (const SimFrame& f : sim.frames())
-        EXPECT_TRUE(f.valid);
+        EXPECT_EQ(host.opened().mid(before), (QStringList{c.main, c.range}));
+        EXPECT_EQ(status, QStringLiteral("Kommunikation läuft, Gerät identifiziert")) << c.main;
+        EXPECT_TRUE(shared().instrument.g_device_identified) << c.main;
+        EXPECT_EQ(range, QStringLiteral("4.00mA bis 20.00mA entspricht 0.00 bis 20.00")) << c.main;
+        const QStringList log = word_log(sim.frames());
+        ASSERT_GE(log.size(), 5);
+        EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("T8 "))) << "the menu's unlock";
+        EXPECT_EQ(log.mid(1, 2), c.firstReads) << c.main;
+        for (const SimFrame& f : sim.frames())
+            EXPECT_TRUE(f.valid);
+    }
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

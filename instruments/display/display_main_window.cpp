@@ -20,11 +20,11 @@ DisplayMainWindow::DisplayMainWindow(QWidget* owner, DisplayMainSpec spec)
 
     auto* pictures = new QHBoxLayout;
     auto* front = new PanelPicture(spec.model, PanelPicture::View::Front, this);
-    front->setObjectName(spec.pictures > 1 ? QStringLiteral("Image1") : QStringLiteral("Picture1"));
+    front->setObjectName(spec.pictureName + QLatin1Char('1'));
     pictures->addWidget(front);
     if (spec.pictures > 1) {
         auto* back = new PanelPicture(spec.model, PanelPicture::View::Back, this);
-        back->setObjectName(QStringLiteral("Image2"));
+        back->setObjectName(spec.pictureName + QLatin1Char('2'));
         pictures->addWidget(back);
     }
     ui->layout()->addLayout(pictures, 1);

@@ -7,7 +7,8 @@ struct DisplayMainSpec {
     FamilyMainSpec family;
     QString model; // shown on the pictures
     int pictures = 1;
-    TextPair rangeMenu; // the range menu's caption
+    QString pictureName; // "Picture": the pictures are Picture1, Picture2 ...
+    TextPair rangeMenu;  // the range menu's caption
     QString rangeWindow;
 };
 

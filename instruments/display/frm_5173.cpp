@@ -17,5 +17,6 @@ Frm_5173::Frm_5173(QWidget* owner)
                                     .exitEndsSession = false},
                          .model = QStringLiteral("V5173"),
                          .pictures = 1,
+                         .pictureName = QStringLiteral("Picture"),
                          .rangeMenu = {"Be&reich", "&Range"},
                          .rangeWindow = QStringLiteral("Frm_5173Linear")}) {}

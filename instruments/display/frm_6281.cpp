@@ -16,5 +16,6 @@ Frm_6281::Frm_6281(QWidget* owner)
                       .exitEndsSession = true},
            .model = QStringLiteral("V6281"),
            .pictures = 2,
+           .pictureName = QStringLiteral("Image"),
            .rangeMenu = {"&Bereich", "&Range"},
            .rangeWindow = QStringLiteral("Frm_6281Linear")}) {}

@@ -1,0 +1,223 @@
+#include "instruments/display/frm_5281initialisieren.h"
+
+#include "common/controls.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/option_frames.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/display/calibration_5281.h"
+#include "instruments/display/calibration_fields.h"
+#include "instruments/display/display_words.h"
+#include "link/link.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace display_words;
+
+namespace {
+
+// What the user must apply at the input before each step, by button.
+const struct {
+    const char* button;
+    const char* tip;
+} kTips[] = {
+    {"But_0V1", "Der V5281 speichert die am Eingang angelegte Spannung als Null für den Eingang "
+                "0 ... 1V. Sie muss 0.0V betragen."},
+    {"But_0V10", "Der V5281 speichert die am Eingang angelegte Spannung als Null für den "
+                 "Eingang 0 ... 10V. Sie muss 0.0V betragen."},
+    {"But_0mA20", "Der V5281 speichert den am Eingang angelegten Strom als Null für den Eingang "
+                  "0 ... 20mA. Er muss 0.0mA betragen."},
+    {"But_1V1", "Der V5281 speichert die am Eingang angelegte Spannung als Maximum für den "
+                "Eingang 0 ... 1V. Sie muss 1.0V betragen."},
+    {"But_10V10", "Der V5281 speichert die am Eingang angelegte Spannung als Maximum für den "
+                  "Eingang 0 ... 10V. Sie muss 10.0V betragen."},
+    {"But_20mA20", "Der V5281 speichert den am Eingang angelegten Strom als Maximum für den "
+                   "Eingang 0 ... 20mA. Er muss 20.0mA betragen."},
+};
+
+QStringList tips_by_step() {
+    QStringList tips;
+    for (const CaptureStep& step : eight_capture_steps()) {
+        QString tip;
+        for (const auto& t : kTips)
+            if (qstrcmp(t.button, step.button) == 0)
+                tip = QString::fromUtf8(t.tip);
+        tips << tip;
+    }
+    return tips;
+}
+
+// A reading is taken from 0 to 25 mA; the message names the range the
+// output is calibrated for. A text shows the substitute, never computed with.
+NumberRule reading_rule(double substitute) {
+    return calibration_rule(0, 25, substitute,
+                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
+}
+
+} // namespace
+
+Frm_5281Initialisieren::Frm_5281Initialisieren(QWidget* owner)
+    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
+    build();
+    ui->keep_open_on_escape();
+    ui->place(600, {6240, 5640});
+    load();
+}
+
+void Frm_5281Initialisieren::build() {
+    ui->name_window(
+        QStringLiteral("Frm_5281Initialisieren"),
+        {"Konfiguration der Hardware: V5281/V5376", "Hardware configuration: V5281/V5376"});
+    Lbl_Eingang = input_heading(ui);
+
+    auto* steps = new QGridLayout;
+    m_rows = add_eight_capture_rows(
+        ui, steps, m_busy, [this] { return But_MinI; }, tips_by_step());
+
+    QLabel* Lbl_Stromausgang =
+        ui->label(QStringLiteral("Lbl_Stromausgang"), QStringLiteral("Stromausgang Kalibrieren"));
+    But_MinI = ui->button(QStringLiteral("But_MinI"), QStringLiteral("Min. I-Ausg."));
+    But_MaxI = ui->button(QStringLiteral("But_MaxI"), QStringLiteral("Max. I-Ausg."));
+    Txt_MinI = capture_box(ui, QStringLiteral("Txt_MinI"), 9);
+    Txt_MaxI = capture_box(ui, QStringLiteral("Txt_MaxI"), 9);
+    for (QLineEdit* reading : {Txt_MinI, Txt_MaxI})
+        reading->setReadOnly(false);
+    auto* trim = new OutputRow(But_MinI, Txt_MinI, But_MaxI, Txt_MaxI,
+                               {.lowCommand = QStringLiteral("A4"),
+                                .highCommand = QStringLiteral("A9"),
+                                .setPoints = [] { return kOutputSetPoints5281; },
+                                .lowTarget = 1,
+                                .highTarget = 20,
+                                .lowRule = reading_rule(kLowReadingSubstitute5281),
+                                .highRule = reading_rule(kHighReadingSubstitute5281),
+                                .highAnytime = false},
+                               m_busy, this);
+    auto* output = new QGridLayout;
+    output->addWidget(Lbl_Stromausgang, 0, 0, 1, 3);
+    output->addWidget(ui->label(QStringLiteral("Lbl_1mA"), QStringLiteral("Eichen 1mA")), 1, 0);
+    output->addWidget(But_MinI, 1, 1);
+    output->addWidget(Txt_MinI, 1, 2);
+    output->addWidget(ui->label(QStringLiteral("Lbl_20mA"), QStringLiteral("Eichen 20mA")), 2, 0);
+    output->addWidget(But_MaxI, 2, 1);
+    output->addWidget(Txt_MaxI, 2, 2);
+
+    Txt_Tmin = ui->field(QStringLiteral("Txt_Tmin"));
+    Txt_Tmin->setText(QStringLiteral("10"));
+    watch_minimum_time(Txt_Tmin, m_busy);
+    Txt_Gain931 = ui->field(QStringLiteral("Txt_Gain931"));
+    watch_second_range_gain(Txt_Gain931, m_busy);
+    auto* entries = new QGridLayout;
+    entries->addWidget(ui->label(QStringLiteral("LbL_Fmin"), "Minimale Zeit F-Eingang"), 0, 0, 1,
+                       2);
+    entries->addWidget(Txt_Tmin, 1, 0);
+    entries->addWidget(ui->label(QStringLiteral("Lbl_ms"), "ms"), 1, 1);
+    entries->addWidget(ui->label(QStringLiteral("Label1"), "Ver.9.31 Gain 2.Bereich"), 2, 0, 1, 2);
+    entries->addWidget(Txt_Gain931, 3, 0);
+
+    Opt_5281 = ui->option(QStringLiteral("Opt_5281"), "V5281");
+    Opt_5376 = ui->option(QStringLiteral("Opt_5376"), "V5376");
+    Frm_Typ = m_frames->frame("Frm_Typ", "Typ", {Opt_5281, Opt_5376});
+    m_frames->show_held(Frm_Typ, Opt_5281);
+    m_frames->add_value(Opt_5281, kIdentity, kType5281);
+    m_frames->add_value(Opt_5376, kIdentity, kType5376);
+
+    But_Standartwerte = ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte",
+                                   "Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
+    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    trim->on_codes_sent([this] { But_Beenden->setFocus(); });
+    connect(But_Standartwerte, &QPushButton::clicked, this,
+            &Frm_5281Initialisieren::standard_values);
+    connect(But_initloeschen, &QPushButton::clicked, this,
+            &Frm_5281Initialisieren::show_erase_dialog);
+    connect(But_Beenden, &QPushButton::clicked, this, &Frm_5281Initialisieren::exit_session);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Lbl_Eingang);
+    left->addLayout(steps);
+    left->addSpacing(8);
+    left->addLayout(output);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(entries);
+    right->addWidget(Frm_Typ);
+    right->addStretch();
+    right->addWidget(But_Standartwerte);
+    right->addWidget(But_initloeschen);
+    right->addWidget(But_Beenden);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    ui->layout()->addLayout(columns);
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void Frm_5281Initialisieren::load() {
+    const WaitCursor hourglass;
+    open_changes();
+    load_type();
+    load_capture_words(m_rows);
+    load_checked_words();
+    load_second_range_gain(Txt_Gain931);
+}
+
+void Frm_5281Initialisieren::load_type() {
+    if (!link().read_word(kIdentity, kType5281)) {
+        show_normal(m_rows.front().box, shared().link.g_last_error_text);
+        return;
+    }
+    // What the instrument holds is shown, not chosen: nothing is written here.
+    m_frames->show_held(Frm_Typ, shared().link.g_reply_value == kType5281 ? Opt_5281 : Opt_5376);
+}
+
+void Frm_5281Initialisieren::load_checked_words() {
+    // Each word read is written back within its range; the output codes are
+    // shown, a failed read of another word is passed over.
+    const auto check = [](int word, qint32 demo, QLineEdit* shown) {
+        if (!link().read_word(word, demo)) {
+            if (shown)
+                show_normal(shown, shared().link.g_last_error_text);
+            return;
+        }
+        const qint32 value = bounded_at_opening_5281(word, shared().link.g_reply_value);
+        link().write_word(word, value);
+        if (shown)
+            show_highlighted(shown, QString::number(value));
+    };
+    check(kOutputLowCode, 1056, Txt_MinI);
+    check(kOutputHighCode, 3567, Txt_MaxI);
+    check(kOutputDisplayStart, 0, nullptr);
+    check(kOutputDisplayEnd, 9999, nullptr);
+    check(kOutputMin, 400, nullptr);
+    check(kOutputMax, 2000, nullptr);
+    check(kFrequencyFullScale, 1000, nullptr);
+    load_minimum_time(Txt_Tmin);
+    check(kFilter, 4, nullptr);
+}
+
+// --- Standard values ----------------------------------------------------------
+
+void Frm_5281Initialisieren::standard_values() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.write(kLimit1, 0);
+    run.write(kLimit2, 0);
+    run.write(kHysteresis1, 5);
+    run.write(kHysteresis2, 5);
+    run.write(kGain, 10000);
+    run.write(kZero, 0);
+    run.write(kTolmoCurrent, 0);
+    run.finish();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "display_linear_fixture.h"
+#include "display_table_files.h"
+#include "support/wait_until.h"
+
+#include <initializer_list>
+#include <utility>
+
+// Saving and loading a V6281's or V5281's configuration through curve table
+// files. `Window` is the range window's fixture; `readout` the read-out window
+// its save shows.
+template <class Window> class ConfigurationFileTest : public TableFiles<Window> {
+protected:
+    explicit ConfigurationFileTest(QString readout) : m_readout(std::move(readout)) {}
+
+    void SetUp() override {
+        TableFiles<Window>::SetUp();
+        // The read-out reads once it is on the screen; its host waits for it.
+        this->host.onShow(m_readout, [](QDialog* w) {
+            EXPECT_TRUE(wait_until([w] { return !w->isVisible(); }, 20000));
+        });
+    }
+
+    QStringList loaded(QWidget* w) {
+        this->sim.clearLog();
+        trigger(w, "mnu_Tabelleöffnen");
+        return word_log(this->sim.frames());
+    }
+    // Opens `name` from the File menu, takes note that the data go to the
+    // instrument, answers whether they overwrite its own and then the boxes
+    // of the transfer with `then`; the words sent.
+    QStringList loadFile(QWidget* w, const char* name, PromptAnswer overwrite = PromptAnswer::Yes,
+                         std::initializer_list<PromptAnswer> then = {}) {
+        this->chooseFile("Frm_OpenTabelle", "But_Laden", name);
+        this->boxes.answer(PromptAnswer::Ok);
+        this->boxes.answer(overwrite);
+        for (const PromptAnswer a : then)
+            this->boxes.answer(a);
+        return loaded(w);
+    }
+    // Opening `name` is refused in one box that names `reason`, before
+    // anything is sent.
+    void expectRefused(QWidget* w, const char* name, const char* reason) {
+        this->boxes.clear();
+        this->chooseFile("Frm_OpenTabelle", "But_Laden", name);
+        this->boxes.answer(PromptAnswer::Ok);
+        EXPECT_TRUE(loaded(w).isEmpty()) << name;
+        ASSERT_EQ(this->boxes.shown().size(), 1) << name;
+        const ShownBox& box = this->boxes.shown().at(0);
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(reason))) << box.text.toStdString();
+        EXPECT_EQ(box.title, QStringLiteral("Konfiguration nicht geladen"));
+    }
+    // A configuration file (input points 1000 + 100 i, display points 10 i)
+    // with some elements changed.
+    void writeFile(const char* name, std::initializer_list<std::pair<int, qint32>> changes,
+                   int parameterLines = 101, qint32 firstInPoint = 1000) {
+        TableState t;
+        for (int i = 0; i < 33; ++i) {
+            t.g_table_in[i] = 1000 + 100 * i;
+            t.g_table_out[i] = 10 * i;
+        }
+        t.g_table_in[0] = firstInPoint;
+        const qint32 base[] = {0x0022, 5, 10100, 0, 320, 50, 60, 3, 4, 8, 9, 16, 1000, 400, 2000};
+        std::copy(std::begin(base), std::end(base), t.g_table_params.begin());
+        for (const auto& [element, value] : changes)
+            t.g_table_params[element] = value;
+        this->writeTables(name, t, parameterLines);
+    }
+
+private:
+    QString m_readout;
+};
