@@ -165,6 +165,18 @@ TEST_F(Calibration5281, CurrentOutputFromTwoReadings) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration5281, TrimmingLeavesTheMinimumTimeAlone) {
+    // A minimum time below what may be typed stands in the field after the
+    // trim's controls in the focus order; the trim must not pass it the focus
+    // and so run its check (an adjusted box and a write of word 26).
+    sim.setWord(26, 0);
+    auto w = opened<Frm_5281Initialisieren>();
+    trim(w.get(), "2.0", "18.0");
+    EXPECT_EQ(box(w.get(), "Txt_Tmin")->text(), QStringLiteral("0.0000"));
+    EXPECT_EQ(sim.word(26), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(Calibration5281, ReadingsAreBoundedAndTextsAreShownAsTheirSubstitutes) {
     auto w = opened<Frm_5281Initialisieren>();
     click(w.get(), "But_MinI");

@@ -19,6 +19,16 @@ void open_for_reading(QLineEdit* box) {
     box->setEnabled(true);
 }
 
+// Qt hands the focus of a control it disables to the next control of the
+// window, whose focus-out check would then run although the user never went
+// there (the minimum time of a calibration, say). The row moves the focus
+// itself.
+void switch_off(QWidget* control) {
+    if (control->hasFocus())
+        control->clearFocus();
+    control->setEnabled(false);
+}
+
 } // namespace
 
 NumberRule calibration_rule(double low, double high, double fallback, const QString& invalidText) {
@@ -82,10 +92,10 @@ void OutputRow::drive_low() {
     if (!busy || !drive(m_spec.lowCommand, m_spec.setPoints().low))
         return;
     m_low.reset();
-    m_lowButton->setEnabled(false);
+    switch_off(m_lowButton);
     if (!m_spec.highAnytime)
-        m_highButton->setEnabled(false);
-    m_highBox->setEnabled(false);
+        switch_off(m_highButton);
+    switch_off(m_highBox);
     open_for_reading(m_lowBox);
     m_lowPending = true;
     m_lowBox->setFocus();
@@ -100,8 +110,8 @@ void OutputRow::take_low() {
         return;
     }
     m_low = c.value;
-    m_lowBox->setEnabled(false);
-    m_lowButton->setEnabled(false);
+    switch_off(m_lowBox);
+    switch_off(m_lowButton);
     m_highButton->setEnabled(true);
     m_highButton->setFocus();
 }
@@ -110,9 +120,9 @@ void OutputRow::drive_high() {
     const auto busy = m_busy.enter();
     if (!busy || !drive(m_spec.highCommand, m_spec.setPoints().high))
         return;
-    m_lowButton->setEnabled(false);
-    m_highButton->setEnabled(false);
-    m_lowBox->setEnabled(false);
+    switch_off(m_lowButton);
+    switch_off(m_highButton);
+    switch_off(m_lowBox);
     open_for_reading(m_highBox);
     m_highPending = true;
     m_highBox->setFocus();
@@ -127,7 +137,7 @@ void OutputRow::take_high() {
         m_highBox->setEnabled(true);
         return;
     }
-    m_highBox->setEnabled(false);
+    switch_off(m_highBox);
     if (m_low)
         send_codes(c.value);
 }
