@@ -37,10 +37,10 @@ protected:
     // A configuration file with some elements changed: a current range 4..20
     // mA onto 0..3200 parts with two decimals and display minimum.
     void writeFile(const char* name, std::initializer_list<std::pair<int, qint32>> changes,
-                   int parameterLines = 101) {
+                   int parameterLines = 101, qint32 firstInPoint = 2000) {
         TableState t;
         for (int i = 0; i < 33; ++i) {
-            t.g_table_in[i] = 2000 + 250 * i;
+            t.g_table_in[i] = i == 0 ? firstInPoint : 2000 + 250 * i;
             t.g_table_out[i] = 100 * i;
         }
         const qint32 base[] = {0x1022, 5, 10100, 0, 0, 50, 60, 3, 4, 32, 9, 16, 500};
@@ -189,17 +189,19 @@ TEST_F(Configuration5173, FilesWithoutAValidConfigurationAreRefusedBeforeAnythin
         std::initializer_list<std::pair<int, qint32>> changes;
         int parameterLines;
         const char* reason;
+        qint32 firstInPoint = 2000;
     } cases[] = {
         {"points.tab", {}, 0, "keine vollständigen Konfigurationsdaten"},
         {"short.tab", {}, 12, "keine vollständigen Konfigurationsdaten"},
         {"gain.tab", {{2, 70000}}, 101, "'Verstärkung' der Datei (70000)"},
         {"limit.tab", {{5, 50000}}, 101, "'Grenzwert 1' der Datei (50000)"},
         {"hysteresis.tab", {{8, -40000}}, 101, "'Hysterese 2' der Datei (-40000)"},
+        {"point.tab", {}, 101, "Eingangspunkt 0 der Datei (40000)", 40000},
     };
     auto w = openWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(c.name, c.changes, c.parameterLines);
+        writeFile(c.name, c.changes, c.parameterLines, c.firstInPoint);
         boxes.clear();
         chooseFile("Frm_OpenTabelle", "But_Laden", c.name);
         boxes.answer(PromptAnswer::Ok);

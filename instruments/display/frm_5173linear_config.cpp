@@ -35,7 +35,17 @@ void Frm_5173Linear::load_configuration() {
     // the instrument.
     const std::optional<DisplayConfiguration> loaded =
         open_configuration_file(this, [](std::span<const qint32> elements, int present) {
-            return configuration_5173_from_elements(elements, present, configuration_from_shared());
+            ConfigurationRead r =
+                configuration_5173_from_elements(elements, present, configuration_from_shared());
+            // The table words are 16 bits wide: a point beyond them would be
+            // written as another value.
+            const TableState& t = shared().tables;
+            if (r.configuration)
+                if (const auto refusal = narrow_table_refusal(t.g_table_in, t.g_table_out)) {
+                    r.configuration.reset();
+                    r.error = *refusal;
+                }
+            return r;
         });
     if (!loaded)
         return;
