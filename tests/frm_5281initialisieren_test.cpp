@@ -179,6 +179,14 @@ TEST_F(Calibration5281, TrimmingLeavesTheMinimumTimeAlone) {
 
 TEST_F(Calibration5281, ReadingsAreBoundedAndTextsAreShownAsTheirSubstitutes) {
     auto w = opened<Frm_5281Initialisieren>();
+    // Both steps are open from the start; a high reading alone computes nothing.
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_MinI")->isEnabled());
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_MaxI")->isEnabled());
+    click(w.get(), "But_MaxI");
+    enter_text(w.get(), "Txt_MaxI", "19");
+    EXPECT_EQ(sim.commands(), QStringList({unlock(), logged("A9", 3500)}));
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_MaxI")->isEnabled());
+
     click(w.get(), "But_MinI");
     boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_MinI", "26");
@@ -198,14 +206,20 @@ TEST_F(Calibration5281, ReadingsAreBoundedAndTextsAreShownAsTheirSubstitutes) {
               QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
 
-    // A text as the low reading shows 5.0; its box stays open for the reading,
-    // and the high set point cannot be driven before it.
+    // A text as the low reading shows 5.0 and its box stays open for the
+    // reading; a high reading before it computes nothing with the 5.0.
     click(w.get(), "But_MinI");
     boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_MinI", "x");
     EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("5.0000"));
     EXPECT_TRUE(box(w.get(), "Txt_MinI")->isEnabled());
-    EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_MaxI")->isEnabled());
+    sim.clearLog();
+    click(w.get(), "But_MaxI");
+    enter_text(w.get(), "Txt_MaxI", "19");
+    EXPECT_EQ(sim.commands(), QStringList({unlock(), logged("A9", 3500)}));
+    click(w.get(), "But_MinI");
+    boxes.answer(PromptAnswer::Ok);
+    enter_text(w.get(), "Txt_MinI", "x");
 
     // Equal readings give no slope.
     boxes.clear();
