@@ -4,7 +4,7 @@
 #include "common/texts.h"
 #include "link/link.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -19,7 +19,6 @@ public:
 
     explicit Frm_Initloeschen(QWidget* owner);
 
-protected:
 private:
     void erase();
 
