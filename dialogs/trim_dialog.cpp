@@ -74,15 +74,17 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
     row->addLayout(right);
     ui->layout()->addLayout(row);
 
-    connect(coarseMinus, &QPushButton::clicked, this,
-            [this, coarseMinus] { step(coarseMinus, -m_kind.coarse); });
-    connect(coarsePlus, &QPushButton::clicked, this,
-            [this, coarsePlus] { step(coarsePlus, m_kind.coarse); });
-    connect(fineMinus, &QPushButton::clicked, this,
-            [this, fineMinus] { step(fineMinus, -m_kind.fine); });
-    connect(finePlus, &QPushButton::clicked, this,
-            [this, finePlus] { step(finePlus, m_kind.fine); });
-    connect(resetButton, &QPushButton::clicked, this, &TrimDialog::reset);
+    const auto stepping = [this](QPushButton* button, qint32 delta) {
+        connect(button, &QPushButton::clicked, this, [this, button, delta] {
+            change(button, trim_step(edit(), delta, m_kind.low, m_kind.high));
+        });
+    };
+    stepping(coarseMinus, -kind.coarse);
+    stepping(coarsePlus, kind.coarse);
+    stepping(fineMinus, -kind.fine);
+    stepping(finePlus, kind.fine);
+    connect(resetButton, &QPushButton::clicked, this,
+            [this, resetButton] { change(resetButton, m_kind.resetValue); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &TrimDialog::cancel);
 
@@ -135,26 +137,13 @@ bool TrimDialog::send(qint32 value) {
     return true;
 }
 
-void TrimDialog::step(QPushButton* button, qint32 delta) {
+void TrimDialog::change(QPushButton* button, qint32 value) {
     const auto busy = m_busy.enter();
     if (!busy || !m_read)
         return;
     button->setEnabled(false);
-    const qint32 value = trim_step(edit(), delta, m_kind.low, m_kind.high);
     if (send(value))
         edit() = value;
-    show_value();
-    button->setEnabled(true);
-}
-
-void TrimDialog::reset() {
-    const auto busy = m_busy.enter();
-    if (!busy || !m_read)
-        return;
-    QPushButton* button = m_changeButtons.last();
-    button->setEnabled(false);
-    if (send(m_kind.resetValue))
-        edit() = m_kind.resetValue;
     show_value();
     button->setEnabled(true);
 }

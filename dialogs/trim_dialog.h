@@ -50,8 +50,8 @@ protected:
 
 private:
     void load();
-    void step(QPushButton* button, qint32 delta);
-    void reset();
+    // Sends `value` from `button`, which stays off until the instrument answered.
+    void change(QPushButton* button, qint32 value);
     void cancel();
     // Sends one change; true when the instrument took the value.
     bool send(qint32 value);
