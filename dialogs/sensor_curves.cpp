@@ -127,22 +127,19 @@ Column input_column(SensorCurve curve) {
     return kNi1000_M50_P300;
 }
 
+// From the range's low end up to its high end: evenly, or in the runs of
+// steps the instruments were matched with.
 Column temperature_column(TempRangeClass range) {
+    const TempRange r = temperature_range(range);
+    const qint32 start = r.low * 10;
     switch (range) {
-    case Range_M100_P100:
-        return linear_temperatures(-1000, 2000);
     case Range_M100_P300:
-        return stepped_temperatures(-1000, {{24, 100}, {32, 200}});
+        return stepped_temperatures(start, {{24, 100}, {32, 200}});
     case Range_M100_P500:
-        return stepped_temperatures(-1000, {{3, 200}, {9, 100}, {28, 200}, {32, 250}});
-    case Range_M50_P130:
-        return linear_temperatures(-500, 1800);
-    case Range_M150_P100:
-        return linear_temperatures(-1500, 2500);
-    case Range_M50_P300:
-        break;
+        return stepped_temperatures(start, {{3, 200}, {9, 100}, {28, 200}, {32, 250}});
+    default:
+        return linear_temperatures(start, (r.high - r.low) * 10);
     }
-    return linear_temperatures(-500, 3500);
 }
 
 } // namespace
