@@ -231,19 +231,15 @@ ContactInversion LimitDialog::ticked() const {
 
 void LimitDialog::write_response_time(ProgramRun& run) {
     const LimitDialogContext& c = shared().limits;
-    if (m_words == LimitWords::Bits32) {
-        // Every 32-bit instrument takes it, whether the bar was offered or not.
-        run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
+    // Every 32-bit instrument takes it, whether the bar was offered or not; a
+    // 16-bit one only where the bar is offered.
+    const bool wide = m_words == LimitWords::Bits32;
+    if (!wide &&
+        !shows_response_time(m_words, c.g_device_type, shared().instrument.g_firmware_version))
         return;
-    }
-    if (!firmware_has_response_time(shared().instrument.g_firmware_version))
-        return;
-    if (c.g_device_type == 5281) {
-        run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
+    run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
+    if (!wide && c.g_device_type == 5281)
         run.write(kDisplayFilterWord, shared().instrument.g_display_filter);
-    } else if (c.g_device_type == 5173) {
-        run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
-    }
 }
 
 void LimitDialog::write_limits(ProgramRun& run) {
