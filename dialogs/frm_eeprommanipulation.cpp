@@ -39,10 +39,6 @@ QString word_range_text(const char* what) {
         .arg(QString::fromUtf8(what));
 }
 
-QString not_read_text(int address) {
-    return QStringLiteral("Wort %1 wurde nicht gelesen.").arg(address);
-}
-
 } // namespace
 
 Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
@@ -253,6 +249,11 @@ bool Frm_EepromManipulation::online(ProgramRun& run, const QString& what,
     });
 }
 
+bool Frm_EepromManipulation::read_word(ProgramRun& run, int address) {
+    return online(run, QStringLiteral("Wort %1 wurde nicht gelesen.").arg(address),
+                  [address] { return link().read_word(address, kReadDemoValue); });
+}
+
 void Frm_EepromManipulation::add_row(int address, qint32 value) {
     const EepromRow r = eeprom_row(address, value, QDateTime::currentDateTime());
     auto* item = new QTreeWidgetItem(ListView1, {r.address, r.value, r.time, r.date});
@@ -265,8 +266,7 @@ void Frm_EepromManipulation::read() {
         return;
     const int address = *m_address.number;
     ProgramRun run;
-    if (!online(run, not_read_text(address),
-                [address] { return link().read_word(address, kReadDemoValue); }))
+    if (!read_word(run, address))
         return;
     const qint32 value = shared().link.g_reply_value;
     m_value.edit->setText(QString::number(value));
@@ -316,8 +316,7 @@ void Frm_EepromManipulation::read_range() {
     }
     ProgramRun run;
     for (int address = start; address <= end; ++address) {
-        if (!online(run, not_read_text(address),
-                    [address] { return link().read_word(address, kReadDemoValue); }))
+        if (!read_word(run, address))
             return;
         add_row(address, shared().link.g_reply_value);
     }

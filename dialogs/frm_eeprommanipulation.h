@@ -55,6 +55,8 @@ private:
     // failure is told with `what` before the link's reason.
     static bool online(ProgramRun& run, const QString& what,
                        const std::function<bool()>& transaction);
+    // One word of the instrument itself; the value is in g_reply_value.
+    static bool read_word(ProgramRun& run, int address);
     void add_row(int address, qint32 value);
 
     void read();
