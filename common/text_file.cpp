@@ -28,6 +28,16 @@ QString said(const char* de, const char* en, const QString& path) {
     return caption(QString::fromUtf8(de), QString::fromUtf8(en)).arg(path);
 }
 
+// The message with the system's own reason appended ("... (Permission denied)").
+QString with_cause(const QString& text, const QFileDevice& file) {
+    return text + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+}
+
+QString cannot_read(const QString& path, const QFileDevice& file) {
+    return with_cause(
+        said("Die Datei %1 kann nicht gelesen werden.", "The file %1 cannot be read.", path), file);
+}
+
 } // namespace
 
 QByteArray encode_cp1252(const QString& text) {
@@ -73,16 +83,12 @@ TextFileRead read_text_lines(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        r.error =
-            said("Die Datei %1 kann nicht gelesen werden.", "The file %1 cannot be read.", path) +
-            QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+        r.error = cannot_read(path, file);
         return r;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        r.error =
-            said("Die Datei %1 kann nicht gelesen werden.", "The file %1 cannot be read.", path) +
-            QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+        r.error = cannot_read(path, file);
         return r;
     }
     QList<QByteArray> raw = bytes.split('\n');
@@ -106,9 +112,9 @@ bool write_text_lines(const QString& path, const QStringList& lines, QString* er
     QSaveFile file(path);
     const auto failed = [&] {
         if (error)
-            *error = said("Die Datei %1 kann nicht geschrieben werden.",
-                          "The file %1 cannot be written.", path) +
-                     QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            *error = with_cause(said("Die Datei %1 kann nicht geschrieben werden.",
+                                     "The file %1 cannot be written.", path),
+                                file);
         file.cancelWriting();
         return false;
     };
