@@ -27,7 +27,7 @@ bool write_and_check(int address, qint32 value, qint32 demo, bool wide) {
 bool write_curve_table(const CurveTransfer& how) {
     const TableState& t = shared().tables;
     g_failed_point = -1;
-    for (int i = 0; i < 33; ++i) {
+    for (int i = 0; i < TableState::kPoints; ++i) {
         if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide) ||
             !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide)) {
             g_failed_point = i;
