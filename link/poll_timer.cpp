@@ -28,12 +28,8 @@ bool PollTimer::poll_now() {
     if (blocked() || !m_tick)
         return false;
     ++m_run;
-    if (m_busy) {
-        const auto scope = m_busy->enter();
-        m_tick();
-    } else {
-        m_tick();
-    }
+    const auto busy = m_busy ? m_busy->enter() : std::nullopt;
+    m_tick();
     return true;
 }
 
