@@ -111,7 +111,8 @@ void WindowRegistry::bind_entry(QMenu* menu, QAction* entry, const QString& name
         return;
     menu->setProperty(kWatchedProperty, true);
     menu->setToolTipsVisible(true);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { window_registry().update_entries(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [menu] { window_registry().update_entries(menu); });
 }
 
 void WindowRegistry::update_entries(QMenu* menu) const {
