@@ -1,9 +1,9 @@
 #include "link/program_run.h"
 
-#include "common/config.h"
 #include "common/shared.h"
 #include "common/texts.h"
 #include "support/link_fixture.h"
+#include "support/logged_frame.h"
 
 namespace {
 
@@ -36,13 +36,8 @@ TEST_F(ProgramRunTest, EveryStepSucceedsThenTheSuccessBox) {
     boxes.answer(PromptAnswer::Ok);
     ProgramRun run;
     EXPECT_TRUE(programThreeWords(run));
-    EXPECT_EQ(
-        sim.commands(),
-        (QStringList{QStringLiteral("T8 ") +
-                         QStringLiteral("%1")
-                             .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-                             .toUpper(),
-                     "T0 0005", "T1 000B", "T0 0006", "T1 0016", "T0 0007", "T1 0021", "T7 0000"}));
+    EXPECT_EQ(sim.commands(), (QStringList{logged_unlock(), "T0 0005", "T1 000B", "T0 0006",
+                                           "T1 0016", "T0 0007", "T1 0021", "T7 0000"}));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Werte programmiert!"));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "support/logged_frame.h"
 #include "support/window_fixture.h"
-
-#include "common/config.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,14 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <initializer_list>
-
-// "A4 665D": a 16-bit frame as SimInstrument::commands() lists it.
-inline QString logged(const char* command, qint32 value) {
-    return QStringLiteral("%1 %2")
-        .arg(QString::fromLatin1(command))
-        .arg(static_cast<quint32>(value) & 0xFFFF, 4, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 // Base of the factory-calibration window tests: a window opened against the
 // simulated instrument, its boxes, and short link time-outs for the tests
@@ -50,7 +41,7 @@ protected:
     }
 
     // "T8" with the write-unlock word, as logged.
-    static QString unlock() { return logged("T8", Config::write_unlock_word()); }
+    static QString unlock() { return logged_unlock(); }
     // Reads as the windows send them: "T0" with the word, then the read
     // command ("T2", or "T4" for 32 bits).
     static QStringList reads(std::initializer_list<int> words, const char* command = "T2") {

@@ -1,7 +1,7 @@
 #include "support/settings_window_fixture.h"
 
-#include "common/config.h"
 #include "common/texts.h"
+#include "support/logged_frame.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -53,9 +53,7 @@ QList<int> SettingsWindowTest::written() const {
 }
 
 QString SettingsWindowTest::unlock() {
-    return QStringLiteral("T8 %1")
-        .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-        .toUpper();
+    return logged_unlock();
 }
 
 void SettingsWindowTest::set_words(std::initializer_list<std::pair<int, qint32>> words) {
