@@ -115,8 +115,7 @@ void InstrumentMenu::open_load_cell(int index) {
     bool ok = true;
     {
         WaitCursor hourglass;
-        if (!state.g_no_port)
-            ok = reopen_port(kSettings19200);
+        ok = reopen_port(kSettings19200); // nothing to open while g_no_port is set
         if (ok) {
             state.g_two_wire_mode = true;
             link().send_command(kUnlock, Config::write_unlock_word(), 0);
