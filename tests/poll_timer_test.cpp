@@ -32,6 +32,8 @@ TEST_F(PollTimerTest, ATickWhileATransactionWaitsStartsNoSecondOne) {
     window.show();
     poll.start();
     QTest::qWait(250);
+    // A loaded machine may run fewer ticks in that time; the test wants two.
+    wait_until([&] { return poll.ticks_run() >= 2; }, 5000);
     poll.stop();
     ASSERT_GE(poll.ticks_run(), 2);
     EXPECT_FALSE(refused);
