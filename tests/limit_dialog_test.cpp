@@ -3,6 +3,7 @@
 #include "common/texts.h"
 #include "dialogs/frm_grenzwerte.h"
 #include "dialogs/frm_grenzwerte32.h"
+#include "support/logged_frame.h"
 #include "support/window_fixture.h"
 
 #include <QCheckBox>
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-QString unlock() {
-    return QStringLiteral("T8 ") +
-           QStringLiteral("%1").arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0')).toUpper();
-}
 
 // "T0 <address>" and the 16-bit or 32-bit write of a value, as the instrument receives them.
 QStringList word(int address, qint32 value) {
@@ -38,7 +34,7 @@ const QString kLock = QStringLiteral("T7 0000");
 
 // One change session: "T8", the steps, "T7".
 QStringList session(const std::vector<QStringList>& steps) {
-    QStringList out{unlock()};
+    QStringList out{logged_unlock()};
     for (const QStringList& s : steps)
         out << s;
     return out << kLock;

@@ -5,6 +5,7 @@
 #include "dialogs/frm_signalausgang.h"
 #include "dialogs/frm_signalausgang32.h"
 #include "dialogs/output_scaling.h"
+#include "support/logged_frame.h"
 #include "support/window_fixture.h"
 
 #include <QLabel>
@@ -142,12 +143,6 @@ protected:
             t << b.title;
         return t;
     }
-
-    static QString unlockCommand() {
-        return QStringLiteral("T8 %1")
-            .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-            .toUpper();
-    }
 };
 
 class OutputDialogWidth : public OutputDialog, public ::testing::WithParamInterface<bool> {};
@@ -182,7 +177,7 @@ TEST_P(OutputDialogWidth, ShowsTheInstrumentsValuesAndProgramsThemBackInOrder) {
     click(w.get(), "But_programmieren");
     const QString put = wide ? "T3 " : "T1 ";
     EXPECT_EQ(sim.commands(),
-              (QStringList{unlockCommand(), "T0 0015", put + (wide ? "00000190" : "0190"),
+              (QStringList{logged_unlock(), "T0 0015", put + (wide ? "00000190" : "0190"),
                            "T0 0016", put + (wide ? "000007D0" : "07D0"), "T0 0013",
                            put + (wide ? "FFFFF831" : "F831"), "T0 0014",
                            put + (wide ? "000005DC" : "05DC"), "T0 001B", "T1 0008", "T7 0000"}));

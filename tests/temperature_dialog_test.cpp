@@ -4,6 +4,7 @@
 #include "dialogs/frm_tempsensor.h"
 #include "dialogs/frm_tempsensor32.h"
 #include "dialogs/sensor_curves.h"
+#include "support/logged_frame.h"
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
@@ -52,11 +53,6 @@ protected:
     }
     static qint32 rangeClass() { return shared().temperature.g_temp_range_class; }
 
-    static QString unlockCommand() {
-        return QStringLiteral("T8 %1")
-            .arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0'))
-            .toUpper();
-    }
     // The commands that follow the table, from the first of them on.
     QStringList afterTable() const { return sim.commands().mid(1 + kPointCommands); }
     bool sentAnyOf(const QStringList& commands) const {
@@ -91,7 +87,7 @@ TEST_F(TemperatureDialog, ProgramsTheWholeTableThenTheFlagsFilterAndEnd) {
 
     const QStringList c = sim.commands();
     ASSERT_EQ(c.size(), 1 + kPointCommands + 8);
-    EXPECT_EQ(c.at(0), unlockCommand());
+    EXPECT_EQ(c.at(0), logged_unlock());
     EXPECT_EQ(c.mid(1, 8), (QStringList{"T0 003E", "T1 0000", "T0 003E", "T2 0000", "T0 005F",
                                         "T1 FE0C", "T0 005F", "T2 0000"}));
     EXPECT_EQ(c.mid(9, 8), (QStringList{"T0 003F", "T1 014A", "T0 003F", "T2 0000", "T0 0060",

@@ -2,6 +2,7 @@
 #include "common/shared.h"
 #include "dialogs/frm_nullabgleich.h"
 #include "dialogs/frm_verstaerkung.h"
+#include "support/logged_frame.h"
 #include "support/window_fixture.h"
 
 #include <QLabel>
@@ -9,11 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString unlock() {
-    return QStringLiteral("T8 ") +
-           QStringLiteral("%1").arg(Config::write_unlock_word(), 4, 16, QLatin1Char('0')).toUpper();
-}
 
 const QString kRead17 = QStringLiteral("T0 0011");
 const QString kRead16 = QStringLiteral("T0 0010");
@@ -78,7 +74,7 @@ TEST_F(TrimDialogTest, AnIdentifiedInstrumentIsUnlockedBeforeEveryChange) {
     click(w.get(), "But_Gplus");
     click(w.get(), "But_Abbrechen");
     EXPECT_EQ(sentAfterLoad(),
-              (QStringList{unlock(), "T6 001E", kLock, unlock(), "T6 0014", kLock}));
+              (QStringList{logged_unlock(), "T6 001E", kLock, logged_unlock(), "T6 0014", kLock}));
 }
 
 TEST_F(TrimDialogTest, GainStepsAndResetInPercent) {
