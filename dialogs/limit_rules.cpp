@@ -1,6 +1,7 @@
 #include "dialogs/limit_rules.h"
 
 #include "common/numbers.h"
+#include "dialogs/output_scaling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ int limit_decimals(LimitWords words, qint32 deviceType, qint32 configWord, qint3
         return has_bit(configWord, 0) ? 0 : 2; // mV : pH
     if (wide && deviceType == 0x6307)
         return conductivity_range_decimals((optionWord >> 4) & 7);
-    return configWord & 3;
+    return display_decimals(configWord);
 }
 
 bool firmware_has_response_time(qint32 firmware) {
