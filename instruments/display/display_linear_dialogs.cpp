@@ -29,12 +29,7 @@ void DisplayLinearWindow::open_limits() {
     read(dw::kTableOutLast, m_spec.wide, 10000, c.g_limit_upper);
     read(dw::kFlags, false, 0, shared().instrument.g_config_word);
 
-    if (c.g_limit_lower == c.g_limit_upper) {
-        tell_no_valid_range();
-        return;
-    }
-    if (ask_range_programmed_for_limits())
-        window_registry().show_modal_or_explain(m_spec.limitDialog, this);
+    open_limit_dialog(this, m_spec.limitDialog);
 }
 
 void DisplayLinearWindow::open_output() {

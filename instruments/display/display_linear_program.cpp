@@ -34,8 +34,7 @@ void DisplayLinearWindow::program() {
         return;
     if (!range_values_possible(m_range, m_rules)) {
         run.finish();
-        const RangeMessage m = range_refusal_message(RangeRefusal::ValuesImpossible);
-        prompts().message(lang(m.text), lang(m.title), PromptIcon::Critical);
+        tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
         return;
     }
 
@@ -46,40 +45,21 @@ void DisplayLinearWindow::program() {
                           PromptIcon::Critical);
     qint32 flags = (m_flags & ~dw::kRangeBits) | m_range.decimals;
 
-    const RangeChoice choice = choose_range(m_range, m_rules);
-    if (!choice.accepted()) {
-        run.finish();
-        const RangeMessage m = range_refusal_message(choice.refusal);
-        prompts().message(lang(m.text), lang(m.title), PromptIcon::Critical);
+    const std::optional<RangeChoice> choice = choose_range_for_run(run, m_range, m_rules);
+    if (!choice)
         return;
-    }
-    if (choice.reducedAccuracy) {
-        const RangeMessage m = reduced_accuracy_message();
-        prompts().message(lang(m.text), lang(m.title), PromptIcon::Information);
-    }
-    flags |= choice.kindCode;
+    flags |= choice->kindCode;
     if (m_range.kind == InputKind::Frequency) {
-        d.g_freq_full_scale = choice.frequencyFullScale;
+        d.g_freq_full_scale = choice->frequencyFullScale;
         if (!run.write(dw::kFrequencyFullScale, d.g_freq_full_scale))
             return;
     }
     m_flags = flags;
-    const RangeEndpoints e = range_endpoints(m_range, choice);
+    const RangeEndpoints e = range_endpoints(m_range, *choice);
 
-    if (!run.write(dw::kFlags, flags))
+    if (!run.write(dw::kFlags, flags) ||
+        !read_back_flags(run, dw::kFlags, flags, Txt_Bereichsanzeige))
         return;
-    show_status({});
-    l.g_reply_value = -1;
-    if (!run.read(dw::kFlags, 0))
-        return;
-    if (!l.g_demo_mode) {
-        if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
-            run.finish();
-            tell_transfer_failed(Txt_Bereichsanzeige);
-            return;
-        }
-        show_status(transfer_text(true));
-    }
 
     build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
     // A table that did not go through completely is not taken over: no

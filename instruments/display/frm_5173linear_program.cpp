@@ -1,7 +1,6 @@
 #include "common/linear_tables.h"
 #include "common/prompts.h"
 #include "common/shared.h"
-#include "common/window_registry.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/display_words_5173.h"
@@ -17,10 +16,6 @@ namespace w = words5173;
 
 namespace {
 
-void tell_range_message(const RangeMessage& m, PromptIcon icon = PromptIcon::Critical) {
-    prompts().message(lang(m.text), lang(m.title), icon);
-}
-
 void tell_read_failed() {
     prompts().message(shared().link.g_last_error_text, shared().texts.g_txt_comm_error);
 }
@@ -28,24 +23,10 @@ void tell_read_failed() {
 } // namespace
 
 bool Frm_5173Linear::write_flags(ProgramRun& run, qint32 flags) {
-    LinkState& l = shared().link;
-    if (!run.command(w::kCmdWriteFlags, flags))
-        return false;
-    show_status({});
-    l.g_reply_value = -1;
-    if (!run.read(w::kFlags, 0))
-        return false;
-    if (!l.g_demo_mode) {
-        // A flags word the instrument did not take ends the run before its
-        // tables: nothing else changes, and no "T7" follows.
-        if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
-            run.finish();
-            tell_transfer_failed(Txt_Bereichsanzeige);
-            return false;
-        }
-        show_status(transfer_text(true));
-    }
-    return true;
+    // A flags word the instrument did not take ends the run before its
+    // tables: nothing else changes, and no "T7" follows.
+    return run.command(w::kCmdWriteFlags, flags) &&
+           read_back_flags(run, w::kFlags, flags, Txt_Bereichsanzeige);
 }
 
 void Frm_5173Linear::program() {
@@ -106,17 +87,12 @@ void Frm_5173Linear::program() {
         run.finish();
         return;
     }
-    const RangeChoice choice = choose_range(shifted, m_rules);
-    if (!choice.accepted()) {
-        run.finish();
-        tell_range_message(range_refusal_message(choice.refusal));
+    const std::optional<RangeChoice> choice = choose_range_for_run(run, shifted, m_rules);
+    if (!choice)
         return;
-    }
-    if (choice.reducedAccuracy)
-        tell_range_message(reduced_accuracy_message(), PromptIcon::Information);
     const qint32 flags =
-        range_flags_5173(in.g_config_word, m_range.decimals, choice.kindCode, m_mode);
-    const RangeEndpoints e = range_endpoints(shifted, choice);
+        range_flags_5173(in.g_config_word, m_range.decimals, choice->kindCode, m_mode);
+    const RangeEndpoints e = range_endpoints(shifted, *choice);
 
     if (!write_flags(run, flags))
         return;
@@ -162,10 +138,5 @@ void Frm_5173Linear::open_limits() {
     read(w::kHysteresis2, 5, c.g_limit_hyst2);
     c.g_limit_hyst2 = hysteresis_within(c.g_limit_hyst2);
 
-    if (c.g_limit_lower == c.g_limit_upper) {
-        tell_no_valid_range();
-        return;
-    }
-    if (ask_range_programmed_for_limits())
-        window_registry().show_modal_or_explain(QStringLiteral("Frm_Grenzwerte"), this);
+    open_limit_dialog(this, QStringLiteral("Frm_Grenzwerte"));
 }

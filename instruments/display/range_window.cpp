@@ -44,6 +44,23 @@ bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const Ra
     return true;
 }
 
+void tell_range_message(const RangeMessage& m, PromptIcon icon) {
+    prompts().message(lang(m.text), lang(m.title), icon);
+}
+
+std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
+                                                const RangeRules& rules) {
+    const RangeChoice choice = choose_range(range, rules);
+    if (!choice.accepted()) {
+        run.finish();
+        tell_range_message(range_refusal_message(choice.refusal));
+        return std::nullopt;
+    }
+    if (choice.reducedAccuracy)
+        tell_range_message(reduced_accuracy_message(), PromptIcon::Information);
+    return choice;
+}
+
 QString transfer_text(bool ok) {
     return ok ? lang(QStringLiteral("Uebertragung abgeschlossen!"),
                      QStringLiteral("Transmission completed!"))
@@ -72,6 +89,23 @@ bool write_linear_table(bool wide, QLineEdit* status) {
     return write_curve_table(how);
 }
 
+bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status) {
+    LinkState& l = shared().link;
+    show_line(status, {});
+    l.g_reply_value = -1;
+    if (!run.read(word, 0))
+        return false;
+    if (l.g_demo_mode)
+        return true;
+    if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
+        run.finish();
+        tell_transfer_failed(status);
+        return false;
+    }
+    show_line(status, transfer_text(true));
+    return true;
+}
+
 bool write_tables(ProgramRun& run, bool wide, QLineEdit* status) {
     if (!write_linear_table(wide, status)) {
         run.finish();
@@ -93,6 +127,9 @@ void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const T
     lamp->set_lit(false);
 }
 
+namespace {
+
+// The instrument holds no range yet (its display ends are equal).
 void tell_no_valid_range() {
     prompts().message(lang(QStringLiteral("Das Gerät besitzt momentan noch keinen gültigen "
                                           "Messbereich. Programmieren Sie zuerst einen "
@@ -104,16 +141,12 @@ void tell_no_valid_range() {
                            QStringLiteral("Invalid measuring range !")));
 }
 
-namespace {
-
 bool range_programmed(const TextPair& question) {
     return prompts().message(lang(question),
                              lang(QStringLiteral("Bereich programmiert ?"),
                                   QStringLiteral("Measuring range programmed ?")),
                              PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::No;
 }
-
-} // namespace
 
 bool ask_range_programmed_for_limits() {
     return range_programmed({"Bevor Sie die Grenzwerte programmieren, muss ein gültiger Bereich "
@@ -122,11 +155,23 @@ bool ask_range_programmed_for_limits() {
                              "measuring range. Did you program a measuring range ?"});
 }
 
+} // namespace
+
 bool ask_range_programmed_for_output() {
     return range_programmed({"Bevor Sie den Stromausgang programmieren, muss ein gültiger "
                              "Bereich programmiert sein. Haben Sie einen Bereich programmiert ?",
                              "Before setting the signal output, you need to program a valid "
                              "measuring range. Did you program a measuring range ?"});
+}
+
+void open_limit_dialog(QWidget* owner, const QString& dialog) {
+    const LimitDialogContext& c = shared().limits;
+    if (c.g_limit_lower == c.g_limit_upper) {
+        tell_no_valid_range();
+        return;
+    }
+    if (ask_range_programmed_for_limits())
+        window_registry().show_modal_or_explain(dialog, owner);
 }
 
 ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString& prefix) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompts.h"
 #include "common/texts.h"
 #include "instruments/display/configuration_record.h"
 #include "instruments/display/range_model.h"
@@ -51,6 +52,13 @@ private:
 bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const RangeRules& rules,
                        const TextPair& invalid, const TextPair& adjusted, QLineEdit* status);
 
+// A refusal or warning of the range model in a box.
+void tell_range_message(const RangeMessage& m, PromptIcon icon = PromptIcon::Critical);
+// The range a run programs: a range the model refuses ends the run (nothing
+// when refused, told in a box); a range of reduced accuracy is told and taken.
+std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
+                                                const RangeRules& rules);
+
 // --- Table transfer --------------------------------------------------------------
 
 // "Uebertragung abgeschlossen!" or "Uebertragung fehlgeschlagen", in the language.
@@ -61,6 +69,12 @@ void tell_transfer_failed(QLineEdit* status);
 // (32-bit words when `wide`), each point shown in the status line once it went
 // through ("E: 2250 A: 225"). True when all 33 pairs went through.
 bool write_linear_table(bool wide, QLineEdit* status);
+// A step of a run after the flags word was written: reads word `word` back
+// (in demo mode nothing is compared). A word the instrument did not take ends
+// the run before its tables, with the status line and box of a failed
+// transfer and no "T7"; otherwise the status line tells the transfer
+// completed. Returns whether the run goes on.
+bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status);
 // The same as a step of a run. A table that does not go through completely is
 // not taken over: the run ends there (no further word, no "T7") with the
 // status line and box of a failed transfer. Returns whether the run goes on.
@@ -77,12 +91,12 @@ void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const T
 
 // --- Limit dialog --------------------------------------------------------------
 
-// The instrument holds no range yet (its display ends are equal).
-void tell_no_valid_range();
-// Whether a range has been programmed before the limit contacts are set;
-// true unless the user answers No.
-bool ask_range_programmed_for_limits();
-// The same question before the output signal is set.
+// Opens the limit dialog `dialog` once the shared limit context holds the
+// display ends the instrument has: equal ends are told instead; otherwise the
+// user is asked first whether a range has been programmed.
+void open_limit_dialog(QWidget* owner, const QString& dialog);
+// Whether a range has been programmed before the output signal is set; true
+// unless the user answers No.
 bool ask_range_programmed_for_output();
 
 // --- Configuration exchange ------------------------------------------------------
