@@ -1,27 +1,18 @@
 #pragma once
 
-#include "common/config.h"
-#include "common/shared.h"
-#include "common/texts.h"
+#include "display_linear_fixture.h"
 #include "instruments/display/frm_5173linear.h"
-#include "link/poll_timer.h"
-#include "support/window_fixture.h"
-#include "support/word_log.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 
 // The V5173 range window on a simulated V5173: it holds a range, takes its
 // flags word through "T4" with the value, and answers the measured-value
 // commands "T9" and "TA".
-class Linear5173 : public WindowTest {
+class Linear5173 : public RangeWindowTest<Frm_5173Linear> {
 protected:
-    static inline const QString kDone = QStringLiteral("Uebertragung abgeschlossen!");
-    static inline const QString kFailed = QStringLiteral("Uebertragung fehlgeschlagen");
-
     void SetUp() override {
-        WindowTest::SetUp();
+        RangeWindowTest::SetUp();
+        t4WritesFlags = true;
         assign_shared_texts(1);
         // 0.2..1 V onto 200..1000 parts with three decimals, firmware 1.06.
         sim.setWord(19, 0x5173);
@@ -50,32 +41,12 @@ protected:
         });
     }
 
-    std::unique_ptr<Frm_5173Linear> openWindow() {
-        auto w = open<Frm_5173Linear>();
-        poller(w.get())->stop();
-        return w;
-    }
-    static QString text(QWidget* w, const char* field) {
-        return find_child<QLineEdit>(w, QString::fromUtf8(field))->text();
-    }
+    // An option or the five-digit box.
     static bool checked(QWidget* w, const char* option) {
         return find_child<QAbstractButton>(w, QString::fromUtf8(option))->isChecked();
     }
     static bool enabled(QWidget* w, const char* control) {
         return find_child<QWidget>(w, QString::fromUtf8(control))->isEnabled();
-    }
-    static PollTimer* poller(QWidget* w) {
-        return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
-    }
-    QStringList log() const { return word_log(sim.frames(), true); }
-    QStringList programmed(QWidget* w) {
-        sim.clearLog();
-        click(w, "But_Programmieren");
-        return log();
-    }
-    static QString unlock() {
-        return QStringLiteral("T8 ") +
-               QString::number(static_cast<qint16>(Config::write_unlock_word()));
     }
     // The table writes with read-back of a range whose points rise evenly.
     static QStringList tableWrites(int in0, int inStep, int out0, int outStep) {

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <memory>
 
 inline const QString kDone = QStringLiteral("Uebertragung abgeschlossen!");
 inline const QString kFailed = QStringLiteral("Uebertragung fehlgeschlagen");
@@ -34,15 +35,42 @@ protected:
     static PollTimer* poller(QWidget* w) {
         return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
     }
+    // The words sent so far ("T4" with a value is the flags word of a
+    // generation that writes it so).
+    QStringList log() const { return word_log(sim.frames(), t4WritesFlags); }
     QStringList programmed(QWidget* w) {
         sim.clearLog();
         click(w, "But_Programmieren");
-        return word_log(sim.frames());
+        return log();
     }
     static QString unlock() {
         return QStringLiteral("T8 ") +
                QString::number(static_cast<qint16>(Config::write_unlock_word()));
     }
+    // A poll tried while the first `command` of a programming run goes out.
+    struct PollDuringRun {
+        bool tried = false;
+        bool pollingOn = true;
+        bool ran = true;
+        QStringList log; // the run's words
+    };
+    PollDuringRun pollDuringRun(QWidget* w, const char* command) {
+        // The handler stays with the instrument after the run.
+        const auto r = std::make_shared<PollDuringRun>();
+        sim.onCommand(QString::fromUtf8(command),
+                      [r, w](const SimFrame&) -> std::optional<SimReply> {
+                          if (!r->tried) {
+                              r->tried = true;
+                              r->pollingOn = shared().instrument.g_poll_enabled;
+                              r->ran = poller(w)->poll_now();
+                          }
+                          return std::nullopt;
+                      });
+        r->log = programmed(w);
+        return *r;
+    }
+
+    bool t4WritesFlags = false;
 };
 
 // The V6281/R6573 range window on a simulated instrument that holds a range

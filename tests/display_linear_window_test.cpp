@@ -298,22 +298,11 @@ TEST_F(LinearWindow, OldFirmwareShowsItsVersionInsteadOfPolling) {
 
 TEST_F(LinearWindow, NoPollDuringAProgrammingRun) {
     auto w = openWindow();
-    bool tried = false;
-    bool ran = true;
-    bool pollingOn = true;
-    sim.onCommand(QStringLiteral("T3"), [&](const SimFrame&) -> std::optional<SimReply> {
-        if (!tried) {
-            tried = true;
-            pollingOn = shared().instrument.g_poll_enabled;
-            ran = poller(w.get())->poll_now();
-        }
-        return std::nullopt;
-    });
-    const QStringList log = programmed(w.get());
-    EXPECT_TRUE(tried);
-    EXPECT_FALSE(pollingOn);
-    EXPECT_FALSE(ran);
-    EXPECT_FALSE(log.contains(QStringLiteral("TC 0")));
+    const PollDuringRun r = pollDuringRun(w.get(), "T3");
+    EXPECT_TRUE(r.tried);
+    EXPECT_FALSE(r.pollingOn);
+    EXPECT_FALSE(r.ran);
+    EXPECT_FALSE(r.log.contains(QStringLiteral("TC 0")));
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 

@@ -457,22 +457,11 @@ TEST_F(Linear5173, FirmwareBefore106ShowsItsVersionInsteadOfPolling) {
 
 TEST_F(Linear5173, NoPollDuringAProgrammingRun) {
     auto w = openWindow();
-    bool tried = false;
-    bool ran = true;
-    bool pollingOn = true;
-    sim.onCommand(QStringLiteral("T1"), [&](const SimFrame&) -> std::optional<SimReply> {
-        if (!tried) {
-            tried = true;
-            pollingOn = shared().instrument.g_poll_enabled;
-            ran = poller(w.get())->poll_now();
-        }
-        return std::nullopt;
-    });
-    const QStringList ops = programmed(w.get());
-    EXPECT_TRUE(tried);
-    EXPECT_FALSE(pollingOn);
-    EXPECT_FALSE(ran);
-    EXPECT_FALSE(ops.contains(QStringLiteral("T9 0")));
+    const PollDuringRun r = pollDuringRun(w.get(), "T1");
+    EXPECT_TRUE(r.tried);
+    EXPECT_FALSE(r.pollingOn);
+    EXPECT_FALSE(r.ran);
+    EXPECT_FALSE(r.log.contains(QStringLiteral("T9 0")));
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 
