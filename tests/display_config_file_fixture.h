@@ -7,12 +7,14 @@
 #include <initializer_list>
 #include <utility>
 
-// Saving and loading a V6281's or V5281's configuration through curve table
-// files. `Window` is the range window's fixture; `readout` the read-out window
-// its save shows.
+// Saving and loading a display's configuration through curve table files.
+// `Window` is the range window's fixture; `readout` the read-out window its
+// save shows, `openItem` the File menu's item that loads.
 template <class Window> class ConfigurationFileTest : public TableFiles<Window> {
 protected:
-    explicit ConfigurationFileTest(QString readout) : m_readout(std::move(readout)) {}
+    explicit ConfigurationFileTest(QString readout,
+                                   QString openItem = QStringLiteral("mnu_Tabelleöffnen"))
+        : m_readout(std::move(readout)), m_openItem(std::move(openItem)) {}
 
     void SetUp() override {
         TableFiles<Window>::SetUp();
@@ -24,8 +26,8 @@ protected:
 
     QStringList loaded(QWidget* w) {
         this->sim.clearLog();
-        trigger(w, "mnu_Tabelleöffnen");
-        return word_log(this->sim.frames());
+        trigger(w, m_openItem);
+        return this->log();
     }
     // Opens `name` from the File menu, takes note that the data go to the
     // instrument, answers whether they overwrite its own and then the boxes
@@ -70,4 +72,5 @@ protected:
 
 private:
     QString m_readout;
+    QString m_openItem;
 };

@@ -1,6 +1,5 @@
 #include "display_5173_fixture.h"
-#include "display_table_files.h"
-#include "support/wait_until.h"
+#include "display_config_file_fixture.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -10,10 +9,14 @@ namespace {
 
 // Saving and loading a V5173's configuration through curve table files, with
 // the real read-out and file dialogs in a folder of the test's own.
-class Configuration5173 : public TableFiles<Linear5173> {
+class Configuration5173 : public ConfigurationFileTest<Linear5173> {
 protected:
+    Configuration5173()
+        : ConfigurationFileTest(QStringLiteral("Frm_5173Gerätedatenlesen"),
+                                QStringLiteral("Mnu_Tabelleöffnen")) {}
+
     void SetUp() override {
-        TableFiles<Linear5173>::SetUp();
+        ConfigurationFileTest::SetUp();
         // The configuration words the read-out finds.
         sim.setWord(16, 9876);
         sim.setWord(17, -12);
@@ -23,17 +26,8 @@ protected:
             sim.setWord(62 + i, 2000 + 250 * i);
             sim.setWord(95 + i, -200 + 40 * i);
         }
-        // The read-out reads once it is on the screen; its host waits for it.
-        host.onShow(QStringLiteral("Frm_5173Gerätedatenlesen"), [](QDialog* w) {
-            EXPECT_TRUE(wait_until([w] { return !w->isVisible(); }, 20000));
-        });
     }
 
-    QStringList loaded(QWidget* w) {
-        sim.clearLog();
-        trigger(w, "Mnu_Tabelleöffnen");
-        return log();
-    }
     // A configuration file with some elements changed: a current range 4..20
     // mA onto 0..3200 parts with two decimals and display minimum.
     void writeFile(const char* name, std::initializer_list<std::pair<int, qint32>> changes,
@@ -80,10 +74,7 @@ TEST_F(Configuration5173, SaveThenLoadRoundTrip) {
         sim.setWord(word, 0);
     for (int word = 62; word <= 127; ++word)
         sim.setWord(word, 0);
-    chooseFile("Frm_OpenTabelle", "But_Laden", "konfig.tab");
-    boxes.answer(PromptAnswer::Ok);  // data will be transferred
-    boxes.answer(PromptAnswer::Yes); // overwrite the instrument's configuration
-    const QStringList ops = loaded(w.get());
+    const QStringList ops = loadFile(w.get(), "konfig.tab");
 
     QStringList expected{unlock(), "T4 3", "r1"};
     expected << tableWrites(2000, 250, -200, 40)
@@ -124,10 +115,7 @@ TEST_F(Configuration5173, LoadedValuesAreBoundedToWhatTheInstrumentHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(c.name, {{c.element, c.value}});
-        chooseFile("Frm_OpenTabelle", "But_Laden", c.name);
-        boxes.answer(PromptAnswer::Ok);
-        boxes.answer(PromptAnswer::Yes);
-        const QStringList words = configurationWrites(loaded(w.get()));
+        const QStringList words = configurationWrites(loadFile(w.get(), c.name));
         EXPECT_TRUE(words.contains(QString::fromUtf8(c.write))) << words.join(' ').toStdString();
         EXPECT_EQ(words.last(), QStringLiteral("T7 0"));
         if (c.barPosition >= 0) {
@@ -141,10 +129,7 @@ TEST_F(Configuration5173, AFileIsShownAsAFourDigitRangeAndItsOffsetGoesToWord10)
     writeFile("fuenf.tab", {{5, 2500}});
     auto w = openWindow();
     click(w.get(), "Chk_5digit");
-    chooseFile("Frm_OpenTabelle", "But_Laden", "fuenf.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    const QStringList ops = loaded(w.get());
+    const QStringList ops = loadFile(w.get(), "fuenf.tab");
     EXPECT_EQ(ops.at(1), QStringLiteral("T4 4130")); // 0x1022
     EXPECT_TRUE(configurationWrites(ops).contains(QStringLiteral("w10=2500")));
     EXPECT_FALSE(checked(w.get(), "Chk_5digit"));
@@ -167,10 +152,7 @@ TEST_F(Configuration5173, AFileIsShownAsAFourDigitRangeAndItsOffsetGoesToWord10)
 TEST_F(Configuration5173, AnsweringNoShowsTheFileButSendsNothing) {
     writeFile("other.tab", {});
     auto w = openWindow();
-    chooseFile("Frm_OpenTabelle", "But_Laden", "other.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::No);
-    EXPECT_TRUE(loaded(w.get()).isEmpty());
+    EXPECT_TRUE(loadFile(w.get(), "other.tab", PromptAnswer::No).isEmpty());
     EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("3200"));
     EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 5);
     EXPECT_EQ(shared().display.g_gain_value, 10100);
@@ -202,14 +184,7 @@ TEST_F(Configuration5173, FilesWithoutAValidConfigurationAreRefusedBeforeAnythin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(c.name, c.changes, c.parameterLines, c.firstInPoint);
-        boxes.clear();
-        chooseFile("Frm_OpenTabelle", "But_Laden", c.name);
-        boxes.answer(PromptAnswer::Ok);
-        EXPECT_TRUE(loaded(w.get()).isEmpty());
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown().at(0).text.contains(QString::fromUtf8(c.reason)))
-            << boxes.shown().at(0).text.toStdString();
-        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Konfiguration nicht geladen"));
+        expectRefused(w.get(), c.name, c.reason);
         EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("1080")) << "fields unchanged";
         EXPECT_TRUE(shared().instrument.g_poll_enabled);
     }
@@ -219,11 +194,8 @@ TEST_F(Configuration5173, AFlagsWordNotTakenLeavesTablesAndValuesUntouched) {
     writeFile("k.tab", {});
     flagsTaken = false;
     auto w = openWindow();
-    chooseFile("Frm_OpenTabelle", "But_Laden", "k.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    boxes.answer(PromptAnswer::Ok); // transfer failed
-    EXPECT_EQ(loaded(w.get()), (QStringList{unlock(), "T4 4130", "r1"}));
+    EXPECT_EQ(loadFile(w.get(), "k.tab", PromptAnswer::Yes, {PromptAnswer::Ok}), // transfer failed
+              (QStringList{unlock(), "T4 4130", "r1"}));
     EXPECT_EQ(boxes.shown().last().title, kFailed);
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
     EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("3200")) << "the loaded range";
@@ -238,11 +210,8 @@ TEST_F(Configuration5173, AFailedTablePointEndsTheLoadBeforeTheConfigurationWord
             return SimReply::data(-1, "T2");
         return std::nullopt;
     });
-    chooseFile("Frm_OpenTabelle", "But_Laden", "k.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    boxes.answer(PromptAnswer::Ok); // transfer failed
-    const QStringList ops = loaded(w.get());
+    const QStringList ops =
+        loadFile(w.get(), "k.tab", PromptAnswer::Yes, {PromptAnswer::Ok}); // transfer failed
     EXPECT_EQ(ops.last(), QStringLiteral("r70"));
     EXPECT_FALSE(ops.contains(QStringLiteral("T7 0")));
     EXPECT_EQ(boxes.shown().last().title, kFailed);
@@ -253,10 +222,7 @@ TEST_F(Configuration5173, DemoModeLoadsWithoutSending) {
     writeFile("demo.tab", {});
     shared().link.g_demo_mode = true;
     auto w = openWindow();
-    chooseFile("Frm_OpenTabelle", "But_Laden", "demo.tab");
-    boxes.answer(PromptAnswer::Ok);
-    boxes.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(loaded(w.get()).isEmpty());
+    EXPECT_TRUE(loadFile(w.get(), "demo.tab").isEmpty());
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDone);
     EXPECT_EQ(boxes.shown().size(), 2);
 }
