@@ -5,12 +5,13 @@
 
 #include <cmath>
 
-QString firmware_label(qint32 firmware) {
+QString firmware_version_text(qint32 firmware) {
     const qint32 v = firmware & 0xFFFF;
-    const qint32 a = v / 256;
-    const qint32 b = (v - 256 * a) / 16;
-    const qint32 c = v - 256 * a - 16 * b;
-    return QStringLiteral("FW: V%1.%2%3").arg(a).arg(b).arg(c);
+    return QStringLiteral("%1.%2%3").arg(v / 256).arg(v % 256 / 16).arg(v % 16);
+}
+
+QString firmware_label(qint32 firmware) {
+    return QStringLiteral("FW: V") + firmware_version_text(firmware);
 }
 
 OutputCorrection output_correction(const OutputSetPoints& points, double lowReading,

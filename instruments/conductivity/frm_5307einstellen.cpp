@@ -4,6 +4,7 @@
 #include "common/shared.h"
 #include "common/window_host.h"
 #include "dialogs/frm_grenzwerte.h"
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/conductivity/v5307_ranges.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
@@ -101,7 +102,7 @@ void Frm_5307Einstellen::show_output_layout() {
     m_values.output->setVisible(freeOutput);
     m_values.firmware->setVisible(freeOutput);
     if (freeOutput)
-        m_values.firmware->setText(QStringLiteral("Firmware: ") + nibble_version_text(version));
+        m_values.firmware->setText(QStringLiteral("Firmware: ") + firmware_version_text(version));
 }
 
 void Frm_5307Einstellen::open_limits() {

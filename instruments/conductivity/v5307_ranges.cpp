@@ -17,8 +17,3 @@ const std::array<OptionChoice, 11> kV5307Ranges{{
 qint32 with_v5307_range(qint32 config, int code) {
     return (config & ~kV5307RangeMask) | (code & kV5307RangeMask);
 }
-
-QString nibble_version_text(qint32 version) {
-    return QString::number(version / 256) + QLatin1Char('.') + QString::number(version % 256 / 16) +
-           QString::number(version % 16);
-}

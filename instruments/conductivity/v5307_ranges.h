@@ -2,7 +2,6 @@
 
 #include "instruments/conductivity/option_choice.h"
 
-#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -24,6 +23,3 @@ constexpr qint32 kV5307FreeOutputFirmware = 0x205;
 
 // The configuration word with bits 0-4 replaced by a range code.
 qint32 with_v5307_range(qint32 config, int code);
-
-// A firmware version of one nibble a digit as its text: 0x205 gives "2.05".
-QString nibble_version_text(qint32 version);
