@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "instruments/calibration/output_row.h"
 #include "link/link.h"
 #include "link/port_mode.h"
 #include "link/program_run.h"
@@ -394,14 +395,9 @@ void Frm_5521Initialisieren::check_reading(QLineEdit* field, int decimals,
     // The substitute of a wrong entry was never measured: it stays no reading.
     if (substitute)
         return;
-    NumberRule rule;
-    rule.high = kReadingHigh;
+    NumberRule rule = calibration_rule(
+        0, kReadingHigh, 0, QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
     rule.decimals = decimals;
-    rule.invalidText = QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!");
-    rule.invalidTitle = QStringLiteral("Falscheingabe");
-    rule.aboveText = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
-    rule.belowText = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
-    rule.adjustTitle = QStringLiteral("Wertanpassen");
     const NumberCheck c = evaluate_number(field->text(), rule);
     if (c.outcome == NumberCheck::Outcome::NotANumber) {
         reading.reset();
@@ -563,7 +559,7 @@ void Frm_5521Initialisieren::refresh_firmware() {
     if (link().read_word(13, kDemoFirmware))
         m_firmwareWord = shared().link.g_reply_value;
     m_version = firmware_version(m_firmwareWord).value_or(FirmwareVersion{});
-    Lbl_Firmware->setText(firmware_label(m_firmwareWord));
+    Lbl_Firmware->setText(v5521::firmware_label(m_firmwareWord));
 
     m_firmware = m_firmwareWord;
     const bool manual = Chk_Standartfreq->isChecked();

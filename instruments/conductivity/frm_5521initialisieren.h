@@ -33,7 +33,6 @@ public:
 
     explicit Frm_5521Initialisieren(QWidget* owner);
 
-protected:
 private:
     void build_controls();
     void build_layout();
