@@ -3,8 +3,10 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/shared.h"
+#include "common/wait_cursor.h"
 #include "common/window_host.h"
 #include "dialogs/frm_initloeschen.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_values.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -63,6 +65,15 @@ QLabel* CalibrationWindow::input_heading(Controls* ui) {
     bold.setBold(true);
     heading->setFont(bold);
     return heading;
+}
+
+void CalibrationWindow::capture_unlocked(QLineEdit* box, const CaptureStep& step) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    open_changes();
+    run_capture(box, step);
 }
 
 void CalibrationWindow::show_erase_dialog() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Controls;
+struct CaptureStep;
 class QLabel;
 class QLineEdit;
 
@@ -29,6 +30,8 @@ protected:
     void exit_session();
     // The instrument's own standard values ("TD").
     void factory_reset();
+    // A capture step that needs nothing else: "T8", then run_capture.
+    void capture_unlocked(QLineEdit* box, const CaptureStep& step);
     // The erase dialog, owned by this window.
     void show_erase_dialog();
 

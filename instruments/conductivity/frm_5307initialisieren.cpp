@@ -183,10 +183,11 @@ QLayout* Frm_5307Initialisieren::build_captures() {
 
 QLayout* Frm_5307Initialisieren::build_temperature_and_k_factor() {
     auto* temperature = new QGridLayout;
-    const QList<CaptureRow> rows = add_capture_rows(ui, temperature, temperature_steps(),
-                                                    [this](int row) { capture_temperature(row); });
+    const QList<CaptureRow> rows =
+        add_capture_rows(ui, temperature, temperature_steps(), [this](int row) {
+            capture_unlocked(m_temperatureBoxes[row], temperature_steps()[row]);
+        });
     for (const CaptureRow& r : rows) {
-        m_temperatureButtons << r.button;
         m_temperatureBoxes << r.box;
         r.box->setText(QStringLiteral("AD-Val"));
     }
@@ -399,15 +400,6 @@ void Frm_5307Initialisieren::capture_minimum() {
         read_into(Txt_uSmin[i],
                   inductiveProbe ? inductive_minimum_word(i) : conductive_minimum_word(i), 0);
     m_rangeButtons.front()->setFocus();
-}
-
-void Frm_5307Initialisieren::capture_temperature(int row) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const WaitCursor hourglass;
-    open_changes();
-    run_capture(m_temperatureBoxes[row], temperature_steps()[row]);
 }
 
 // --- Probe, K factor, leaving -----------------------------------------------

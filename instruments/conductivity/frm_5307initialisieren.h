@@ -42,7 +42,6 @@ private:
     void show_probe(bool inductive);
     void capture_range(int range);
     void capture_minimum();
-    void capture_temperature(int row);
     void switch_probe(bool inductive);
     void send_k_factor();
 
@@ -56,7 +55,6 @@ private:
     QList<QLineEdit*> m_rangeBoxes;
     QList<QLineEdit*> m_secondBoxes;
     QList<QWidget*> m_inductiveOnly; // the V5768's inductive boxes and labels
-    QList<QPushButton*> m_temperatureButtons;
     QList<QLineEdit*> m_temperatureBoxes;
     QLineEdit* Txt_LinWert;
     QPushButton* But_KFsend;

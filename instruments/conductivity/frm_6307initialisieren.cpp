@@ -136,8 +136,10 @@ QLayout* Frm_6307Initialisieren::build_captures() {
     }
 
     auto* temperature = new QGridLayout;
-    const QList<CaptureRow> rows = add_capture_rows(ui, temperature, temperature_steps(),
-                                                    [this](int row) { capture_temperature(row); });
+    const QList<CaptureRow> rows =
+        add_capture_rows(ui, temperature, temperature_steps(), [this](int row) {
+            capture_unlocked(m_temperatureBoxes[row], temperature_steps()[row]);
+        });
     for (const CaptureRow& r : rows) {
         r.box->setText(QStringLiteral("AD-Val"));
         m_temperatureBoxes << r.box;
@@ -328,15 +330,6 @@ void Frm_6307Initialisieren::capture_range(int index) {
                           step.wide ? WordRead::Long : WordRead::Signed);
     if (index + 1 < m_stepButtons.size())
         m_stepButtons[index + 1]->setFocus();
-}
-
-void Frm_6307Initialisieren::capture_temperature(int row) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const WaitCursor hourglass;
-    open_changes();
-    run_capture(m_temperatureBoxes[row], temperature_steps()[row]);
 }
 
 // --- Serial number, standard values, leaving --------------------------------

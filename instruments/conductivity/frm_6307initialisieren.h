@@ -44,7 +44,6 @@ private:
 
     void capture_minimum();
     void capture_range(int step);
-    void capture_temperature(int row);
     void take_serial();
 
     Controls* ui;
