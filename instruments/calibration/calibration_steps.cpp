@@ -33,21 +33,23 @@ QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<
     return rows;
 }
 
+void paint_box(QLineEdit* box, const QColor& base, const QColor& text) {
+    QPalette p = box->palette();
+    for (const QPalette::ColorGroup g :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Base, base);
+        p.setColor(g, QPalette::Text, text);
+    }
+    box->setPalette(p);
+}
+
 namespace {
 
 void show_in(QLineEdit* box, const QString& text, bool highlighted) {
-    QPalette p = box->palette();
     const QPalette system = QApplication::palette(box);
-    for (const QPalette::ColorGroup g :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(
-            g, QPalette::Base,
-            system.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base));
-        p.setColor(g, QPalette::Text,
-                   system.color(QPalette::Active,
-                                highlighted ? QPalette::HighlightedText : QPalette::Text));
-    }
-    box->setPalette(p);
+    paint_box(
+        box, system.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base),
+        system.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
     box->setText(text);
     box->setCursorPosition(0);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Controls;
+class QColor;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,10 @@ struct CaptureRow {
 QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<CaptureStep>& steps,
                                    const std::function<void(int row)>& run,
                                    const QStringList& tips = {});
+
+// Colours a box's background and text, the same whether the window is active
+// or not and the box enabled or not.
+void paint_box(QLineEdit* box, const QColor& base, const QColor& text);
 
 // A value read from the instrument is shown in the highlight colours; a text
 // of the window's own (a step sent, an error) in the normal ones.

@@ -45,16 +45,9 @@ const QList<CaptureStep>& temperature_steps() {
 
 // A K factor other than the Pt100's stands out in red.
 void mark_k_factor(QLineEdit* box, bool standard) {
-    QPalette p = box->palette();
     const QPalette system = QApplication::palette(box);
-    for (const QPalette::ColorGroup g :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(g, QPalette::Base,
-                   standard ? system.color(QPalette::Active, QPalette::Base) : QColor(Qt::red));
-        p.setColor(g, QPalette::Text,
-                   standard ? system.color(QPalette::Active, QPalette::Text) : QColor(Qt::white));
-    }
-    box->setPalette(p);
+    paint_box(box, standard ? system.color(QPalette::Active, QPalette::Base) : QColor(Qt::red),
+              standard ? system.color(QPalette::Active, QPalette::Text) : QColor(Qt::white));
 }
 
 NumberRule k_factor_rule() {
