@@ -10,6 +10,13 @@ const QList<CapturePoint6307>& capture_points_6307() {
     return points;
 }
 
+const CapturePoint6307* capture_point_6307(const char* box) {
+    for (const CapturePoint6307& p : capture_points_6307())
+        if (qstrcmp(p.box, box) == 0)
+            return &p;
+    return nullptr;
+}
+
 const QList<CaptureStep6307>& range_steps_6307() {
     static const QList<CaptureStep6307> steps{
         {"But_20uS", "20uS", "AB", {"Txt_20uS", "Txt_20uS100"}, true},

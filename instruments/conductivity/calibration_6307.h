@@ -30,6 +30,8 @@ struct CapturePoint6307 {
     int minimumBox; // index of Txt_uSmin
 };
 const QList<CapturePoint6307>& capture_points_6307();
+// The point shown in that box, or nullptr.
+const CapturePoint6307* capture_point_6307(const char* box);
 constexpr int kMinimumBoxes = 10;
 constexpr int kFirstMinimumWord = 40;
 inline int minimum_word_6307(int box) {

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using namespace words6307;
 
@@ -125,13 +124,13 @@ QLayout* Frm_6307Initialisieren::build_captures() {
         connect(button, &QPushButton::clicked, this, [this, i] { capture_range(i); });
         m_stepButtons << button;
         grid->addWidget(button, row, 5, 2, 1);
-        grid->addWidget(m_pointBoxes.value(QString::fromUtf8(step.boxes[0])), row, 6);
-        grid->addWidget(m_pointBoxes.value(QString::fromUtf8(step.boxes[1])), row + 1, 6);
+        grid->addWidget(point_box(step.boxes[0]), row, 6);
+        grid->addWidget(point_box(step.boxes[1]), row + 1, 6);
         if (step.boxes.size() > 2) {
             grid->addWidget(Txt_uSmin[8], row, 3, 2, 1);
             grid->addWidget(Txt_uSmin[9], row, 4, 2, 1);
-            grid->addWidget(m_pointBoxes.value(QString::fromUtf8(step.boxes[2])), row, 7);
-            grid->addWidget(m_pointBoxes.value(QString::fromUtf8(step.boxes[3])), row + 1, 7);
+            grid->addWidget(point_box(step.boxes[2]), row, 7);
+            grid->addWidget(point_box(step.boxes[3]), row + 1, 7);
         }
     }
 
@@ -231,6 +230,10 @@ QLayout* Frm_6307Initialisieren::build_options() {
     return options;
 }
 
+QLineEdit* Frm_6307Initialisieren::point_box(const char* name) const {
+    return m_pointBoxes.value(QString::fromUtf8(name));
+}
+
 // --- Opening ----------------------------------------------------------------
 
 void Frm_6307Initialisieren::load() {
@@ -286,9 +289,8 @@ void Frm_6307Initialisieren::load_captures() {
     // Step by step, as the steps capture them.
     for (const CaptureStep6307& step : range_steps_6307())
         for (const char* name : step.boxes)
-            for (const CapturePoint6307& p : capture_points_6307())
-                if (qstrcmp(p.box, name) == 0)
-                    read_into(m_pointBoxes.value(QString::fromUtf8(name)), p.word, 15000);
+            if (const CapturePoint6307* p = capture_point_6307(name))
+                read_into(point_box(name), p->word, 15000);
     for (int i = 0; i < temperature_steps().size(); ++i)
         read_into(m_temperatureBoxes[i], temperature_steps()[i].word,
                   temperature_steps()[i].demoAtOpening);
@@ -320,14 +322,11 @@ void Frm_6307Initialisieren::capture_range(int index) {
     const WaitCursor hourglass;
     const CaptureStep6307& step = range_steps_6307()[index];
     open_changes();
-    if (!send_capture(m_pointBoxes.value(QString::fromUtf8(step.boxes.front())),
-                      QString::fromLatin1(step.command), step.wide))
+    if (!send_capture(point_box(step.boxes.front()), QString::fromLatin1(step.command), step.wide))
         return;
     for (const char* name : step.boxes)
-        for (const CapturePoint6307& p : capture_points_6307())
-            if (qstrcmp(p.box, name) == 0)
-                read_into(m_pointBoxes.value(QString::fromUtf8(name)), p.word, 0,
-                          step.wide ? WordRead::Long : WordRead::Signed);
+        if (const CapturePoint6307* p = capture_point_6307(name))
+            read_into(point_box(name), p->word, 0, step.wide ? WordRead::Long : WordRead::Signed);
     if (index + 1 < m_stepButtons.size())
         m_stepButtons[index + 1]->setFocus();
 }

@@ -41,6 +41,7 @@ private:
     };
     void load_bits(int word, const QList<BitChoice>& choices);
     void load_captures();
+    QLineEdit* point_box(const char* name) const;
 
     void capture_minimum();
     void capture_range(int step);
