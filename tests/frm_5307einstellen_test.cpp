@@ -128,7 +128,7 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
     factory_words();
     auto w = open<Frm_5307Einstellen>();
     sim.clearLog();
-    never_answer("T1", {6});
+    never_answer(sim, "T1", {6});
     boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
     boxes.answer(PromptAnswer::Ok);     // the communication error
     click(w.get(), "But_Programmieren");
@@ -144,7 +144,7 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
 
 TEST_F(V5307Settings, AFailedLoadReadIsToldOnceAndRefusesProgramming) {
     factory_words();
-    never_answer("T2", {6, 5});
+    never_answer(sim, "T2", {6, 5});
     boxes.answer(PromptAnswer::Cancel); // word 6: stay online
     boxes.answer(PromptAnswer::Ok);     // told once
     boxes.answer(PromptAnswer::Cancel); // word 5: stay online, nothing more told
@@ -219,7 +219,7 @@ TEST_F(V5307Settings, AFailedLimitReadIsToldAndTakesNoOtherWordsValue) {
     factory_words();
     auto w = open<Frm_5307Einstellen>();
     shared().limits.g_limit1 = 123;
-    never_answer("T2", {3});
+    never_answer(sim, "T2", {3});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Grenzwerte");

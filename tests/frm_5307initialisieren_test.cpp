@@ -4,7 +4,8 @@
 #include "common/texts.h"
 #include "common/window_registry.h"
 #include "instruments/conductivity/frm_5307initialisieren.h"
-#include "support/calibration_fixture.h"
+#include "support/calibration_checks.h"
+#include "support/silent_words.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,10 +17,10 @@
 
 namespace {
 
-class Calibration5307 : public CalibrationWindowTest {
+class Calibration5307 : public CalibrationChecksTest {
 protected:
     void SetUp() override {
-        CalibrationWindowTest::SetUp();
+        CalibrationChecksTest::SetUp();
         assign_shared_texts(1);
         // A calibrated V5307 with its settings.
         sim.setWord(0, 0x5307);
@@ -120,11 +121,7 @@ TEST_F(Calibration5307, AProbeFactorInItsRangeOrAFailedReadKeepsTheSettings) {
 
     shortTimeouts();
     sim.setWord(5, -1);
-    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 5)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer(sim, QStringLiteral("T2"), {5});
     boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
     auto again = open<Frm_5307Initialisieren>();
     EXPECT_TRUE(sim.writes().isEmpty());
@@ -246,11 +243,7 @@ TEST_F(Calibration5307, AFailedCaptureShowsItsErrorNeverAnOldValue) {
 
     // The step went through, one of its reads did not.
     sim.clearLog();
-    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 11 || sim.selectedAddress() == 8)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer(sim, QStringLiteral("T2"), {11, 8});
     boxes.answer(PromptAnswer::Cancel);
     click(w.get(), "But_uSmin");
     EXPECT_EQ(box(w.get(), "Txt_uSmin_1")->text(), QStringLiteral("Fehler Timeout Kommunikation"));
@@ -417,30 +410,10 @@ TEST_F(Calibration5307, ReadingsAreBoundedAndATextIsNoReading) {
 }
 
 TEST_F(Calibration5307, ReadingsThatGiveNoCodesSendNothingAndSayWhy) {
-    const struct {
-        const char* low;
-        const char* high;
-        const char* message;
-    } cases[] = {
-        {"12", "12",
-         "Die beiden Messwerte sind gleich, daraus lässt sich kein Ausgangscode berechnen. Es "
-         "wurde nichts gesendet."},
-        {"10", "10.1",
-         "Aus diesen Messwerten ergibt sich ein Ausgangscode außerhalb von 0 bis 65535. Es wurde "
-         "nichts gesendet."},
-    };
+    const OutputRowNames row{"But_Eichen_mAmin_0", "Txt_0mA_0", "But_Eichen_mAmax_0", "Txt_20mA_0"};
     auto w = opened<Frm_5307Initialisieren>();
-    for (const auto& c : cases) {
-        click(w.get(), "But_Eichen_mAmin_0");
-        enter_text(w.get(), "Txt_0mA_0", c.low);
-        click(w.get(), "But_Eichen_mAmax_0");
-        sim.clearLog();
-        boxes.answer(PromptAnswer::Ok);
-        enter_text(w.get(), "Txt_20mA_0", c.high);
-        EXPECT_TRUE(sim.frames().isEmpty()) << c.high;
-        EXPECT_EQ(boxes.shown().last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
-    }
+    expect_no_codes(w.get(), row, "12", "12", kEqualReadingsText);
+    expect_no_codes(w.get(), row, "10", "10.1", kCodeOutOfRangeText);
 }
 
 TEST_F(Calibration5307, KFactorIsBoundedSentAndReadBack) {

@@ -268,7 +268,7 @@ TEST_F(V5768Settings, OldGenerationChoicesReachWordOne) {
 
 TEST_F(V5768Settings, AFailedLoadReadOfAWrittenWordRefusesProgramming) {
     new_generation();
-    never_answer("T2", {64});
+    never_answer(sim, "T2", {64});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_5768Einstellen>();
@@ -279,7 +279,7 @@ TEST_F(V5768Settings, AFailedLoadReadOfAWrittenWordRefusesProgramming) {
 TEST_F(V5768Settings, AWriteFailingHalfwayStopsTheRun) {
     new_generation();
     auto w = open<Frm_5768Einstellen>();
-    never_answer("T1", {68});
+    never_answer(sim, "T1", {68});
     sim.clearLog();
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);

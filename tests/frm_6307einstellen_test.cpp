@@ -140,7 +140,7 @@ TEST_F(V6307Settings, ProgrammingWritesTheEightWordsInOneChange) {
 
 TEST_F(V6307Settings, AFailedIdentityReadIsToldAndTheLoadGoesOn) {
     words(0x40, 3);
-    never_answer("T2", {0});
+    never_answer(sim, "T2", {0});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_6307Einstellen>();
@@ -155,7 +155,7 @@ TEST_F(V6307Settings, AFailedIdentityReadIsToldAndTheLoadGoesOn) {
 
 TEST_F(V6307Settings, AFailedReadOfAWrittenWordRefusesProgramming) {
     words(0x40, 3);
-    never_answer("T2", {60});
+    never_answer(sim, "T2", {60});
     boxes.answer(PromptAnswer::Cancel);
     boxes.answer(PromptAnswer::Ok);
     auto w = open<Frm_6307Einstellen>();

@@ -5,7 +5,8 @@
 #include "common/texts.h"
 #include "common/window_registry.h"
 #include "instruments/conductivity/frm_6307initialisieren.h"
-#include "support/calibration_fixture.h"
+#include "support/calibration_checks.h"
+#include "support/silent_words.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,10 +17,10 @@
 
 namespace {
 
-class Calibration6307 : public CalibrationWindowTest {
+class Calibration6307 : public CalibrationChecksTest {
 protected:
     void SetUp() override {
-        CalibrationWindowTest::SetUp();
+        CalibrationChecksTest::SetUp();
         assign_shared_texts(1);
         // A calibrated V6307 with firmware 2.21.
         sim.setWord(0, 0x6307);
@@ -110,11 +111,7 @@ TEST_F(Calibration6307, DemoModeSendsNothingAndShowsTheDemoValues) {
 
 TEST_F(Calibration6307, AWordThatCouldNotBeReadSelectsNoOptionAndIsNotWritten) {
     shortTimeouts();
-    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 1)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer(sim, QStringLiteral("T2"), {1});
     boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
     auto w = open<Frm_6307Initialisieren>();
     for (const SimWrite& s : sim.writes())
@@ -237,28 +234,11 @@ TEST_F(Calibration6307, ChangingTheTypeWritesWord0AndAsksForAFactoryReset) {
     for (const auto& c : cases) {
         sim.setWord(0, 0x6307);
         auto w = opened<Frm_6307Initialisieren>();
-        boxes.clear();
-        boxes.answer(c.answer);
-        click(w.get(), "Opt_6573LW");
-        QStringList expected{logged("T0", 0), logged("T2", 0), logged("T0", 0),
-                             logged("T1", 0x6507)};
-        if (c.reset)
-            expected << logged("TD", 0);
-        EXPECT_EQ(sim.commands(), expected);
+        expect_type_change(w.get(), "Opt_6573LW", 0x6507, c.answer, c.reset);
         EXPECT_EQ(frames().value(3), QStringLiteral(":T16507A9"));
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].text,
-                  QStringLiteral("Wurde der Gerätetyp (Anzeige/pH/LW) "
-                                 "umgestellt? -> Ja führt Factory Reset aus!"));
-        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Factory Reset?"));
-        EXPECT_EQ(boxes.shown()[0].buttons, PromptButtons::YesNoDefaultNo);
-        EXPECT_TRUE(option(w.get(), "Opt_6573LW")->isChecked());
     }
     auto w = opened<Frm_6307Initialisieren>();
-    boxes.clear();
-    click(w.get(), "Opt_6573LW");
-    EXPECT_EQ(sim.commands(), QStringList({logged("T0", 0), logged("T2", 0)}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    expect_type_kept(w.get(), "Opt_6573LW");
 }
 
 TEST_F(Calibration6307, AnOptionChangesItsOneBit) {
@@ -316,11 +296,7 @@ TEST_F(Calibration6307, SerialNumberShowsWhatWillBeWritten) {
 
 TEST_F(Calibration6307, WithoutASerialNumberNothingIsSet) {
     shortTimeouts();
-    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 132)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer(sim, QStringLiteral("T2"), {132});
     boxes.answer(PromptAnswer::Cancel);
     auto w = opened<Frm_6307Initialisieren>();
     EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("Fehler Timeout Kommunikation"));
@@ -380,11 +356,7 @@ TEST_F(Calibration6307, AFailedCaptureShowsItsError) {
     EXPECT_FALSE(sim.commands().contains(logged("T0", 45)));
 
     sim.clearLog();
-    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
-        if (sim.selectedAddress() == 8)
-            return SimReply::none();
-        return std::nullopt;
-    });
+    never_answer(sim, QStringLiteral("T2"), {8});
     boxes.answer(PromptAnswer::Cancel);
     click(w.get(), "But_temp100");
     EXPECT_EQ(sim.commands().mid(0, 2), QStringList({unlock(), logged("A7", 0)}));

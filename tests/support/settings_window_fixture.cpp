@@ -60,12 +60,3 @@ void SettingsWindowTest::set_words(std::initializer_list<std::pair<int, qint32>>
     for (const auto& [address, value] : words)
         sim.setWord(address, value);
 }
-
-void SettingsWindowTest::never_answer(const QString& command, std::initializer_list<int> words) {
-    const QList<int> silent(words);
-    sim.onCommand(command, [this, silent](const SimFrame&) -> std::optional<SimReply> {
-        if (silent.contains(sim.selectedAddress()))
-            return SimReply::none();
-        return std::nullopt;
-    });
-}

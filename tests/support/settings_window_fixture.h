@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/silent_words.h"
 #include "support/window_fixture.h"
 
 #include <QList>
@@ -30,6 +31,4 @@ protected:
     static QString unlock();
     // Puts values into the instrument's memory.
     void set_words(std::initializer_list<std::pair<int, qint32>> words);
-    // The instrument leaves a command unanswered while one of these words is selected.
-    void never_answer(const QString& command, std::initializer_list<int> words);
 };
