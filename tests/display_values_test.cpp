@@ -1,3 +1,4 @@
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/display/configuration_record.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/readout_plan.h"
@@ -26,10 +27,10 @@ TEST(DisplayValues, MeasuredTextByDecimals) {
 }
 
 TEST(DisplayValues, FirmwareNibbles) {
-    EXPECT_EQ(firmware_text(0x107), QStringLiteral("1.07"));
-    EXPECT_EQ(firmware_text(0x210), QStringLiteral("2.10"));
-    EXPECT_EQ(firmware_text(0x931), QStringLiteral("9.31"));
-    EXPECT_EQ(firmware_text(0xA00), QStringLiteral("10.00"));
+    EXPECT_EQ(firmware_version_text(0x107), QStringLiteral("1.07"));
+    EXPECT_EQ(firmware_version_text(0x210), QStringLiteral("2.10"));
+    EXPECT_EQ(firmware_version_text(0x931), QStringLiteral("9.31"));
+    EXPECT_EQ(firmware_version_text(0xA00), QStringLiteral("10.00"));
 }
 
 TEST(DisplayValues, UnitTextInTwoWords) {

@@ -9,6 +9,7 @@
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
 #include "dialogs/sensor_curves.h"
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/range_window.h"
@@ -296,7 +297,7 @@ void DisplayLinearWindow::read_device_data() {
             *limit.into = *v;
     if (const auto v = read_value(dw::kFirmware, false, 0x210, Tell::Status)) {
         shared().instrument.g_firmware_version = *v;
-        Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_text(*v));
+        Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_version_text(*v));
     }
     read_after_firmware();
     if (const auto v = read_value(dw::kFilter, false, 4, Tell::Status)) {

@@ -45,11 +45,6 @@ QString measured_text(qint64 value, qint32 decimals, bool leadingZero) {
     return text;
 }
 
-QString firmware_text(qint32 word) {
-    const int v = word & 0xFFFF;
-    return QStringLiteral("%1.%2%3").arg(v / 256).arg((v % 256) / 16).arg(v % 16);
-}
-
 UnitWords unit_words(const QString& text) {
     const QByteArray b = unit_bytes(text);
     return {pack(b.left(4)), pack(b.mid(4, 4))};

@@ -14,9 +14,6 @@ qint64 measured_value(qint32 high, qint32 low);
 // value below one shows as ".5" (the V5173's display).
 QString measured_text(qint64 value, qint32 decimals, bool leadingZero = true);
 
-// The firmware word as a version: three hexadecimal nibbles, 0x107 is "1.07".
-QString firmware_text(qint32 word);
-
 // The eight characters of the unit text in two 32-bit words, the first
 // character of each four in the most significant byte (single-byte code page).
 struct UnitWords {
