@@ -4,7 +4,7 @@
 #include "common/texts.h"
 #include "common/window_registry.h"
 #include "instruments/display/frm_6281initialisieren.h"
-#include "support/calibration_fixture.h"
+#include "support/calibration_checks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,10 +15,10 @@
 
 namespace {
 
-class Calibration6281 : public CalibrationWindowTest {
+class Calibration6281 : public CalibrationChecksTest {
 protected:
     void SetUp() override {
-        CalibrationWindowTest::SetUp();
+        CalibrationChecksTest::SetUp();
         assign_shared_texts(1);
         // A calibrated V6281 with firmware 2.21 and valid settings.
         sim.setWord(0, 0x6281);
@@ -249,31 +249,10 @@ TEST_F(Calibration6281, CurrentOutputIsCorrectedFromTwoReadings) {
 }
 
 TEST_F(Calibration6281, ReadingsThatGiveNoCodesAreRefusedAndNothingIsSent) {
-    const struct {
-        const char* low;
-        const char* high;
-        const char* message;
-    } cases[] = {
-        {"12", "12",
-         "Die beiden Messwerte sind gleich, daraus lässt sich kein Ausgangscode "
-         "berechnen. Es wurde nichts gesendet."},
-        {"1", "1.5",
-         "Aus diesen Messwerten ergibt sich ein Ausgangscode außerhalb von 0 bis "
-         "65535. Es wurde nichts gesendet."},
-    };
     auto w = opened<Frm_6281Initialisieren>();
-    for (const auto& c : cases) {
-        click(w.get(), "But_MinI");
-        enter_text(w.get(), "Txt_MinI", c.low);
-        click(w.get(), "But_MaxI");
-        sim.clearLog();
-        boxes.answer(PromptAnswer::Ok);
-        enter_text(w.get(), "Txt_MaxI", c.high);
-        EXPECT_TRUE(sim.commands().isEmpty()) << c.high;
-        ASSERT_FALSE(boxes.shown().isEmpty());
-        EXPECT_EQ(boxes.shown().last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
-    }
+    const OutputRowNames row{"But_MinI", "Txt_MinI", "But_MaxI", "Txt_MaxI"};
+    expect_no_codes(w.get(), row, "12", "12", kEqualReadingsText);
+    expect_no_codes(w.get(), row, "1", "1.5", kCodeOutOfRangeText);
 }
 
 TEST_F(Calibration6281, ReadingsAreBounded) {
@@ -359,29 +338,11 @@ TEST_F(Calibration6281, ChangingTheTypeAsksForAFactoryReset) {
     for (const auto& c : cases) {
         sim.setWord(0, 0x6281);
         auto w = opened<Frm_6281Initialisieren>();
-        boxes.clear();
-        boxes.answer(c.answer);
-        click(w.get(), "Opt_6573");
-        QStringList expected{logged("T0", 0), logged("T2", 0), logged("T0", 0),
-                             logged("T1", 0x6573)};
-        if (c.reset)
-            expected << logged("TD", 0);
-        EXPECT_EQ(sim.commands(), expected);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        const ShownBox& q = boxes.shown()[0];
-        EXPECT_EQ(q.text, QStringLiteral("Wurde der Gerätetyp (Anzeige/pH/LW) umgestellt? -> Ja "
-                                         "führt Factory Reset aus!"));
-        EXPECT_EQ(q.title, QStringLiteral("Factory Reset?"));
-        EXPECT_EQ(q.icon, PromptIcon::Exclamation);
-        EXPECT_EQ(q.buttons, PromptButtons::YesNoDefaultNo);
-        EXPECT_TRUE(option(w.get(), "Opt_6573")->isChecked());
+        expect_type_change(w.get(), "Opt_6573", 0x6573, c.answer, c.reset);
     }
     // The type the instrument already holds is neither written nor asked about.
     auto w = opened<Frm_6281Initialisieren>();
-    boxes.clear();
-    click(w.get(), "Opt_6573");
-    EXPECT_EQ(sim.commands(), QStringList({logged("T0", 0), logged("T2", 0)}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    expect_type_kept(w.get(), "Opt_6573");
 }
 
 TEST_F(Calibration6281, FactoryResetButtonAsksNothing) {
