@@ -7,7 +7,7 @@ build="${DYRO_BUILD_DIR:-$here/build}"
 # qt6-translations-l10n: Qt's own texts (standard buttons, input boxes, file
 # dialogs) in German.
 packages=(qt6-base-dev qt6-serialport-dev qt6-serialbus-dev qt6-qpa-plugins qt6-translations-l10n
-          libgtest-dev libgmock-dev cmake ninja-build g++)
+          libgtest-dev libgmock-dev cmake ninja-build g++ ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,5 +23,8 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja
 fi
+# Relative paths in the cache keys, so that another clone or work tree of the
+# project reuses what one build compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake --build "$build" -j "$(nproc)"
