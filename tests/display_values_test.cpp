@@ -1,4 +1,4 @@
-#include "instruments/calibration/calibration_values.h"
+#include "common/firmware_version.h"
 #include "instruments/display/configuration_record.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/readout_plan.h"

@@ -1,7 +1,8 @@
 #include "common/settings_field.h"
 
 #include "common/shared.h"
-#include "instruments/conductivity/settings_fields.h"
+#include "instruments/conductivity/meter_values.h"
+#include "instruments/settings/settings_fields.h"
 #include "support/app_fixture.h"
 #include "support/fixture.h"
 #include "support/widgets.h"

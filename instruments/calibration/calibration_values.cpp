@@ -1,14 +1,10 @@
 #include "instruments/calibration/calibration_values.h"
 
+#include "common/firmware_version.h"
 #include "common/numbers.h"
 #include "common/two_point.h"
 
 #include <cmath>
-
-QString firmware_version_text(qint32 firmware) {
-    const qint32 v = firmware & 0xFFFF;
-    return QStringLiteral("%1.%2%3").arg(v / 256).arg(v % 256 / 16).arg(v % 16);
-}
 
 QString firmware_label(qint32 firmware) {
     return QStringLiteral("FW: V") + firmware_version_text(firmware);

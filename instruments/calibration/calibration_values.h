@@ -7,10 +7,7 @@
 // Values and arithmetic that the factory-calibration windows of several
 // families share, apart from their windows.
 
-// A firmware word as its version, one version digit per hexadecimal digit of
-// its low 16 bits: 0x210 gives "2.10", 0x21A "2.110".
-QString firmware_version_text(qint32 firmware);
-// "FW: V2.10" for 0x210.
+// "FW: V2.10" for 0x210 (firmware_version_text).
 QString firmware_label(qint32 firmware);
 
 // The set points with which a current output is driven for the two readings

@@ -1,10 +1,10 @@
 #include "instruments/conductivity/frm_5307einstellen.h"
 
 #include "common/controls.h"
+#include "common/firmware_version.h"
 #include "common/shared.h"
 #include "common/window_host.h"
 #include "dialogs/frm_grenzwerte.h"
-#include "instruments/calibration/calibration_values.h"
 #include "instruments/conductivity/v5307_ranges.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
-#include "instruments/conductivity/settings_rows.h"
+#include "instruments/conductivity/meter_values.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/conductivity/option_choice.h"
+#include "instruments/settings/option_choice.h"
 
 #include <QtGlobal>
 #include <array>

@@ -3,6 +3,7 @@
 #include "instruments/display/display_linear_window.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/range_window.h"
+#include "link/measured_value_poll.h"
 #include "link/program_run.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/range_window.h"
+#include "link/measured_value_poll.h"
 
 namespace dw = display_words;
 

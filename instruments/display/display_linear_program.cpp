@@ -1,12 +1,13 @@
+#include "common/button_off.h"
 #include "common/linear_tables.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
 #include "instruments/display/display_linear_window.h"
-#include "instruments/display/display_shared.h"
 #include "instruments/display/display_words.h"
 #include "instruments/display/range_window.h"
 #include "link/link.h"
+#include "link/measured_value_poll.h"
 #include "link/program_run.h"
 
 namespace dw = display_words;

@@ -6,14 +6,6 @@
 
 namespace dw = display_words;
 
-PollingOff::PollingOff() {
-    shared().instrument.g_poll_enabled = false;
-}
-
-PollingOff::~PollingOff() {
-    shared().instrument.g_poll_enabled = true;
-}
-
 void set_limit_words() {
     LimitDialogContext& c = shared().limits;
     c.g_limit_addr_flags = dw::kFlags;

@@ -6,17 +6,6 @@
 // Where the display windows keep what they read from an instrument: the shared
 // configuration values and the dialog contexts.
 
-// Keeps the display range windows' measured-value polling off for a scope (a
-// dialog, a configuration exchange) and switches it on again however the
-// scope ends.
-class PollingOff {
-public:
-    PollingOff();
-    ~PollingOff();
-    PollingOff(const PollingOff&) = delete;
-    PollingOff& operator=(const PollingOff&) = delete;
-};
-
 // The word numbers of the limits and hystereses for the limit dialog (flags
 // word 1, limits 10 and 11, hystereses 12 and 13), the same on every display
 // generation.

@@ -4,12 +4,14 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/shared.h"
+#include "common/status_lamp.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/display_words_5173.h"
 #include "instruments/display/range_window.h"
-#include "instruments/display/status_lamp.h"
 #include "link/link.h"
+#include "link/measured_value_poll.h"
 #include "link/poll_timer.h"
 
 #include <QAction>

@@ -1,9 +1,11 @@
+#include "common/button_off.h"
 #include "common/shared.h"
 #include "instruments/display/configuration_record.h"
 #include "instruments/display/display_shared.h"
 #include "instruments/display/display_words_5173.h"
 #include "instruments/display/frm_5173linear.h"
 #include "instruments/display/range_window.h"
+#include "link/measured_value_poll.h"
 #include "link/program_run.h"
 
 #include <QPushButton>

@@ -1,3 +1,4 @@
+#include "common/button_off.h"
 #include "common/linear_tables.h"
 #include "common/prompts.h"
 #include "common/shared.h"
@@ -7,6 +8,7 @@
 #include "instruments/display/frm_5173linear.h"
 #include "instruments/display/range_window.h"
 #include "link/link.h"
+#include "link/measured_value_poll.h"
 #include "link/program_run.h"
 
 #include <QLineEdit>

@@ -3,26 +3,12 @@
 #include "common/controls.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/window_registry.h"
-#include "instruments/display/status_lamp.h"
 #include "link/program_run.h"
 #include "link/table_transfer.h"
 
 #include <QLineEdit>
-#include <QPushButton>
-
-void show_line(QLineEdit* line, const QString& text) {
-    line->setText(text);
-    line->setCursorPosition(0);
-}
-
-ButtonOff::ButtonOff(QPushButton* button) : m_button(button) {
-    m_button->setEnabled(false);
-}
-
-ButtonOff::~ButtonOff() {
-    m_button->setEnabled(true);
-}
 
 bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const RangeRules& rules,
                        const TextPair& invalid, const TextPair& adjusted, QLineEdit* status) {
@@ -114,17 +100,6 @@ bool write_tables(ProgramRun& run, bool wide, QLineEdit* status) {
     }
     show_line(status, transfer_text(true));
     return true;
-}
-
-void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
-                         const std::function<QString()>& read) {
-    if (!answers) {
-        box->setText(lang(tooOld));
-        return;
-    }
-    lamp->set_lit(true);
-    box->setText(read());
-    lamp->set_lit(false);
 }
 
 namespace {

@@ -16,30 +16,13 @@ class ProgramRun;
 class QAction;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QWidget;
-class StatusLamp;
 
 // What the display range windows share besides the range model: the check of
 // a range field, the status line and boxes of a table transfer, the questions
 // around the limit dialog and the steps of the configuration exchange with
 // table files. The generations differ in their words and sequences, which
 // stay in their windows.
-
-// Shows a text in a one-line status field from its start.
-void show_line(QLineEdit* line, const QString& text);
-
-// Keeps a button disabled for a run and enables it again however the run ends.
-class ButtonOff {
-public:
-    explicit ButtonOff(QPushButton* button);
-    ~ButtonOff();
-    ButtonOff(const ButtonOff&) = delete;
-    ButtonOff& operator=(const ButtonOff&) = delete;
-
-private:
-    QPushButton* m_button;
-};
 
 // --- Range fields --------------------------------------------------------------
 
@@ -79,15 +62,6 @@ bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status)
 // not taken over: the run ends there (no further word, no "T7") with the
 // status line and box of a failed transfer. Returns whether the run goes on.
 bool write_tables(ProgramRun& run, bool wide, QLineEdit* status);
-
-// --- Measured value --------------------------------------------------------------
-
-// One measured-value poll. When the firmware does not answer (`answers`
-// false) the box shows `tooOld` and nothing is sent; otherwise the lamp
-// lights while `read` talks to the instrument, and the box shows what it
-// returns (nothing after a failed read, never a stale number).
-void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
-                         const std::function<QString()>& read);
 
 // --- Limit dialog --------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "instruments/conductivity/option_choice.h"
+#include "instruments/settings/option_choice.h"
 
 int choice_index(std::span<const OptionChoice> choices, int code) {
     for (size_t i = 0; i < choices.size(); ++i)

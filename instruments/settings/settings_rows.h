@@ -2,14 +2,13 @@
 
 #include "common/settings_field.h"
 #include "common/texts.h"
-#include "instruments/conductivity/option_choice.h"
+#include "instruments/settings/option_choice.h"
 
 #include <QList>
 #include <functional>
 #include <span>
 
 class Controls;
-class LoadReads;
 class ProgramRun;
 class QCheckBox;
 class QGridLayout;
@@ -20,8 +19,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The controls that the conductivity settings windows share, made through the
-// window's Controls with the same names, captions and checks.
+// The controls that the settings windows of the instrument families share,
+// made through the window's Controls with the same names, captions and checks.
 
 // A label and its entry field with the field's check.
 struct FieldRow {
@@ -36,8 +35,6 @@ struct FieldRow {
 // A field with its label, both named, with the given rule.
 FieldRow make_field_row(Controls* ui, const QString& label, const TextPair& caption,
                         const QString& field, SettingsField::Rule rule);
-FieldRow make_slope_row(Controls* ui);        // Lbl_Steilheit, Txt_Steilheit
-FieldRow make_probe_factor_row(Controls* ui); // Lbl_Cell, Txt_Sondenfaktor
 
 // Lbl_Temperatur, Txt_Temperatur and the Pt100 box Chk_Pt100.
 struct TemperatureRow : FieldRow {
@@ -60,43 +57,6 @@ QGroupBox* make_option_frame(Controls* ui, const QString& name, const TextPair& 
                              std::span<const OptionChoice> choices, QList<QRadioButton*>& options,
                              const std::function<void(int)>& clicked);
 
-// The values of the V5307 and V6307: the manual temperature with the Pt100
-// box, the slope, the probe factor and the current output, Fra_Stromausgangneu
-// with Txt_Imin and Txt_Imax (labels Lbl_Imin, Lbl_Imax), and the current
-// limit Txt_ILimit below Lbl_Limitieren with its unit label Lbl_Einheit; the
-// two meters keep them in words of their own.
-struct MeterValues {
-    struct Words {
-        int temperature;
-        int slope;
-        int probeFactor;
-        int limit;
-        int minimum;
-        int maximum;
-    };
-
-    TemperatureRow temperature;
-    FieldRow slope;
-    FieldRow probeFactor;
-    QGroupBox* output = nullptr;
-    FieldRow minimum;
-    FieldRow maximum;
-    QLabel* limitCaption = nullptr;
-    FieldRow limit; // its label is the unit
-    QLabel* firmware = nullptr;
-
-    // The values in a grid of three columns; `sharesOutputPlace`, where given,
-    // stands at the output frame's place (one of the two shows).
-    QGridLayout* layout(QWidget* sharesOutputPlace = nullptr) const;
-    // Reads the words in this order, each limited as the meters keep it.
-    void load(LoadReads& reads, const Words& words) const;
-    // Writes the words in this order.
-    void program(ProgramRun& run, const Words& words) const;
-};
-
-// `limitLow` is the current limit's lower bound.
-MeterValues make_meter_values(Controls* ui, SettingsField::Bound limitLow);
-
 // The buttons of a settings window; `limits` only where the window has them.
 struct SettingsButtons {
     QPushButton* limits = nullptr;  // But_Grenzwerte
@@ -107,12 +67,6 @@ struct SettingsButtons {
 };
 
 SettingsButtons make_settings_buttons(Controls* ui, bool withLimits);
-
-// The limit contacts as the V5307 and V6307 hand them to their limit dialog:
-// display counts from 0 to 2000, the flags in word 1, the two limits read
-// from their words. A failed read is told and keeps the value the context
-// holds, never one another word left.
-void read_contact_limits(int addr1, int addr2);
 
 // The programming run of a settings window: `writes` between "T8" and "T7",
 // the button disabled meanwhile, "Neue Werte programmiert" only after a run

@@ -1,4 +1,4 @@
-#include "instruments/display/status_lamp.h"
+#include "common/status_lamp.h"
 
 #include <QPainter>
 

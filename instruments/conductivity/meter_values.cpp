@@ -1,38 +1,48 @@
-#include "instruments/conductivity/settings_rows.h"
+#include "instruments/conductivity/meter_values.h"
 
 #include "common/controls.h"
 #include "common/shared.h"
-#include "instruments/conductivity/settings_fields.h"
+#include "instruments/settings/settings_fields.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
-void FieldRow::add_to(QGridLayout* grid, int row) const {
-    grid->addWidget(label, row, 0);
-    grid->addWidget(text, row, 1);
+SettingsField::Rule slope_rule() {
+    return {.low = 0.0,
+            .high = 8.0,
+            .fallback = 2.25,
+            .decimals = 2,
+            .factor = 100,
+            .lowText = QStringLiteral("0.00"),
+            .highText = QStringLiteral("8.00"),
+            .above = {"Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!",
+                      "The temperature slope is out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Die eingegebene Temperatursteilheit ist zu tief, sie wird angepasst!",
+                      "The temperature slope is out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
-FieldRow make_field_row(Controls* ui, const QString& label, const TextPair& caption,
-                        const QString& field, SettingsField::Rule rule) {
-    FieldRow r;
-    r.label = ui->label(label, caption);
-    r.text = ui->field(field);
-    // Every number field the same width, wide enough for any of its values.
-    r.text->setFixedWidth(r.text->fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) +
-                          12);
-    r.field = new SettingsField(r.text, std::move(rule));
-    r.label->setBuddy(r.text);
-    return r;
+SettingsField::Rule probe_factor_rule() {
+    return {.low = 0.5,
+            .high = 1.5,
+            .fallback = 1.0,
+            .decimals = 3,
+            .factor = 1000,
+            .lowText = QStringLiteral("0.500"),
+            .highText = QStringLiteral("1.500"),
+            .above = {"Der eingegebene Sondenfaktor ist zu gross, er wird angepasst!",
+                      "The cell factor ist out of range from the upper limit, it will be "
+                      "corrected!"},
+            .below = {"Der eingegebene Sondenfaktor ist zu klein, er wird angepasst!",
+                      "The cell factor ist out of range from the lower limit, it will be "
+                      "corrected!"}};
 }
 
 FieldRow make_slope_row(Controls* ui) {
@@ -43,46 +53,6 @@ FieldRow make_slope_row(Controls* ui) {
 FieldRow make_probe_factor_row(Controls* ui) {
     return make_field_row(ui, QStringLiteral("Lbl_Cell"), {"Sondenfaktor", "Cell facor"},
                           QStringLiteral("Txt_Sondenfaktor"), probe_factor_rule());
-}
-
-TemperatureRow make_temperature_row(Controls* ui) {
-    TemperatureRow r;
-    static_cast<FieldRow&>(r) =
-        make_field_row(ui, QStringLiteral("Lbl_Temperatur"), {"Temperatur °C", "Temperature °C"},
-                       QStringLiteral("Txt_Temperatur"), temperature_rule());
-    r.pt100 = ui->check(QStringLiteral("Chk_Pt100"), "Pt-100");
-    return r;
-}
-
-void TemperatureRow::show_source(Controls* ui, bool manual) const {
-    ui->set_checked(pt100, !manual);
-    text->setEnabled(manual);
-}
-
-void TemperatureRow::follow_box(qint32* word, qint32 bit) const {
-    const bool measured = pt100->isChecked();
-    text->setEnabled(!measured);
-    if (!word)
-        return;
-    if (measured)
-        *word &= ~bit;
-    else
-        *word |= bit;
-}
-
-QGroupBox* make_option_frame(Controls* ui, const QString& name, const TextPair& title,
-                             std::span<const OptionChoice> choices, QList<QRadioButton*>& options,
-                             const std::function<void(int)>& clicked) {
-    QGroupBox* frame = ui->frame(name, title);
-    auto* layout = new QVBoxLayout(frame);
-    for (size_t i = 0; i < choices.size(); ++i) {
-        QRadioButton* option =
-            ui->option(QString::fromLatin1(choices[i].option), choices[i].caption);
-        ui->on_click(option, [clicked, i] { clicked(static_cast<int>(i)); });
-        layout->addWidget(option);
-        options << option;
-    }
-    return frame;
 }
 
 MeterValues make_meter_values(Controls* ui, SettingsField::Bound limitLow) {
@@ -144,26 +114,6 @@ void MeterValues::program(ProgramRun& run, const Words& words) const {
     run.write(words.maximum, maximum.field->word());
 }
 
-QHBoxLayout* SettingsButtons::row() const {
-    auto* r = new QHBoxLayout;
-    if (limits)
-        r->addWidget(limits);
-    r->addStretch();
-    r->addWidget(program);
-    r->addWidget(quit);
-    return r;
-}
-
-SettingsButtons make_settings_buttons(Controls* ui, bool withLimits) {
-    SettingsButtons b;
-    if (withLimits)
-        b.limits = ui->button(QStringLiteral("But_Grenzwerte"),
-                              {"&Einstellen der Grenzwerte", "&Adjust the limit contacts"});
-    b.program = ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
-    b.quit = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
-    return b;
-}
-
 void read_contact_limits(int addr1, int addr2) {
     LimitDialogContext& c = shared().limits;
     c.g_limit_lower = 0;
@@ -175,17 +125,4 @@ void read_contact_limits(int addr1, int addr2) {
         c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
     if (const auto limit = LoadReads::read_value(addr2, 600, true))
         c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
-}
-
-void program_settings(QPushButton* button, const std::function<void(ProgramRun&)>& writes) {
-    button->setEnabled(false);
-    {
-        ProgramRun run;
-        run.unlock();
-        writes(run);
-        run.lock();
-        run.finish(lang("Neue Werte programmiert", "New values programmed"),
-                   shared().texts.g_txt_values_programmed);
-    }
-    button->setEnabled(true);
 }

@@ -5,15 +5,11 @@
 #include <QString>
 #include <QtGlobal>
 
-// The entry fields the conductivity settings windows share: the same bounds,
-// defaults, patterns and texts in the V5307, V6307 and V5768 windows.
+// The entry fields that the settings windows of the instrument families share:
+// the same bounds, defaults, patterns and texts wherever they stand.
 
 // Manual temperature, °C: 0.0 to 130.0, default 25.0, "##0.0", word x 10.
 SettingsField::Rule temperature_rule();
-// Temperature coefficient, %/°C: 0.00 to 8.00, default 2.25, "0.#0", word x 100.
-SettingsField::Rule slope_rule();
-// Probe factor: 0.500 to 1.500, default 1.000, "0.##0", word x 1000.
-SettingsField::Rule probe_factor_rule();
 // A current in mA from `low` to `high`, "#0.#0", word x 100 unless said otherwise;
 // `highText` is the upper bound as the non-number message names it.
 SettingsField::Rule current_rule(SettingsField::Bound low, double high, double fallback,

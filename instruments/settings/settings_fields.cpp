@@ -1,4 +1,4 @@
-#include "instruments/conductivity/settings_fields.h"
+#include "instruments/settings/settings_fields.h"
 
 #include <algorithm>
 
@@ -16,38 +16,6 @@ SettingsField::Rule temperature_rule() {
                       "corrected!"},
             .below = {"Die eingegebene Temperatur ist zu tief, sie wird angepasst!",
                       "The temperature is out of range from the lower limit, it will be "
-                      "corrected!"}};
-}
-
-SettingsField::Rule slope_rule() {
-    return {.low = 0.0,
-            .high = 8.0,
-            .fallback = 2.25,
-            .decimals = 2,
-            .factor = 100,
-            .lowText = QStringLiteral("0.00"),
-            .highText = QStringLiteral("8.00"),
-            .above = {"Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!",
-                      "The temperature slope is out of range from the upper limit, it will be "
-                      "corrected!"},
-            .below = {"Die eingegebene Temperatursteilheit ist zu tief, sie wird angepasst!",
-                      "The temperature slope is out of range from the lower limit, it will be "
-                      "corrected!"}};
-}
-
-SettingsField::Rule probe_factor_rule() {
-    return {.low = 0.5,
-            .high = 1.5,
-            .fallback = 1.0,
-            .decimals = 3,
-            .factor = 1000,
-            .lowText = QStringLiteral("0.500"),
-            .highText = QStringLiteral("1.500"),
-            .above = {"Der eingegebene Sondenfaktor ist zu gross, er wird angepasst!",
-                      "The cell factor ist out of range from the upper limit, it will be "
-                      "corrected!"},
-            .below = {"Der eingegebene Sondenfaktor ist zu klein, er wird angepasst!",
-                      "The cell factor ist out of range from the lower limit, it will be "
                       "corrected!"}};
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// A firmware word as its version, as the instruments encode it in the low 16
+// bits: the high byte is the number before the point, the two hexadecimal
+// digits of the low byte follow it one after the other, each written in
+// decimal: 0x210 gives "2.10", 0xA00 "10.00", 0x21A "2.110".
+QString firmware_version_text(qint32 firmware);
