@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace words5307;
+using namespace conductivity_words_5307;
 
 int ad_base_word(qint32 identity, qint32 config) {
     return identity == kType5768 && (config >> kInductiveBit) & 1 ? kInductiveBase

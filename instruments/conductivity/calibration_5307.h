@@ -11,7 +11,7 @@
 // The arithmetic and word map of the V5307/V5376 factory calibration (also
 // the V5768's, with its conductive and its inductive probe), apart from its
 // window.
-namespace words5307 {
+namespace conductivity_words_5307 {
 constexpr int kIdentity = 0;
 constexpr int kConfig = 1;
 constexpr int kProbeFactor = 5; // x 1000
@@ -27,7 +27,7 @@ constexpr qint32 kType5768 = 0x5768;
 constexpr int kInductiveBit = 8; // of the configuration word of a V5768
 constexpr int kConductiveBase = 9;
 constexpr int kInductiveBase = 38;
-} // namespace words5307
+} // namespace conductivity_words_5307
 
 // The word whose AD value the opening shows first, the stage words follow it:
 // an inductive V5768 keeps its AD values from word 38 on, every other

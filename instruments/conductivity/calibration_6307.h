@@ -7,7 +7,7 @@
 
 // The word map and set points of the V6307/R6573 factory calibration, apart
 // from its window.
-namespace words6307 {
+namespace conductivity_words_6307 {
 constexpr int kIdentity = 0;
 constexpr int kPt100Zero = 4;
 constexpr int kPt100Full = 8;
@@ -19,7 +19,7 @@ constexpr int kSerial = 132;
 constexpr qint32 kType6307 = 0x6307;
 // The R6573 in its conductivity version.
 constexpr qint32 kType6573LW = 0x6507;
-} // namespace words6307
+} // namespace conductivity_words_6307
 
 // The capture boxes: each range point's word (odd, 41 to 59) and the minimum
 // word that belongs to it (the word before), in the order of the minimum

@@ -25,7 +25,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace words5307;
+using namespace conductivity_words_5307;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace words6307;
+using namespace conductivity_words_6307;
 
 namespace {
 

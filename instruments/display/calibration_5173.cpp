@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::optional<qint32> repair_5173(int word, qint32 value) {
-    using namespace words5173;
+    using namespace display_words_5173;
     switch (word) {
     case kLimit1:
     case kLimit2:

@@ -225,7 +225,7 @@ QList<ConfigurationWrite> configuration_writes(const DisplayConfiguration& c, in
 }
 
 QList<ConfigurationWrite> configuration_5173_writes(const DisplayConfiguration& c) {
-    namespace w = words5173;
+    namespace w = display_words_5173;
     return {
         {w::kFilter, c.filter, false},
         {w::kResponseTime, c.responseTime, false},

@@ -6,7 +6,7 @@
 // The parameter words and commands of the V5173, the oldest display
 // generation. Every word is 16 bits wide; display values (limits, hystereses,
 // table points) are whole display parts and the flags word places the point.
-namespace words5173 {
+namespace display_words_5173 {
 
 constexpr int kSerial = 0;
 constexpr int kFlags = 1;   // bit layout below
@@ -50,4 +50,4 @@ inline const QString kCmdDecimals = QStringLiteral("TA");   // 0 to 3
 constexpr qint32 kFirstPollFirmware = 0x106;
 constexpr qint32 kLastPollFirmware = 0x999;
 
-} // namespace words5173
+} // namespace display_words_5173

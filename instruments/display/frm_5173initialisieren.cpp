@@ -18,7 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace words5173;
+using namespace display_words_5173;
 
 namespace {
 

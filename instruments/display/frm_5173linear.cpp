@@ -31,7 +31,7 @@
 #include <array>
 #include <optional>
 
-namespace w = words5173;
+namespace w = display_words_5173;
 
 namespace {
 

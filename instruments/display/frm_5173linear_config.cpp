@@ -14,7 +14,7 @@
 // The File menu exchanges the instrument's whole configuration, both tables
 // and the eleven configuration values, with a curve table file.
 
-namespace w = words5173;
+namespace w = display_words_5173;
 
 void Frm_5173Linear::save_configuration() {
     const auto busy = m_busy.enter();

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-namespace w = words5173;
+namespace w = display_words_5173;
 
 namespace {
 

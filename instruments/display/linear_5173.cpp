@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace w = words5173;
+namespace w = display_words_5173;
 
 RangeRules range_rules_5173(bool fiveDigit) {
     RangeRules r;

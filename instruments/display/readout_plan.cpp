@@ -40,7 +40,7 @@ ReadoutPlan plan_628x(bool wide) {
 }
 
 ReadoutPlan plan_5173() {
-    namespace w = words5173;
+    namespace w = display_words_5173;
     ReadoutPlan p;
     p.steps = {
         {w::kFlags, false, 0, T::ConfigWord, B::None, 2},
