@@ -1,5 +1,6 @@
 #include "common/controls.h"
 
+#include "common/entry_field.h"
 #include "common/twips.h"
 #include "common/window_host.h"
 #include "common/window_registry.h"
@@ -44,19 +45,26 @@ QLabel* Controls::label(const QString& name, const TextPair& text, const TextPai
 
 QPushButton* Controls::button(const QString& name, const TextPair& text, const TextPair& tip) {
     auto* w = make<QPushButton>(name, tip);
-    w->setAutoDefault(false); // Enter belongs to the window's default button only
+    // Enter in a field belongs to the window's default button only, not to
+    // whichever button comes next in the focus chain; Enter on the focused
+    // button presses it (eventFilter).
+    w->setAutoDefault(false);
+    w->installEventFilter(this);
+    check_before_click(w);
     bind(w, Kind::Caption, text);
     return w;
 }
 
 QRadioButton* Controls::option(const QString& name, const TextPair& text, const TextPair& tip) {
     auto* w = make<QRadioButton>(name, tip);
+    check_before_click(w);
     bind(w, Kind::Caption, text);
     return w;
 }
 
 QCheckBox* Controls::check(const QString& name, const TextPair& text, const TextPair& tip) {
     auto* w = make<QCheckBox>(name, tip);
+    check_before_click(w);
     bind(w, Kind::Caption, text);
     return w;
 }
@@ -125,6 +133,9 @@ QAction* Controls::action(QMenu* menu, const QString& name, const TextPair& text
                           const TextPair& tip) {
     QAction* a = menu->addAction(QString());
     a->setObjectName(name);
+    // Connected first, so the item's own actions see the checked value.
+    connect(a, &QAction::triggered, this,
+            [this] { EntryField::check_focused(m_window->window()); });
     bind(a, Kind::Caption, text);
     if (!tip.isEmpty())
         bind(a, Kind::Tooltip, tip);
@@ -144,6 +155,30 @@ QAction* Controls::window_entry(QMenu* menu, const QString& name, const TextPair
             window_registry().update_entry(entry, window);
     };
     return a;
+}
+
+void Controls::check_before_click(QAbstractButton* control) {
+    // Connected when the control is made, before any action of the window:
+    // a mouse click has run the check already (the field lost the focus to
+    // the button), a shortcut or key has not.
+    connect(control, &QAbstractButton::clicked, this,
+            [control] { EntryField::check_focused(control->window()); });
+}
+
+bool Controls::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held key presses the button once: each press may write to
+            // the instrument.
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Controls::on_click(QAbstractButton* control, std::function<void()> action) {

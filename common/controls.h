@@ -34,6 +34,14 @@ class QWidget;
 // Controls are made with the window as parent; putting them into a layout
 // moves them below the layout's widget. Elements of a control array are named
 // with element() ("Txt_Punkt_3").
+//
+// The keys of a window's buttons and menus, the same in every window: the
+// action of a button, however triggered (click, Alt shortcut, Enter or Space),
+// and of a menu item chosen runs after the check of the field that holds the
+// focus, so that it sees the value as checked. Return and Enter on a focused
+// push button press it; Enter in a field presses only the window's default
+// button (setDefault), where the window has one, or does what the field's own
+// rule says. Opening a menu runs no check.
 class Controls : public QObject {
     Q_OBJECT
 public:
@@ -111,6 +119,9 @@ public:
     // controls need).
     void place(int offsetTwips, QSize sizeTwips = {});
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class Kind { Caption, Tooltip };
     struct Entry {
@@ -120,6 +131,8 @@ private:
     };
 
     void adopt(QWidget* w, const QString& name, const TextPair& tip);
+    // The focused field's check before the control's own click actions.
+    void check_before_click(QAbstractButton* control);
     QMenu* adopt_menu(QMenu* m, const QString& name, const TextPair& title);
     void bind(QObject* target, Kind kind, const TextPair& text);
     static void put(QObject* target, Kind kind, const QString& text);

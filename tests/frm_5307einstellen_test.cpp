@@ -2,6 +2,7 @@
 
 #include "common/shared.h"
 #include "support/settings_window_fixture.h"
+#include "support/wait_until.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -226,6 +228,40 @@ TEST_F(V5307Settings, AFailedLimitReadIsToldAndTakesNoOtherWordsValue) {
     EXPECT_EQ(host.opened(), QStringList{"Frm_Grenzwerte"}) << "the dialog opens all the same";
     EXPECT_EQ(boxes.shown().last().title, "Fehler Kommunikation");
     EXPECT_EQ(shared().limits.g_limit1, 123);
+}
+
+TEST_F(V5307Settings, AltPProgramsTheSlopeAsTypedAndChecked) {
+    set_words({{1, 0x16}, {5, 1000}, {6, 225}, {36, 0x205}});
+    auto w = open<Frm_5307Einstellen>();
+    auto* slope = find_child<QLineEdit>(w.get(), "Txt_Steilheit");
+    const struct {
+        const char* typed;
+        qint32 word;
+        const char* box; // the field's check, before the run
+    } cases[] = {
+        {"4.4", 440, nullptr},
+        {"abc", 225, "Nur Werte zwischen 0.00 und 8.00 möglich!"},
+        {"9", 800, "Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        sim.clearLog();
+        if (c.box)
+            boxes.answer(PromptAnswer::Ok);
+        boxes.answer(PromptAnswer::Ok); // "Neue Werte programmiert"
+        // Typed without leaving the field, then the button's shortcut.
+        type_into(slope, QString::fromUtf8(c.typed));
+        QTest::keyClick(slope, Qt::Key_P, Qt::AltModifier);
+        ASSERT_TRUE(wait_until([&] { return !boxes.pending(); }));
+        EXPECT_EQ(sim.word(6), c.word);
+        EXPECT_TRUE(written().contains(6));
+        const QStringList expected =
+            c.box ? QStringList{QString::fromUtf8(c.box), "Neue Werte programmiert"}
+                  : QStringList{"Neue Werte programmiert"};
+        EXPECT_EQ(boxes.texts(), expected);
+        EXPECT_EQ(slope->text(), QString::number(c.word / 100.0, 'f', 2));
+    }
 }
 
 } // namespace

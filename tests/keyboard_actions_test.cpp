@@ -1,0 +1,212 @@
+#include "common/controls.h"
+#include "common/entry_rules.h"
+#include "support/app_fixture.h"
+#include "support/wait_until.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window made through the controls helper: a number field (0 to 100,
+// checked when left) beside a plain field, two buttons and a file menu. Every
+// action logs the value field as it sees it.
+struct Window : QDialog {
+    Controls* ui = new Controls(this);
+    QLineEdit* value = ui->field(QStringLiteral("Txt_Wert"));
+    QLineEdit* other = ui->field(QStringLiteral("Txt_Anderes"));
+    QPushButton* program = ui->button(QStringLiteral("But_Programmieren"), "&Programmieren");
+    QPushButton* quit = ui->button(QStringLiteral("But_Beenden"), "&Beenden");
+    QMenu* file;
+    QAction* save;
+    QStringList log;
+    int checks = 0;
+
+    explicit Window(bool alsoOnEnter = false) {
+        ui->name_window(QStringLiteral("Frm_Probe"), "Probe");
+        file = ui->menu(ui->menu_bar(), QStringLiteral("Mnu_Datei"), "&Datei");
+        save = ui->action(file, QStringLiteral("Mnu_Speichern"), "&Speichern");
+        NumberRule rule;
+        rule.high = 100;
+        rule.invalidText = QStringLiteral("Keine Zahl");
+        rule.aboveText = QStringLiteral("Zu hoch");
+        watch_number(
+            value, rule, [this](const NumberCheck&) { ++checks; }, alsoOnEnter);
+        connect(program, &QPushButton::clicked, this, [this] { log << "P " + value->text(); });
+        connect(quit, &QPushButton::clicked, this, [this] { log << "B " + value->text(); });
+        connect(save, &QAction::triggered, this, [this] { log << "S " + value->text(); });
+        QVBoxLayout* layout = ui->layout();
+        for (QWidget* w : {static_cast<QWidget*>(value), static_cast<QWidget*>(other),
+                           static_cast<QWidget*>(program), static_cast<QWidget*>(quit)})
+            layout->addWidget(w);
+        activate(this);
+    }
+
+    // Alt+letter in the focused control; a button's shortcut clicks a moment later.
+    void alt(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); }
+    bool acted() {
+        return wait_until([this] { return !log.isEmpty(); }, 1000);
+    }
+};
+
+class KeyboardActions : public AppTest {};
+
+TEST_F(KeyboardActions, AShortcutActsOnTheCheckedValueAsAClickDoes) {
+    const struct {
+        const char* typed;
+        const char* seen;
+        const char* box;
+    } cases[] = {{"42", "42", nullptr}, {"150", "100", "Zu hoch"}, {"abc", "0", "Keine Zahl"}};
+    for (const auto& c : cases) {
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (byKey ? " Alt+P" : " click"));
+            boxes.clear();
+            Window w;
+            if (c.box)
+                boxes.answer(PromptAnswer::Ok);
+            type_into(w.value, QString::fromUtf8(c.typed));
+            if (byKey)
+                w.alt(Qt::Key_P);
+            else
+                click(&w, "But_Programmieren");
+            ASSERT_TRUE(w.acted());
+            EXPECT_EQ(w.log, QStringList{QStringLiteral("P ") + c.seen});
+            EXPECT_EQ(boxes.texts(), c.box ? QStringList{c.box} : QStringList{});
+            EXPECT_EQ(w.checks, 1);
+        }
+    }
+}
+
+TEST_F(KeyboardActions, AFieldCheckedSinceItsLastChangeIsNotCheckedAgain) {
+    Window w(true);
+    type_into(w.value, "150");
+    boxes.answer(PromptAnswer::Ok);
+    QTest::keyClick(w.value, Qt::Key_Return); // the field's own Enter check
+    ASSERT_EQ(w.checks, 1);
+    w.alt(Qt::Key_P);
+    ASSERT_TRUE(w.acted());
+    EXPECT_EQ(w.log, QStringList{"P 100"});
+    EXPECT_EQ(w.checks, 1) << "nothing changed since the check";
+    EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
+
+    // Typed again: checked again.
+    w.log.clear();
+    QTest::keyClicks(w.value, "7");
+    boxes.answer(PromptAnswer::Ok);
+    w.alt(Qt::Key_B);
+    ASSERT_TRUE(w.acted());
+    EXPECT_EQ(w.checks, 2);
+    EXPECT_EQ(w.log, QStringList{"B 100"}) << "1007 is bounded to 100 by the second check";
+}
+
+TEST_F(KeyboardActions, AFieldLeftBeforeTheShortcutIsNotCheckedTwice) {
+    Window w;
+    enter_text(w.value, "12");
+    w.other->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(w.checks, 1);
+    w.alt(Qt::Key_P);
+    ASSERT_TRUE(w.acted());
+    EXPECT_EQ(w.log, QStringList{"P 12"});
+    EXPECT_EQ(w.checks, 1);
+}
+
+TEST_F(KeyboardActions, ReturnOrEnterOnAFocusedButtonPressesIt) {
+    Window w;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        w.log.clear();
+        type_into(w.value, "150");
+        boxes.answer(PromptAnswer::Ok); // leaving the field for the button
+        w.quit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.quit, key);
+        EXPECT_EQ(w.log, QStringList{"B 100"});
+    }
+    // A held key presses it once.
+    w.log.clear();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(w.quit, &repeat);
+    EXPECT_TRUE(w.log.isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList({"Zu hoch", "Zu hoch"}));
+}
+
+TEST_F(KeyboardActions, EnterInAFieldPressesOnlyTheWindowsDefaultButton) {
+    Window w;
+    type_into(w.value, "50");
+    QTest::keyClick(w.value, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.checks, 0) << "a field without its own Enter rule is not checked by Enter";
+    type_into(w.other, "x");
+    QTest::keyClick(w.other, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.log.isEmpty()) << "no default button: Enter clicks nothing";
+
+    // With a default button, Enter in a field presses it after the field's check.
+    w.program->setDefault(true);
+    type_into(w.value, "150");
+    boxes.answer(PromptAnswer::Ok);
+    QTest::keyClick(w.value, Qt::Key_Return);
+    EXPECT_EQ(w.log, QStringList{"P 100"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
+    // Enter on another focused button presses that one, not the default.
+    w.log.clear();
+    w.quit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.quit, Qt::Key_Return);
+    EXPECT_EQ(w.log, QStringList{"B 100"});
+}
+
+TEST_F(KeyboardActions, OpeningAndClosingAMenuRunsNoCheck) {
+    Window w;
+    type_into(w.value, "150");
+    auto* bar = find_child<QMenuBar>(&w, "MenuBar");
+
+    // Alt+D opens the menu; Esc closes it and gives the field its focus back.
+    w.alt(Qt::Key_D);
+    ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
+    QTest::keyClick(w.file, Qt::Key_Escape);
+    ASSERT_TRUE(wait_until([&] { return !w.file->isVisible(); }));
+    if (QApplication::focusWidget() == bar)
+        QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), w.value);
+
+    // A click on the menu's title, and another to close it.
+    const QPoint title = bar->actionGeometry(w.file->menuAction()).center();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title);
+    ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
+    QTest::keyClick(w.file, Qt::Key_Escape);
+    ASSERT_TRUE(wait_until([&] { return !w.file->isVisible(); }));
+
+    EXPECT_EQ(w.checks, 0);
+    EXPECT_EQ(w.value->text(), "150");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(w.log.isEmpty());
+
+    // Moving on to another control from the menu bar checks the field then.
+    boxes.answer(PromptAnswer::Ok);
+    w.alt(Qt::Key_D);
+    ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
+    QTest::keyClick(w.file, Qt::Key_Escape);
+    ASSERT_TRUE(wait_until([&] { return !w.file->isVisible(); }));
+    w.other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(w.checks, 1);
+    EXPECT_EQ(w.value->text(), "100");
+}
+
+TEST_F(KeyboardActions, AMenuItemChosenRunsTheCheckFirst) {
+    Window w;
+    type_into(w.value, "150");
+    boxes.answer(PromptAnswer::Ok);
+    w.alt(Qt::Key_D);
+    ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
+    QTest::keyClick(w.file, Qt::Key_S);
+    ASSERT_TRUE(w.acted());
+    EXPECT_EQ(w.log, QStringList{"S 100"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
+    EXPECT_EQ(w.checks, 1);
+}
+
+} // namespace
