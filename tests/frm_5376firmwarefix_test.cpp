@@ -2,6 +2,8 @@
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -52,6 +54,40 @@ TEST_F(Firmwarefix, AnIncorrectVersionIsToldOnceAndNothingIsSent) {
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Ok");
     EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Firmwarefix, ReturnOnOkOrEnterInTheFieldWritesAsOkDoes) {
+    for (const bool onButton : {true, false}) {
+        SCOPED_TRACE(onButton ? "Return on OK" : "Enter in the field");
+        sim.clearLog();
+        auto w = open<Frm_5376Firmwarefix>();
+        auto* field = find_child<QLineEdit>(w.get(), "Txt_Firmware");
+        type_into(field, "3.45");
+        if (onButton) {
+            QTest::keyClick(field, Qt::Key_Tab);
+            auto* ok = find_child<QPushButton>(w.get(), "But_Ok");
+            ASSERT_TRUE(ok->hasFocus());
+            QTest::keyClick(ok, Qt::Key_Return);
+        } else {
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        const QList<QByteArray> raw = sim.rawFrames();
+        ASSERT_EQ(raw.size(), 4);
+        EXPECT_TRUE(raw.at(0).startsWith(":T8"));
+        EXPECT_EQ(raw.mid(1),
+                  (QList<QByteArray>{":T00018B3\r\n", ":T10345AF\r\n", ":T70000B5\r\n"}));
+        EXPECT_FALSE(w->isVisible());
+    }
+    // A wrong version typed and Enter: told once, nothing sent, the window stays.
+    sim.clearLog();
+    auto w = open<Frm_5376Firmwarefix>();
+    boxes.answer(PromptAnswer::Ok);
+    auto* field = find_child<QLineEdit>(w.get(), "Txt_Firmware");
+    type_into(field, "300");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Bitte eine korrekte Firmware eingeben")});
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_TRUE(w->isVisible());
 }

@@ -28,6 +28,8 @@ Frm_5376Firmwarefix::Frm_5376Firmwarefix(QWidget* owner) : QDialog(owner), ui(ne
     Txt_Firmware->setFont(large);
     auto* Lbl_Beispiel = ui->label(QStringLiteral("Lbl_Beispiel"), "Bsp: 9.12");
     auto* But_Ok = ui->button(QStringLiteral("But_Ok"), "OK");
+    // Enter in the field writes, as OK does.
+    But_Ok->setDefault(true);
 
     QVBoxLayout* layout = ui->layout();
     layout->addWidget(Lbl_Firmwarefix);
