@@ -165,6 +165,41 @@ TEST_F(Calibration5281, CurrentOutputFromTwoReadings) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration5281, EnterInTheLowReadingDrivesTheHighSetPointAtOnce) {
+    auto w = opened<Frm_5281Initialisieren>();
+    auto* maxI = find_child<QPushButton>(w.get(), "But_MaxI");
+    click(w.get(), "But_MinI");
+    QLineEdit* low = box(w.get(), "Txt_MinI");
+    ASSERT_TRUE(low->hasFocus());
+    QTest::keyClicks(low, "2.0");
+    QTest::keyClick(low, Qt::Key_Return);
+    const QString t8 = frames().first();
+    EXPECT_EQ(frames(), (QStringList{t8, ":A405DC9F", t8, ":A90DAC8E"}));
+    EXPECT_EQ(low->text(), QStringLiteral("2.0000"));
+    EXPECT_FALSE(low->isEnabled());
+    QLineEdit* high = box(w.get(), "Txt_MaxI");
+    ASSERT_TRUE(high->hasFocus());
+
+    // Enter in the high reading sends the codes, then leaves Max. I-Ausg. off.
+    QTest::keyClicks(high, "18.0");
+    QTest::keyClick(high, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(frames().mid(4), (QStringList{":A4055FAB", ":A90EA69A"}));
+    EXPECT_FALSE(maxI->isEnabled());
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_MinI")->isEnabled());
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Beenden")->hasFocus());
+
+    // A text as the low reading drives nothing: its box stays open for it.
+    click(w.get(), "But_MinI");
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    QTest::keyClicks(low, "x");
+    QTest::keyClick(low, Qt::Key_Return);
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!")});
+    EXPECT_TRUE(low->isEnabled());
+}
+
 TEST_F(Calibration5281, TrimmingLeavesTheMinimumTimeAlone) {
     // A minimum time below what may be typed stands in the field after the
     // trim's controls in the focus order; the trim must not pass it the focus

@@ -55,6 +55,11 @@ public:
         // high reading without a low reading of this row computes nothing.
         // Otherwise the high button waits for the low reading.
         bool highAnytime = false;
+        // Enter in the low box takes the reading and, for a number, drives
+        // the high set point at once; Enter in the high box takes its reading
+        // and then disables the high button. Otherwise Enter only takes the
+        // reading, as leaving the box does.
+        bool enterDrivesHigh = false;
     };
 
     // The controls are the window's; the row wires them.

@@ -98,7 +98,8 @@ void Frm_5281Initialisieren::build() {
                                 .highTarget = 20,
                                 .lowRule = reading_rule(kLowReadingSubstitute5281),
                                 .highRule = reading_rule(kHighReadingSubstitute5281),
-                                .highAnytime = true},
+                                .highAnytime = true,
+                                .enterDrivesHigh = true},
                                m_busy, this);
     auto* output = new QGridLayout;
     output->addWidget(Lbl_Stromausgang, 0, 0, 1, 3);
