@@ -86,7 +86,7 @@ TEST_F(Tolmo, TheCurrentIsAWholeNumberFrom0To200) {
         const char* typed;
         const char* shown;
         qint32 sent;
-    } cases[] = {{"250", "200", 200}, {"abc", "0", 0}, {"12.5", "12", 12}, {"-3", "0", 0}};
+    } cases[] = {{"250", "250", 200}, {"abc", "0", 0}, {"12.5", "12.5", 12}, {"-3", "-3", 0}};
     auto w = open<Frm_Tolmo>();
     for (const auto& c : cases) {
         enter_text(w.get(), "Txt_Strom", QString::fromUtf8(c.typed));

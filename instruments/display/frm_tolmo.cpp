@@ -1,6 +1,7 @@
 #include "instruments/display/frm_tolmo.h"
 
 #include "common/controls.h"
+#include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -78,8 +79,14 @@ Frm_Tolmo::Frm_Tolmo(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
     connect(But_eedaten, &QPushButton::clicked, this, &Frm_Tolmo::read_record);
     connect(But_Strom, &QPushButton::clicked, this, &Frm_Tolmo::set_current);
     connect(But_Beenden, &QPushButton::clicked, this, &QDialog::accept);
-    watch_number(Txt_Strom, current_rule(),
-                 [this](const NumberCheck& c) { m_current = static_cast<qint32>(c.parts); });
+    // The field keeps what was typed; only a text that is no number is
+    // replaced, by the 0 it stands for.
+    EntryField::watch(Txt_Strom, [this] {
+        const NumberCheck c = evaluate_number(Txt_Strom->text(), current_rule());
+        if (c.outcome == NumberCheck::Outcome::NotANumber)
+            Txt_Strom->setText(c.text);
+        m_current = static_cast<qint32>(c.parts);
+    });
 
     ui->place(1200, {5400, 3600});
 }
