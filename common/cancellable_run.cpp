@@ -27,6 +27,8 @@ CancellableRun::~CancellableRun() {
 bool CancellableRun::next(int done) {
     if (m_bar)
         m_bar->setValue(done);
+    if (demo_chosen())
+        return false;
     QCoreApplication::processEvents();
     return !m_cancelled;
 }

@@ -5,7 +5,8 @@
 #include "link/link.h"
 
 qint32 LoadReads::read(int address, qint32 demoValue, bool writtenBack) {
-    if (!link().read_word(address, demoValue) && writtenBack && !m_failed) {
+    const bool read = link().read_word(address, demoValue);
+    if (((!read && writtenBack) || m_demo.switched()) && !m_failed) {
         m_failed = true;
         tell_failure();
     }

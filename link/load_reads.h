@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/demo_switch.h"
+
 #include <QtGlobal>
 #include <optional>
 
@@ -9,15 +11,17 @@
 // must never write it back. So a failed read of a word that programming
 // writes is told once per load, with g_last_error_text under
 // g_txt_comm_error, and marks the load incomplete: the window then refuses to
-// program for this opening.
+// program for this opening. Demo mode chosen in the link's failure box during
+// a load that started online leaves it incomplete too, told the same way: the
+// words after the choice show demo values, not the instrument's.
 class LoadReads {
 public:
     // Reads a word and returns g_reply_value; `writtenBack`: programming
     // writes the word, so a failure is told and leaves the load incomplete.
     qint32 read(int address, qint32 demoValue, bool writtenBack = true);
 
-    // Every read of a written word succeeded.
-    bool complete() const { return !m_failed; }
+    // Every read of a written word succeeded, online or as a demo load.
+    bool complete() const { return !m_failed && !m_demo.switched(); }
 
     // The value of a word, or nothing when the read failed; `tellFailure`
     // shows the failure's box.
@@ -28,4 +32,5 @@ public:
 
 private:
     bool m_failed = false;
+    DemoSwitchWatch m_demo;
 };

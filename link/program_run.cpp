@@ -22,6 +22,13 @@ QString ProgramRun::not_taken_text(int address) {
         .arg(address);
 }
 
+QString ProgramRun::demo_chosen_text() {
+    return caption(QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät "
+                                  "programmiert."),
+                   QStringLiteral("Demo mode chosen: the values were not programmed into the "
+                                  "instrument."));
+}
+
 void ProgramRun::drop_hourglass() {
     m_hourglass.reset();
 }
@@ -39,6 +46,10 @@ void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own) {
     prompts().message(text, shared().texts.g_txt_comm_error, PromptIcon::Critical);
 }
 
+void ProgramRun::fail_in_demo(const std::optional<Box>& own) {
+    fail({}, own ? own : Box{demo_chosen_text(), shared().texts.g_txt_comm_error});
+}
+
 bool ProgramRun::run(const std::function<bool()>& action, const QString& failure,
                      const std::optional<Box>& own) {
     if (m_failed)
@@ -46,8 +57,15 @@ bool ProgramRun::run(const std::function<bool()>& action, const QString& failure
     // Only this step's failure may be shown: an older text would name the
     // wrong cause.
     shared().link.g_last_error_text.clear();
-    if (!action())
+    // The switch may have come in a transaction of the window's own between
+    // two steps as well as in this one. A step that tells its own failure
+    // after the switch keeps its text.
+    if (m_demo.switched())
+        fail_in_demo(own);
+    else if (!action())
         fail(failure, own);
+    else if (m_demo.switched())
+        fail_in_demo(own);
     return !m_failed;
 }
 
@@ -94,6 +112,8 @@ bool ProgramRun::step_own_box(const std::function<bool()>& action, const QString
 }
 
 bool ProgramRun::finish(const QString& successText, const QString& successTitle) {
+    if (!m_failed && m_demo.switched())
+        fail_in_demo(std::nullopt);
     drop_hourglass();
     if (m_failed)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/demo_switch.h"
 #include "common/wait_cursor.h"
 
 #include <QString>
@@ -12,7 +13,10 @@
 // g_last_error_text under the communication-error title, and every later step
 // does nothing; so a window that asks finish() shows its "... programmiert"
 // box only when every step succeeded. In demo mode or without a port the
-// link's steps succeed without sending.
+// link's steps succeed without sending. A run that started online and in
+// which the user chose demo mode in the link's failure box has failed: its
+// remaining steps would only pretend to reach the instrument, so none is
+// taken and the one box says the values were not programmed.
 //
 //     ProgramRun run;
 //     run.unlock();
@@ -57,6 +61,8 @@ public:
     // The text shown for a failed step that left no link error.
     static QString transfer_failed_text();
     static QString not_taken_text(int address);
+    // The failure of a run in which demo mode was chosen.
+    static QString demo_chosen_text();
 
 private:
     struct Box {
@@ -66,8 +72,10 @@ private:
     bool run(const std::function<bool()>& action, const QString& failure,
              const std::optional<Box>& own = std::nullopt);
     void fail(const QString& fallback, const std::optional<Box>& own);
+    void fail_in_demo(const std::optional<Box>& own);
     void drop_hourglass();
 
     bool m_failed = false;
+    DemoSwitchWatch m_demo;
     std::optional<WaitCursor> m_hourglass;
 };

@@ -1,5 +1,6 @@
 #include "link/table_transfer.h"
 
+#include "common/demo_switch.h"
 #include "common/shared.h"
 #include "link/link.h"
 
@@ -10,26 +11,28 @@ constexpr int kOutWords = 95;
 constexpr qint32 kNoPoint = -2001;
 int g_failed_point = -1;
 
-bool write_and_check(int address, qint32 value, qint32 demo, bool wide) {
+bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
+                     const DemoSwitchWatch& watch) {
     Link& l = link();
     if (!(wide ? l.write_long(address, value) : l.write_word(address, value)))
         return false;
     if (shared().link.g_demo_mode)
-        return true;
+        return !watch.switched();
     shared().link.g_reply_value = kNoPoint;
     if (!(wide ? l.read_long(address, demo) : l.read_word(address, demo)))
         return false;
-    return shared().link.g_reply_value == value;
+    return !watch.switched() && shared().link.g_reply_value == value;
 }
 
 } // namespace
 
 bool write_curve_table(const CurveTransfer& how) {
     const TableState& t = shared().tables;
+    const DemoSwitchWatch watch;
     g_failed_point = -1;
     for (int i = 0; i < TableState::kPoints; ++i) {
-        if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide) ||
-            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide)) {
+        if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide, watch) ||
+            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide, watch)) {
             g_failed_point = i;
             return false;
         }

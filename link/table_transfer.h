@@ -9,7 +9,9 @@
 // read back (outside demo mode) before the next write. A read-back starts
 // from -2001, a value no point has, so a read that leaves the reply alone
 // cannot pass for the point. The transfer stops at the first failed write or
-// differing read-back; the points before it stay written.
+// differing read-back; the points before it stay written. Demo mode chosen in
+// the link's failure box during the transfer fails it at that point: the
+// later points would not reach the instrument.
 struct CurveTransfer {
     bool wide = false;                       // 32-bit words ("T3"/"T4")
     qint32 demoIn = 0;                       // demo value of the input read-backs

@@ -1,5 +1,7 @@
 #include "common/cancellable_run.h"
 
+#include "common/shared.h"
+
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +49,25 @@ TEST(CancellableRunTest, WithoutACancelTheRunGoesThrough) {
         ASSERT_TRUE(run.next(i));
     EXPECT_EQ(bar.value(), 10);
     EXPECT_EQ(bar.maximum(), 10);
+}
+
+TEST(CancellableRunTest, DemoModeChosenDuringTheRunEndsIt) {
+    reset_shared();
+    QProgressBar bar;
+    {
+        CancellableRun run(&bar, nullptr, 10);
+        ASSERT_TRUE(run.next(1));
+        shared().link.g_demo_mode = true; // chosen in the link's failure box
+        EXPECT_FALSE(run.next(2));
+        EXPECT_TRUE(run.demo_chosen());
+        EXPECT_FALSE(run.cancelled());
+    }
+    // A run started in demo mode is a demo run and goes through.
+    CancellableRun demo(&bar, nullptr, 10);
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_TRUE(demo.next(i));
+    EXPECT_FALSE(demo.demo_chosen());
+    reset_shared();
 }
 
 } // namespace

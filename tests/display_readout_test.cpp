@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "common/texts.h"
 #include "instruments/display/frm_geraetedatenlesen.h"
+#include "support/silent_words.h"
 #include "support/wait_until.h"
 #include "support/window_fixture.h"
 #include "support/word_log.h"
@@ -200,6 +201,25 @@ TEST_F(DisplayReadout, AFailedFirstReadIsToldOnceAndEndsTheReadOut) {
     EXPECT_EQ(b.text, shared().link.g_last_error_text);
     EXPECT_EQ(sim.frames().size(), Link::kAttempts) << "nothing read after the failure";
     EXPECT_EQ(shared().display.g_gain_value, 77);
+}
+
+TEST_F(DisplayReadout, DemoModeChosenDuringTheReadOutEndsItAsFailed) {
+    seed6281();
+    never_answer(sim, "T4", {70});  // point 8's input word
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok); // the window's own box
+    shared().tables.g_table_in[8] = 4242;
+    shared().tables.g_table_in[9] = 4343;
+    auto w = run<Frm_6281Geraetedatenlesen>();
+    EXPECT_TRUE(shared().display.g_read_aborted);
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(shared().tables.g_table_in[7], 100007);
+    EXPECT_EQ(shared().tables.g_table_in[8], 4242) << "no demo value for the instrument's";
+    EXPECT_EQ(shared().tables.g_table_in[9], 4343);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Fehler Kommunikation"));
+    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Fehler Timeout Kommunikation"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
 }
 
 TEST_F(DisplayReadout, ClosingTheWindowWhileItReadsCancels) {

@@ -144,6 +144,28 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
 }
 
+TEST_F(V5307Settings, DemoModeChosenInTheMiddleOfProgrammingIsNoSuccess) {
+    factory_words();
+    auto w = open<Frm_5307Einstellen>();
+    sim.clearLog();
+    fall_silent_after_write(sim, 1);
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok); // the run's failure
+    click(w.get(), "But_Programmieren");
+    EXPECT_EQ(written(), QList<int>({1}));
+    QStringList commands = sim.commands();
+    commands.removeDuplicates();
+    EXPECT_EQ(commands, QStringList({unlock(), "T0 0001", "T1 0016", "T0 0002"}))
+        << "nothing sent after the choice";
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, "Demo Modus oder Fehler Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].text,
+              "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.");
+    EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
+    EXPECT_FALSE(boxes.texts().contains("Neue Werte programmiert"));
+    EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());
+}
+
 TEST_F(V5307Settings, AFailedLoadReadIsToldOnceAndRefusesProgramming) {
     factory_words();
     never_answer(sim, "T2", {6, 5});

@@ -4,6 +4,7 @@
 #include "common/texts.h"
 #include "support/link_fixture.h"
 #include "support/logged_frame.h"
+#include "support/silent_words.h"
 
 namespace {
 
@@ -131,6 +132,70 @@ TEST_F(ProgramRunTest, AStepWithItsOwnBoxShowsOnlyThatBox) {
     EXPECT_TRUE(good.step_own_box([] { return true; }, QStringLiteral("x"), QStringLiteral("y")));
     EXPECT_TRUE(good.finish());
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(ProgramRunTest, DemoModeChosenInTheMiddleFailsTheRun) {
+    // The instrument takes word 5, then falls silent; the user answers the
+    // link's failure box with demo mode.
+    fall_silent_after_write(sim, 5);
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok); // the run's failure
+    ProgramRun run;
+    EXPECT_FALSE(programThreeWords(run));
+    EXPECT_FALSE(run.ok());
+
+    // Word 6's selection went unanswered; nothing was sent after the choice.
+    QStringList commands = sim.commands();
+    commands.removeDuplicates();
+    EXPECT_EQ(commands, (QStringList{logged_unlock(), "T0 0005", "T1 000B", "T0 0006"}));
+    ASSERT_EQ(sim.writes().size(), 1);
+
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo Modus oder Fehler Kommunikation"));
+    EXPECT_EQ(boxes.shown().at(1).text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."));
+    EXPECT_EQ(boxes.shown().at(1).title, shared().texts.g_txt_comm_error);
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    EXPECT_TRUE(shared().link.g_demo_mode) << "the window goes on in demo mode";
+}
+
+TEST_F(ProgramRunTest, DemoModeChosenOutsideTheStepsFailsTheNextStepOrTheFinish) {
+    const struct {
+        const char* name;
+        bool stepAfterwards;
+    } cases[] = {{"next step", true}, {"finish", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared().link.g_demo_mode = false;
+        boxes.clear();
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        ASSERT_TRUE(run.write(5, 1));
+        shared().link.g_demo_mode = true; // chosen in a transaction of the window's own
+        if (c.stepAfterwards) {
+            EXPECT_FALSE(run.write(6, 2));
+        }
+        EXPECT_FALSE(run.finish(QStringLiteral("Werte programmiert!")));
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{QStringLiteral(
+                      "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.")});
+        EXPECT_EQ(sim.writes().size(), 1);
+    }
+}
+
+TEST_F(ProgramRunTest, DemoModeChosenInAStepWithItsOwnBoxShowsThatBox) {
+    fall_silent_after_write(sim, 5);
+    boxes.answer(PromptAnswer::Ok); // demo mode
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_FALSE(run.step_own_box([] { return link().write_word(5, 1) && link().write_word(6, 2); },
+                                  QStringLiteral("Tabelle unvollständig"),
+                                  QStringLiteral("Übertragung")));
+    EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Tabelle unvollständig"));
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/shared.h"
 #include "support/link_fixture.h"
+#include "support/silent_words.h"
 
 namespace {
 
@@ -56,6 +57,19 @@ TEST_F(CurveTransferTest, WideWordsAndDemoMode) {
     shared().link.g_demo_mode = true;
     EXPECT_TRUE(write_curve_table({}));
     EXPECT_TRUE(sim.frames().isEmpty());
+}
+
+TEST_F(CurveTransferTest, DemoModeChosenDuringTheTransferFailsAtThatPoint) {
+    // Output point 3 is written, then the instrument falls silent and the user
+    // takes the link's offer of demo mode.
+    fall_silent_after_write(sim, 95 + 3);
+    boxes.answer(PromptAnswer::Ok);
+    QList<int> progress;
+    EXPECT_FALSE(write_curve_table({false, 0, 0, [&](int i) { progress << i; }}));
+    EXPECT_EQ(last_failed_point(), 3);
+    EXPECT_EQ(progress, (QList<int>{0, 1, 2})) << "point 3 was never read back";
+    EXPECT_FALSE(sim.hasWord(62 + 4));
+    EXPECT_EQ(boxes.shown().size(), 1) << "only the link's box; the caller tells the failure";
 }
 
 TEST(ListPrint, BlankBeforeNonNegative) {

@@ -68,18 +68,21 @@ void Frm_Geraetedatenlesen::reject() {
     QDialog::reject();
 }
 
-bool Frm_Geraetedatenlesen::read_point(int word, qint32 demo, qint32& into) {
+bool Frm_Geraetedatenlesen::read_point(const CancellableRun& run, int word, qint32 demo,
+                                       qint32& into) {
     Link& l = link();
-    if (!(m_plan.wideTable ? l.read_long(word, demo) : l.read_word(word, demo)))
+    if (!(m_plan.wideTable ? l.read_long(word, demo) : l.read_word(word, demo)) ||
+        run.demo_chosen())
         return false;
     into = shared().link.g_reply_value;
     return true;
 }
 
-bool Frm_Geraetedatenlesen::read_step(const ReadoutStep& step) {
+bool Frm_Geraetedatenlesen::read_step(const CancellableRun& run, const ReadoutStep& step) {
     const int word = readout_word(step, shared().instrument.g_firmware_version);
     Link& l = link();
-    if (!(step.wide ? l.read_long(word, step.demo) : l.read_word(word, step.demo)))
+    if (!(step.wide ? l.read_long(word, step.demo) : l.read_word(word, step.demo)) ||
+        run.demo_chosen())
         return false;
     store_readout_value(step.target, readout_bounded(step.bound, shared().link.g_reply_value));
     return true;
@@ -104,7 +107,7 @@ void Frm_Geraetedatenlesen::read_out() {
 
         bool complete = true;
         for (const ReadoutStep& step : m_plan.steps) {
-            if (!read_step(step)) {
+            if (!read_step(run, step)) {
                 failed();
                 complete = false;
                 break;
@@ -119,7 +122,7 @@ void Frm_Geraetedatenlesen::read_out() {
             for (const bool in : {true, false}) {
                 const int word = (in ? m_plan.tableInWord : m_plan.tableOutWord) + i;
                 qint32& into = in ? t.g_table_in[i] : t.g_table_out[i];
-                if (!read_point(word, readout_table_demo(i), into)) {
+                if (!read_point(run, word, readout_table_demo(i), into)) {
                     failed();
                     complete = false;
                     break;

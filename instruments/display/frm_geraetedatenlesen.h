@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CancellableRun;
 class Controls;
 class QLabel;
 class QProgressBar;
@@ -26,8 +27,10 @@ protected:
 
 private:
     void read_out();
-    bool read_step(const ReadoutStep& step);
-    bool read_point(int word, qint32 demo, qint32& into);
+    // A read that ended in demo mode chosen in the link's failure box fails:
+    // the read-out started online takes no demo value for the instrument's.
+    bool read_step(const CancellableRun& run, const ReadoutStep& step);
+    bool read_point(const CancellableRun& run, int word, qint32 demo, qint32& into);
     void abort();
 
     const ReadoutPlan& m_plan;

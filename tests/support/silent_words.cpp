@@ -3,6 +3,8 @@
 #include "support/sim_instrument.h"
 
 #include <QList>
+#include <atomic>
+#include <memory>
 
 void never_answer(SimInstrument& sim, const QString& command, std::initializer_list<int> words) {
     const QList<int> silent(words);
@@ -11,4 +13,19 @@ void never_answer(SimInstrument& sim, const QString& command, std::initializer_l
             return SimReply::none();
         return std::nullopt;
     });
+}
+
+void fall_silent_after_write(SimInstrument& sim, int word) {
+    const auto silent = std::make_shared<std::atomic<bool>>(false);
+    for (const char* command : {"T0", "T1", "T2", "T3", "T4", "T7", "T8"}) {
+        const QString name = QString::fromLatin1(command);
+        sim.onCommand(name, [&sim, silent, name, word](const SimFrame&) -> std::optional<SimReply> {
+            if (*silent)
+                return SimReply::none();
+            // The write itself is still taken and acknowledged.
+            if (name == QLatin1String("T1") && sim.selectedAddress() == word)
+                *silent = true;
+            return std::nullopt;
+        });
+    }
 }
