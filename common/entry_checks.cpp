@@ -8,8 +8,11 @@
 namespace {
 
 bool parse(const QString& text, double* out) {
+    // Every character can match in one place only. Were a digit free to fall
+    // to either of two runs (\d+\.?\d*), a long refused text would be tried
+    // at every split, in a time that grows with the square of its length.
     static const QRegularExpression grammar(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (!grammar.match(text).hasMatch())
         return false;
     bool ok = false;

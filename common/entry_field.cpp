@@ -26,6 +26,7 @@ bool leaves_for_a_while(Qt::FocusReason reason) {
 } // namespace
 
 EntryField* EntryField::watch(QLineEdit* field, Check check, bool alsoOnEnter) {
+    field->setMaxLength(kMaxLength);
     return new EntryField(field, std::move(check), alsoOnEnter);
 }
 

@@ -22,7 +22,13 @@ class EntryField : public QObject {
 public:
     using Check = std::function<void()>;
 
-    // The field owns the watcher.
+    // The most characters a checked field takes. A number needs a few dozen
+    // at most; the room beyond is for a message of the link that a window
+    // shows in the field in place of its value. Without a limit a field takes
+    // 32767 characters, and every check reads them all.
+    static constexpr int kMaxLength = 128;
+
+    // Limits the field to kMaxLength characters. The field owns the watcher.
     static EntryField* watch(QLineEdit* field, Check check, bool alsoOnEnter = false);
 
     // The field's own rule for Enter, run after the check that Enter runs

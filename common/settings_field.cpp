@@ -21,11 +21,13 @@ QString SettingsField::non_number_text(const TextPair& start, const QString& low
 
 SettingsField::SettingsField(QLineEdit* field, Rule rule)
     : QObject(field), m_field(field), m_rule(std::move(rule)) {
-    if (m_rule.trigger == Trigger::Leave)
+    if (m_rule.trigger == Trigger::Leave) {
         EntryField::watch(field, [this] { check(); });
-    else
+    } else {
+        field->setMaxLength(EntryField::kMaxLength);
         connect(field, &QLineEdit::textChanged, this,
                 [this] { EntryField::run_nested([this] { check(); }); });
+    }
 }
 
 void SettingsField::load(double value) {

@@ -1,5 +1,6 @@
 #include "common/entry_checks.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST(EntryChecks, IsNumber) {
@@ -17,6 +18,37 @@ TEST(EntryChecks, IsNumber) {
     for (const Case& c : cases)
         EXPECT_EQ(is_number(EntryValue{QString::fromLatin1(c.text)}), c.number) << c.text;
     EXPECT_TRUE(is_number(EntryValue{4.0}));
+}
+
+TEST(EntryChecks, ALongTextIsJudgedAtOnce) {
+    // The longest text a field holds without a limit of its own, in every
+    // part of the grammar where a refused text could be tried at many splits.
+    const qsizetype n = 32766;
+    const QString digits(n, QLatin1Char('1'));
+    const QString blanks(n, QLatin1Char(' '));
+    struct Case {
+        QString text;
+        bool number;
+    };
+    const Case cases[] = {
+        {digits + QLatin1Char('x'), false},
+        {QStringLiteral("1.") + digits + QLatin1Char('x'), false},
+        {QLatin1Char('.') + digits + QLatin1Char('x'), false},
+        {QStringLiteral("1e") + digits + QLatin1Char('x'), false},
+        {blanks + QLatin1Char('x'), false},
+        {QLatin1Char('1') + blanks + QLatin1Char('x'), false},
+        {digits + QLatin1Char('.') + digits + QStringLiteral("e1x"), false},
+        {QString(n, QLatin1Char('0')) + QStringLiteral("1.5"), true},
+        {QStringLiteral("2.") + QString(n, QLatin1Char('0')) + blanks, true},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 5; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(is_number(EntryValue{c.text}), c.number) << c.text.left(40).toStdString();
+    // A pattern that tries every split takes about half a second for each of
+    // these; a linear one a fraction of a millisecond.
+    EXPECT_LT(clock.elapsed(), 1000) << "45 checks of long texts";
 }
 
 TEST(EntryChecks, InRangeReplacesTheTextByItsNumber) {
