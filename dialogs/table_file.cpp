@@ -81,8 +81,7 @@ TableFileRead parse_table_file(const QStringList& lines, const QString& name) {
                                          "von 66 Zahlen der 33 Punkte."),
                           QStringLiteral("The file %1 holds no complete table: %2 of the 66 "
                                          "numbers of the 33 points."))
-                      .arg(name)
-                      .arg(fields.size());
+                      .arg(name, QString::number(fields.size()));
         return r;
     }
     std::array<qint32, kPointNumbers + TableState::kParams> numbers{};
@@ -93,9 +92,7 @@ TableFileRead parse_table_file(const QStringList& lines, const QString& name) {
                                              "steht \"%3\", keine ganze Zahl."),
                               QStringLiteral("The file %1 is no table file: line %2 holds "
                                              "\"%3\", not a whole number."))
-                          .arg(name)
-                          .arg(fields.at(f).line)
-                          .arg(fields.at(f).text);
+                          .arg(name, QString::number(fields.at(f).line), fields.at(f).text);
             return r;
         }
         numbers[f] = *n;

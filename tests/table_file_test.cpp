@@ -2,6 +2,7 @@
 #include "dialogs/table_file.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,6 +172,31 @@ TEST_F(TableFile, AFileThatIsNoTableIsRefusedWithItsReason) {
         apply_table_file(r, t);
         EXPECT_EQ(t.g_table_in[0], 4) << c.what;
         EXPECT_EQ(t.g_table_params[0], 5) << c.what;
+    }
+}
+
+TEST_F(TableFile, ARefusalShowsTheFileNameAndTheFieldAsTheyAre) {
+    QStringList badField = numbered_lines(33, 0);
+    badField[4] = QStringLiteral(" 400 %2x ");
+    const struct {
+        int language;
+        QStringList lines;
+        const char* reason;
+    } cases[] = {
+        {1, numbered_lines(3, 0), "enthält keine vollständige Tabelle: 6 von 66 Zahlen"},
+        {2, numbered_lines(3, 0), "holds no complete table: 6 of the 66 numbers"},
+        {1, badField, "ist keine Tabellendatei: in Zeile 5 steht \"%2x\", keine ganze Zahl."},
+        {2, badField, "is no table file: line 5 holds \"%2x\", not a whole number."},
+    };
+    const QString file = path("tab%1.tab");
+    for (const auto& c : cases) {
+        shared().options.g_language = c.language;
+        put_file(file, c.lines.join(QStringLiteral("\r\n")).toLatin1());
+        const TableFileRead r = read_table_file(file);
+        ASSERT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(file) + QLatin1Char(' ') +
+                                     QString::fromUtf8(c.reason)))
+            << r.error.toStdString();
     }
 }
 
