@@ -71,7 +71,7 @@ QPixmap dyro_picture(const QSize& size) {
     title.setBold(true);
     title.setPixelSize(static_cast<int>(h * 0.16));
     p.setFont(title);
-    p.setPen(QColor(235, 242, 250));
+    p.setPen(kPictureLettering);
     p.drawText(QRectF(w * 0.06, h * 0.06, w * 0.9, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Dyro"));
     QFont subtitle(QStringLiteral("Sans Serif"));

@@ -8,10 +8,13 @@
 #include "common/twips.h"
 #include "common/window_host.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 Frm_Version::Frm_Version(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
     ui->name_window(QStringLiteral("Frm_Version"), "Version");
@@ -27,11 +30,19 @@ Frm_Version::Frm_Version(QWidget* owner) : QDialog(owner), ui(new Controls(this)
     But_OK->setDefault(true);
     connect(But_OK, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The version and the button lie on the picture's lower right corner.
-    setStyleSheet(QStringLiteral("QLabel#Label3, QLabel#Lbl_Version { color: #ebf2fa; "
-                                 "background: transparent; font-weight: bold; }"
-                                 "QLabel#Label3 { font-size: 14px; }"
-                                 "QLabel#Lbl_Version { font-size: 22px; }"));
+    // The version and the button lie on the picture's lower right corner, in
+    // the picture's light lettering. Set on the two labels alone: a style
+    // sheet of the window would reach every window it opens, and colour a
+    // caption of the same name there on a light background.
+    for (const auto& [label, pixels] : {std::pair{Label3, 14}, std::pair{Lbl_Version, 22}}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, kPictureLettering);
+        label->setPalette(colours);
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(pixels);
+        label->setFont(font);
+    }
     auto* corner = new QVBoxLayout;
     corner->addWidget(Label3);
     corner->addWidget(Lbl_Version);

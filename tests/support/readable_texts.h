@@ -1,0 +1,12 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Whether every caption of the window, as it is painted, stands out from what
+// lies behind it: the labels, the texts of check boxes and options, the titles
+// of frames. Behind a caption counts the colour that covers most of its room,
+// the caption's colour the one that differs most from it; their
+// contrast_ratio must be at least `least`. The window must be shown.
+::testing::AssertionResult texts_are_readable(QWidget* window, double least = 4.5);
