@@ -88,12 +88,15 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // Qt sizes the box here
         keep_lines_whole();
+        keep_on_screen();
     }
 
     bool event(QEvent* event) override {
         const bool done = QMessageBox::event(event); // and here again
-        if (event->type() == QEvent::LayoutRequest && isVisible())
+        if (event->type() == QEvent::LayoutRequest && isVisible()) {
             keep_lines_whole();
+            keep_on_screen();
+        }
         return done;
     }
 
@@ -124,6 +127,18 @@ private:
         // The label's changes asked for another layout, which would wrap the
         // lines again.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    // Centred on a window near the screen's edge, and widened about its
+    // centre, a box would reach past that edge.
+    void keep_on_screen() {
+        const QScreen* where = screen();
+        if (!where)
+            return;
+        const QRect frame = frameGeometry();
+        const QRect placed = QtPrompts::kept_on_screen(frame, where->availableGeometry());
+        if (placed.topLeft() != frame.topLeft())
+            move(placed.topLeft());
     }
 
     bool m_keepLines;
@@ -169,6 +184,16 @@ void set_prompts(Prompts* p) {
 QStringList QtPrompts::box_lines(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r| {10,}"));
     return text.split(lineEnd);
+}
+
+QRect QtPrompts::kept_on_screen(const QRect& box, const QRect& screen) {
+    const auto axis = [](int start, int length, int first, int room) {
+        if (length >= room)
+            return first;
+        return std::clamp(start, first, first + room - length);
+    };
+    return {axis(box.x(), box.width(), screen.x(), screen.width()),
+            axis(box.y(), box.height(), screen.y(), screen.height()), box.width(), box.height()};
 }
 
 QString QtPrompts::program_title() {

@@ -2,6 +2,7 @@
 
 #include "common/prompts.h"
 
+#include <QRect>
 #include <QStringList>
 
 // Prompts over QMessageBox, QInputDialog and QFileDialog.
@@ -25,6 +26,12 @@ public:
     // The lines a box shows for a text: split at CR LF, LF or CR, and at every
     // run of ten or more blanks (the run itself is dropped).
     static QStringList box_lines(const QString& text);
+
+    // Where a box whose outer rectangle (frame included) is `box` lies on a
+    // screen whose free area is `screen`: moved no further than it takes to
+    // lie wholly on it; a box larger than the screen keeps its top left
+    // corner (its title bar) on it.
+    static QRect kept_on_screen(const QRect& box, const QRect& screen);
 
     // The title of a box that has none of its own.
     static QString program_title();

@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "support/fixture.h"
 #include "support/live_windows.h"
+#include "support/widgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -215,6 +216,67 @@ TEST_F(QtPromptsTest, TheFailureBoxShowsEachLineWholeAndItsExplanationsInOneColu
         ASSERT_EQ(seen.columnX.size(), 3) << "'Ok', its continuation and 'Abbrechen'/'Cancel'";
         EXPECT_EQ(std::count(seen.columnX.begin(), seen.columnX.end(), seen.columnX.first()), 3);
         EXPECT_GT(seen.columnX.first(), seen.firstColumnX);
+    }
+}
+
+TEST(QtPromptsPlace, ABoxMovesNoFurtherThanItTakesToLieWhollyOnTheScreen) {
+    const QRect screen(0, 0, 1000, 800);
+    const QRect second(1000, 0, 1000, 800);
+    const struct {
+        QRect screen;
+        QRect box;
+        QPoint placed;
+    } cases[] = {
+        {screen, {100, 100, 200, 100}, {100, 100}},  // on the screen: stays
+        {screen, {0, 0, 1000, 800}, {0, 0}},         // fills it exactly
+        {screen, {-232, 50, 600, 200}, {0, 50}},     // past the left edge
+        {screen, {900, 50, 200, 100}, {800, 50}},    // past the right edge
+        {screen, {100, -40, 200, 100}, {100, 0}},    // past the top
+        {screen, {100, 750, 200, 100}, {100, 700}},  // past the bottom
+        {screen, {-50, 780, 200, 100}, {0, 700}},    // past a corner
+        {screen, {-100, 10, 1200, 100}, {0, 10}},    // wider than the screen
+        {screen, {300, 500, 100, 900}, {300, 0}},    // higher than the screen
+        {second, {950, 100, 200, 100}, {1000, 100}}, // on a screen right of another
+        {second, {1900, -5, 200, 100}, {1800, 0}},   // past its right edge and its top
+    };
+    for (const auto& c : cases) {
+        const QRect placed = QtPrompts::kept_on_screen(c.box, c.screen);
+        EXPECT_EQ(placed.topLeft(), c.placed) << c.box.x() << "," << c.box.y();
+        EXPECT_EQ(placed.size(), c.box.size());
+        if (c.box.width() <= c.screen.width() && c.box.height() <= c.screen.height()) {
+            EXPECT_TRUE(c.screen.contains(placed));
+        }
+    }
+}
+
+TEST_F(QtPromptsTest, ABoxOverAWindowAtTheScreensEdgeLiesWhollyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Lines long enough to make the box far wider than its window.
+    const QString line = QStringLiteral("Eine Zeile, die ganz bleiben soll und darum breit ist");
+    const QString text = line + QStringLiteral("\r\n") + line +
+                         QStringLiteral(", noch etwas breiter") + QStringLiteral("\r\n") + line;
+    const QSize size(160, 120);
+    const QPoint places[] = {area.topLeft(),
+                             {area.right() - size.width() + 1, area.top() + 40},
+                             {area.left(), area.bottom() - size.height() + 1},
+                             area.bottomRight() - QPoint(size.width() - 1, size.height() - 1)};
+    for (const QPoint& at : places) {
+        QWidget owner;
+        owner.setGeometry(QRect(at, size));
+        activate(&owner);
+        QRect frame;
+        QWidget* parent = nullptr;
+        when_box_shown([&](QWidget* box) {
+            QApplication::processEvents();
+            frame = box->frameGeometry();
+            parent = box->parentWidget();
+        });
+        real.message(text, QString(), PromptIcon::Critical);
+        EXPECT_EQ(parent, &owner) << "the box opens over its window";
+        EXPECT_GT(frame.width(), size.width());
+        EXPECT_TRUE(area.contains(frame))
+            << "window at " << at.x() << "," << at.y() << ": box at " << frame.x() << ","
+            << frame.y() << " " << frame.width() << "x" << frame.height();
     }
 }
 
