@@ -100,26 +100,82 @@ int expected_reply_length(const QByteArray& command, bool wide) {
     return command.startsWith('B') ? kData16Length + kReplyTailLength : kReplyTailLength;
 }
 
-DataFrame16 parse_data_frame(const QByteArray& reply) {
+ReplyShape reply_shape(const QByteArray& command, bool wide) {
+    switch (decoded_reply_data(command, wide)) {
+    case ReplyData::Long32:
+        return ReplyShape::Data32;
+    case ReplyData::Word16:
+        return ReplyShape::Data16;
+    case ReplyData::None:
+        break;
+    }
+    return command.startsWith('B') ? ReplyShape::Data16 : ReplyShape::Ack;
+}
+
+int data_frame_length(ReplyShape shape) {
+    switch (shape) {
+    case ReplyShape::Data16:
+        return kData16Length;
+    case ReplyShape::Data32:
+        return kData32Length;
+    case ReplyShape::Ack:
+        break;
+    }
+    return 0;
+}
+
+bool is_data_frame(const QByteArray& frame, int valueDigits) {
+    const int checksumAt = 4 + valueDigits; // from 1, as in the frame layout
+    if (frame.size() != checksumAt + 3 || frame.at(0) != '!' ||
+        !all_hex(frame, 4, checksumAt + 1) || !frame.endsWith("\r\n"))
+        return false;
+    return (frame_byte_sum(frame.left(checksumAt - 1)) +
+            static_cast<int>(digits_value(frame, checksumAt, checksumAt + 1))) %
+               256 ==
+           0;
+}
+
+ReplyScan find_reply(const QByteArray& received, ReplyShape shape) {
+    const int frameLength = data_frame_length(shape);
+    const int valueDigits = shape == ReplyShape::Data32 ? 8 : 4;
+    ReplyScan r;
+    qsizetype lastAck = -1;
+    for (qsizetype at = received.indexOf(kAckFrame); at >= 0;
+         at = received.indexOf(kAckFrame, at + 1)) {
+        lastAck = at;
+        if (frameLength == 0) {
+            r.clean = true;
+            r.end = at + kReplyTailLength;
+            return r;
+        }
+        if (at >= frameLength &&
+            is_data_frame(received.mid(at - frameLength, frameLength), valueDigits)) {
+            r.clean = true;
+            r.frame = at - frameLength;
+            r.end = at + kReplyTailLength;
+            return r;
+        }
+    }
+    r.deviceError = received.contains(kDeviceErrorFrame);
+    if (frameLength > 0) {
+        const qsizetype before = lastAck >= 0 ? lastAck : received.size() - kReplyTailLength;
+        r.frame = before >= frameLength ? before - frameLength : -1;
+    }
+    return r;
+}
+
+DataFrame16 decode_data_frame(const QByteArray& frame) {
     DataFrame16 r;
-    if (reply.size() < kData16Length + kReplyTailLength)
-        return r;
-    const QByteArray frame =
-        reply.mid(reply.size() - kData16Length - kReplyTailLength, kData16Length);
-    if (frame.at(0) != '!' || !all_hex(frame, 4, 9))
+    if (frame.size() != kData16Length || frame.at(0) != '!' || !all_hex(frame, 4, 9))
         return r;
     r.value = signed16(digits_value(frame, 4, 7));
     r.ok = (frame_byte_sum(frame.left(7)) + static_cast<int>(digits_value(frame, 8, 9))) % 256 == 0;
     return r;
 }
 
-DataFrame32 parse_data_frame32(const QByteArray& reply) {
+DataFrame32 decode_data_frame32(const QByteArray& frame) {
     DataFrame32 r;
-    if (reply.size() < kData32Length + kReplyTailLength)
-        return r;
-    const QByteArray frame =
-        reply.mid(reply.size() - kData32Length - kReplyTailLength, kData32Length);
-    if (frame.at(0) != '!' || !all_hex(frame, 4, 13))
+    if (frame.size() != kData32Length || frame.at(0) != '!' || !all_hex(frame, 4, 13))
         return r;
     const quint32 high = digits_value(frame, 4, 7);
     const quint32 low = digits_value(frame, 8, 11);
@@ -133,4 +189,18 @@ DataFrame32 parse_data_frame32(const QByteArray& reply) {
     r.ok =
         (frame_byte_sum(frame.left(11)) + static_cast<int>(digits_value(frame, 12, 13))) % 256 == 0;
     return r;
+}
+
+DataFrame16 parse_data_frame(const QByteArray& reply) {
+    if (reply.size() < kData16Length + kReplyTailLength)
+        return {};
+    return decode_data_frame(
+        reply.mid(reply.size() - kData16Length - kReplyTailLength, kData16Length));
+}
+
+DataFrame32 parse_data_frame32(const QByteArray& reply) {
+    if (reply.size() < kData32Length + kReplyTailLength)
+        return {};
+    return decode_data_frame32(
+        reply.mid(reply.size() - kData32Length - kReplyTailLength, kData32Length));
 }

@@ -51,6 +51,36 @@ QByteArray build_data_frame(const QByteArray& tag, qint32 value, bool eightDigit
 enum class ReplyData { None, Word16, Long32 };
 ReplyData decoded_reply_data(const QByteArray& command, bool wide);
 
+// What a complete answer to a command consists of: the acknowledgement alone,
+// or a data frame of 16 or 32 bits immediately followed by it. Every "B"
+// command is answered with a 16-bit data frame, though it is not decoded.
+enum class ReplyShape { Ack, Data16, Data32 };
+ReplyShape reply_shape(const QByteArray& command, bool wide);
+
+// Characters of the data frame a shape carries (0, 11 or 15).
+int data_frame_length(ReplyShape shape);
+
+// True when `frame` is exactly one data frame of `valueDigits` (4 or 8) value
+// digits: "!", two untested characters, hex value and checksum digits, CR LF,
+// and the checksum right.
+bool is_data_frame(const QByteArray& frame, int valueDigits);
+
+// Where a reply lies in the characters received, found by the frames'
+// structure rather than counted from the end, so that line noise in front of,
+// inside or behind the reply cannot shift it onto other characters.
+struct ReplyScan {
+    bool clean = false;       // the acknowledgement, after a valid data frame where one belongs
+    qsizetype frame = -1;     // start of the data frame: the clean reply's, else the candidate
+                              // in front of the last acknowledgement (-1: none)
+    qsizetype end = -1;       // just past the clean reply
+    bool deviceError = false; // no clean reply, and the device error frame was received
+};
+
+// The first clean reply of `shape` in `received`. Without one, `frame` is the
+// data frame's place in front of the last acknowledgement, or in front of the
+// last 11 characters when no acknowledgement came, for decoding what arrived.
+ReplyScan find_reply(const QByteArray& received, ReplyShape shape);
+
 // Characters a transaction waits for: 26 for a 32-bit read, 22 for commands
 // answered by a 16-bit data frame and the acknowledgement (T2, T9, TA, TB, TC
 // and every "B" command), else 11.
@@ -71,6 +101,12 @@ struct DataFrame32 {
     qint32 low_signed = 0;
     quint32 unsigned_value = 0;
 };
+
+// Decode one data frame (its 11 or 15 characters, as found by find_reply). A
+// frame whose value or checksum digits are not hex digits fails without a
+// value; one whose checksum alone fails keeps its value.
+DataFrame16 decode_data_frame(const QByteArray& frame);
+DataFrame32 decode_data_frame32(const QByteArray& frame);
 
 // Decode the data frame that precedes the last 11 characters of a reply. A
 // frame whose value or checksum digits are not hex digits fails without a

@@ -1,6 +1,7 @@
 #include "link/line_settings.h"
 
 #include <QStringList>
+#include <algorithm>
 
 std::optional<LineSettings> parse_line_settings(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -38,4 +39,23 @@ std::optional<LineSettings> parse_line_settings(const QString& text) {
     else
         return std::nullopt;
     return s;
+}
+
+qint64 character_ns(const LineSettings& line) {
+    // Half bits count double so that 1.5 stop bits stay exact.
+    int halfBits = 2 * (1 + line.dataBits);
+    if (line.parity != LineSettings::Parity::None)
+        halfBits += 2;
+    switch (line.stopBits) {
+    case LineSettings::StopBits::One:
+        halfBits += 2;
+        break;
+    case LineSettings::StopBits::OneAndHalf:
+        halfBits += 3;
+        break;
+    case LineSettings::StopBits::Two:
+        halfBits += 4;
+        break;
+    }
+    return halfBits * 500'000'000LL / std::max(1, line.baud);
 }

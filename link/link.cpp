@@ -4,6 +4,7 @@
 #include "common/shared.h"
 #include "common/texts.h"
 #include "link/ascii_frame.h"
+#include "link/line_settings.h"
 #include "link/serial_port.h"
 
 #include <QEventLoop>
@@ -71,10 +72,12 @@ QString failure_text() {
     return lang(de.join(sep), en.join(sep));
 }
 
-// Input of a port that may have been closed under the transaction's feet.
-QByteArray take_input(SerialPort* port) {
-    return port && port->isOpen() ? port->readAll() : QByteArray();
-}
+constexpr qint64 kNsPerMs = 1'000'000;
+
+// How an attempt's reception ended, kept across the attempts of a
+// transaction: a failed reception leaves the verdict of the last one that
+// completed.
+enum class Verdict { None, Clean, DeviceError, Other };
 
 } // namespace
 
@@ -115,27 +118,95 @@ void Link::settle(Run& run) {
     }
 }
 
-bool Link::wait_until(int ms, const std::function<bool()>& done) {
+bool Link::wait_until(int ms, const std::function<bool()>& done, int quietMs) {
     if (done && done())
         return true;
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
+    QTimer quiet;
+    quiet.setTimerType(Qt::PreciseTimer);
+    quiet.setSingleShot(true);
     bool held = false;
+    // The quiet test falls due when the last input is quietMs old.
+    const auto armQuiet = [&] {
+        if (quietMs <= 0)
+            return;
+        const qint64 sinceNs = m_lastInput.isValid() ? m_lastInput.nsecsElapsed() : 0;
+        const qint64 leftNs = std::max<qint64>(0, quietMs * kNsPerMs - sinceNs);
+        quiet.start(static_cast<int>((leftNs + kNsPerMs - 1) / kNsPerMs));
+    };
+    const auto test = [&] {
+        // Once the time is up the phase is over, whatever arrives.
+        if (!held && timer.isActive() && done()) {
+            held = true;
+            loop.quit();
+        }
+    };
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&quiet, &QTimer::timeout, &loop, [&] {
+        test();
+        // Input may have come without its signal yet; the test then falls due later.
+        if (!held && m_lastInput.isValid() && m_lastInput.nsecsElapsed() < quietMs * kNsPerMs)
+            armQuiet();
+    });
     if (done && has_serial_port()) {
         connect(&serial_port(), &SerialPort::bytesArrived, &loop, [&] {
-            // Once the time is up the phase is over, whatever arrives.
-            if (!held && timer.isActive() && done()) {
-                held = true;
-                loop.quit();
-            }
+            test();
+            if (!held)
+                armQuiet();
         });
     }
     timer.start(std::max(0, ms));
+    if (done)
+        armQuiet();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return held;
+}
+
+QByteArray Link::take_input(Run& run) {
+    // The port may have been closed under the transaction's feet.
+    if (!run.port || !run.port->isOpen())
+        return {};
+    QByteArray bytes = run.port->readAll();
+    if (!bytes.isEmpty())
+        m_lastInput.start();
+    return bytes;
+}
+
+int Link::quiet_ms(const Run& run, int phaseMs) const {
+    const std::optional<LineSettings> line =
+        run.port ? parse_line_settings(run.port->settings()) : std::nullopt;
+    const qint64 quietNs = m_timing.quiet_characters * character_ns(line.value_or(LineSettings{}));
+    const int quietMs =
+        std::max(m_timing.quiet_min_ms, static_cast<int>((quietNs + kNsPerMs - 1) / kNsPerMs));
+    // Within a phase: a garbled reply ends by the silence after it, not by the
+    // phase running out.
+    return std::clamp(quietMs, 1, std::max(1, phaseMs / 2));
+}
+
+bool Link::line_quiet(const Run& run, int quietMs) const {
+    if (run.port && run.port->isOpen() && run.port->bytesWaiting() > 0)
+        return false;
+    return !m_lastInput.isValid() || m_lastInput.nsecsElapsed() >= quietMs * kNsPerMs;
+}
+
+void Link::drain(Run& run, int boundMs) {
+    if (!run.port || !run.port->isOpen())
+        return;
+    const int quietMs = quiet_ms(run, boundMs);
+    wait_until(
+        boundMs,
+        [&] {
+            take_input(run);
+            return line_quiet(run, quietMs);
+        },
+        quietMs);
+    settle(run);
+    // A line that never came to rest within the reply time is not waited for
+    // again: what still arrives is stale input, discarded before the frame.
+    m_settled = true;
 }
 
 void Link::delay(int ms) {
@@ -166,14 +237,14 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
         settle(run);
     }
     wait_until(m_timing.echo_ms, [&] {
-        s.g_reply += take_input(run.port);
+        s.g_reply += take_input(run);
         return s.g_reply.size() == frame.size();
     });
     settle(run);
     return true;
 }
 
-bool Link::receive(Run& run, int replyLength, int phaseMs) {
+bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     LinkState& s = shared().link;
     // Four-wire input was discarded before sending. On a two-wire line the
     // own echo goes now; the instrument answers only after its turnaround.
@@ -188,7 +259,7 @@ bool Link::receive(Run& run, int replyLength, int phaseMs) {
     // Start of a frame. Each chunk replaces the last; one stray character in
     // front of ":" is dropped, a chunk that starts no frame is dropped whole.
     wait_until(phaseMs, [&] {
-        s.g_reply = take_input(run.port);
+        s.g_reply = take_input(run);
         if (s.g_reply.size() >= 2 && s.g_reply.at(1) == ':')
             s.g_reply.remove(0, 1);
         if (s.g_reply.startsWith('!') || s.g_reply.startsWith(':'))
@@ -198,11 +269,19 @@ bool Link::receive(Run& run, int replyLength, int phaseMs) {
     });
     settle(run);
 
-    // Completion.
-    const bool complete = wait_until(phaseMs, [&] {
-        s.g_reply += take_input(run.port);
-        return s.g_reply.size() >= replyLength;
-    });
+    // Completion: a clean reply, wherever it lies among what came; or, when
+    // enough characters for one came without it, the line gone quiet, so
+    // that the rest of a garbled reply is not left for the next attempt.
+    const int quietMs = quiet_ms(run, phaseMs);
+    const bool complete = wait_until(
+        phaseMs,
+        [&] {
+            s.g_reply += take_input(run);
+            if (s.g_reply.size() < replyLength)
+                return false;
+            return find_reply(s.g_reply, shape).clean || line_quiet(run, quietMs);
+        },
+        quietMs);
     settle(run);
     if (!complete)
         set_error(run, timeout_text());
@@ -233,32 +312,44 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     s.g_last_command = command;
     const QByteArray frame = build_command_frame(cmd, value, sends_eight_digits(cmd, wide));
     const int replyLength = expected_reply_length(cmd, wide);
+    const ReplyShape shape = reply_shape(cmd, wide);
     const ReplyData data = decoded_reply_data(cmd, wide);
     set_error(run, QString());
     s.g_reply.clear();
     int phaseMs = cmd.startsWith('A') ? m_timing.calibration_reply_ms : m_timing.reply_ms;
 
-    QByteArray tail; // kept across attempts: a failed reception leaves it
+    Verdict verdict = Verdict::None;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         s.g_attempt = attempt;
+        if (!m_settled)
+            drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
         if (send_frame(run, frame)) {
             if (s.g_two_wire_mode)
                 phaseMs = m_timing.two_wire_reply_ms;
-            received = receive(run, replyLength, phaseMs);
+            received = receive(run, replyLength, shape, phaseMs);
         } else {
             // Nothing went out (port closed or gone): no reply can come.
             set_error(run, timeout_text());
         }
         if (received) {
-            tail = s.g_reply.right(kReplyTailLength);
+            const ReplyScan scan = find_reply(s.g_reply, shape);
+            verdict = scan.clean         ? Verdict::Clean
+                      : scan.deviceError ? Verdict::DeviceError
+                                         : Verdict::Other;
+            // A read's value comes from the data frame in front of the
+            // acknowledgement that was found, never from characters counted
+            // back from the end, which noise behind the reply would shift.
+            const QByteArray dataFrame = scan.frame >= 0
+                                             ? s.g_reply.mid(scan.frame, data_frame_length(shape))
+                                             : QByteArray();
             bool decoded = true;
             if (data == ReplyData::Word16) {
-                const DataFrame16 d = parse_data_frame(s.g_reply);
+                const DataFrame16 d = decode_data_frame(dataFrame);
                 s.g_reply_value = d.value;
                 decoded = d.ok;
             } else if (data == ReplyData::Long32) {
-                const DataFrame32 d = parse_data_frame32(s.g_reply);
+                const DataFrame32 d = decode_data_frame32(dataFrame);
                 s.g_reply_value = d.value;
                 if (d.decoded) {
                     s.g_reply_value32 = d.value;
@@ -272,13 +363,18 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
             }
             if (!decoded) {
                 set_error(run, corrupt_text());
-                tail.clear();
+                verdict = Verdict::None;
+            }
+            if (verdict == Verdict::Clean) {
+                // Characters behind the reply, or replies to earlier attempts
+                // still under way, are waited out before the next frame.
+                m_settled = attempt == 1 && scan.end == s.g_reply.size();
+                return true;
             }
         }
-        if (tail == kDeviceErrorFrame)
+        if (verdict == Verdict::DeviceError)
             set_error(run, corrupt_text());
-        if (tail == kAckFrame)
-            return true;
+        m_settled = false;
     }
 
     const PromptAnswer answer = prompts().message(failure_text(), failure_title(), PromptIcon::None,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/ascii_frame.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -15,6 +18,11 @@ struct LinkTiming {
     int two_wire_start_pause_ms = 5; // before the first character, two-wire
     int two_wire_char_pause_ms = 2;  // after each character, two-wire
     int echo_ms = 80;                // reading back the own echo, two-wire
+    // Silence that tells the line has come to rest: this many character times
+    // at the port's speed, and no less than quiet_min_ms, since a USB adapter
+    // hands bytes over in packets up to 16 ms apart; at most half a phase.
+    int quiet_characters = 4;
+    int quiet_min_ms = 20;
 };
 
 // The ASCII command/acknowledge transaction and the parameter-word operations.
@@ -26,6 +34,10 @@ struct LinkTiming {
 // offers demo mode in one OK/Cancel box. In demo mode or without a port it
 // returns its demo value at once and sends nothing. The reply value is left in
 // g_reply_value (and the 32-bit parts for "T4" through send_command32).
+// A reply is found by its frames' structure wherever it lies among the
+// characters received. After an attempt without a clean reply the link waits,
+// before it sends again, until the line has been quiet (bounded by the reply
+// time), so that the rest of an old reply is never taken for a later one.
 // The transaction stays busy while its failure box is open, so a polling timer
 // cannot start a second one behind the box. A port that is closed or missing
 // (g_no_port false) fails every attempt at once with the time-out text.
@@ -58,17 +70,32 @@ private:
 
     bool transaction(const QString& command, qint32 value, qint32 demoValue, bool wide);
     bool send_frame(Run& run, const QByteArray& frame);
-    bool receive(Run& run, int replyLength, int phaseMs);
+    bool receive(Run& run, int replyLength, ReplyShape shape, int phaseMs);
     void set_error(Run& run, const QString& text);
     void settle(Run& run);
 
+    // The port's input, noting when characters last came.
+    QByteArray take_input(Run& run);
+    // Silence that ends a garbled reply or the wait before a repeated frame,
+    // at most half the phase time `phaseMs`.
+    int quiet_ms(const Run& run, int phaseMs) const;
+    // Nothing waiting and nothing received for `quietMs`.
+    bool line_quiet(const Run& run, int quietMs) const;
+    // Reads and drops input until the line has been quiet, at most `boundMs`.
+    void drain(Run& run, int boundMs);
+
     // Runs events (user input held back) until `done` holds or `ms` have passed.
     // `done` is tested at once and whenever input arrives; true when it held.
-    bool wait_until(int ms, const std::function<bool()>& done);
+    // With `quietMs`, it is also tested when the line has been quiet that long.
+    bool wait_until(int ms, const std::function<bool()>& done, int quietMs = 0);
 
     LinkTiming m_timing;
     bool m_busy = false;
     int m_refusals = 0;
+    // False while the line may still carry the rest of a reply that was not
+    // taken cleanly; the next frame waits for a quiet line first.
+    bool m_settled = true;
+    QElapsedTimer m_lastInput; // since characters last came
 };
 
 Link& link();

@@ -180,6 +180,109 @@ TEST(DataFrame32Decoding, PositiveValueAndFailures) {
     EXPECT_EQ(rejected.value, 0);
 }
 
+// --- Finding the reply among the characters received -----------------------------
+
+struct ScanCase {
+    const char* name;
+    QByteArray received;
+    ReplyShape shape;
+    bool clean;
+    qsizetype frame; // where the data frame starts (the candidate when not clean)
+    qsizetype end;   // just past the clean reply
+    bool deviceError;
+    friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReplyFinder : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ReplyFinder, FindsTheReplyByItsStructure) {
+    const ScanCase& c = GetParam();
+    const ReplyScan r = find_reply(c.received, c.shape);
+    EXPECT_EQ(r.clean, c.clean);
+    EXPECT_EQ(r.frame, c.frame);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(r.deviceError, c.deviceError);
+    if (r.clean && c.shape == ReplyShape::Data16) {
+        const DataFrame16 d = decode_data_frame(c.received.mid(r.frame, 11));
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.value, 5) << "every clean 16-bit frame of the table carries 5";
+    }
+}
+
+const QByteArray kData5 = "!T20005B5\r\n";      // 16-bit data frame of 5
+const QByteArray kData7 = "!T20007B3\r\n";      // of 7
+const QByteArray kBadSum5 = "!T20005B6\r\n";    // of 5, checksum off by one
+const QByteArray kData32 = "!T4FFFFFFFE49\r\n"; // 32-bit data frame of -2
+const QByteArray kDevErr = kDeviceErrorFrame;
+const QByteArray kNoise = QByteArray("\r\n!T2:RE\x00\xff", 10) + "0A";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ReplyFinder,
+    ::testing::Values(
+        ScanCase{"AckAlone", kAck, ReplyShape::Ack, true, -1, 11, false},
+        ScanCase{"NoiseBeforeAck", kNoise + kAck, ReplyShape::Ack, true, -1, 23, false},
+        ScanCase{"AckThenNoise", kAck + kNoise, ReplyShape::Ack, true, -1, 11, false},
+        ScanCase{"NoiseInsideAck", ":RETO" + kNoise + "RE2F\r\n", ReplyShape::Ack, false, -1, -1,
+                 false},
+        ScanCase{"AckCutShort", ":RETORE2F\r", ReplyShape::Ack, false, -1, -1, false},
+        ScanCase{"DeviceError", kNoise + kDevErr, ReplyShape::Ack, false, -1, -1, true},
+        ScanCase{"DataAndAck", kData5 + kAck, ReplyShape::Data16, true, 0, 22, false},
+        ScanCase{"NoiseBeforeData", kNoise + kData5 + kAck, ReplyShape::Data16, true, 12, 34,
+                 false},
+        ScanCase{"NoiseBehindTheReply", kData5 + kAck + kNoise, ReplyShape::Data16, true, 0, 22,
+                 false},
+        // characters behind the reply, however frame-like, do not move it
+        ScanCase{"FrameBehindTheReply", kData5 + kAck + kData7, ReplyShape::Data16, true, 0, 22,
+                 false},
+        ScanCase{"NoiseInsideData", "!T200" + kNoise + "05B5\r\n" + kAck, ReplyShape::Data16, false,
+                 12, -1, false},
+        ScanCase{"NoiseBetweenDataAndAck", kData5 + "~" + kAck, ReplyShape::Data16, false, 1, -1,
+                 false},
+        ScanCase{"BadChecksumKeepsItsPlace", kBadSum5 + kAck, ReplyShape::Data16, false, 0, -1,
+                 false},
+        // an acknowledgement alone (the last one of an earlier reply) is no read reply
+        ScanCase{"AckBeforeTheData", kAck + kData5 + kAck, ReplyShape::Data16, true, 11, 33, false},
+        ScanCase{"OnlyAnAck", kAck, ReplyShape::Data16, false, -1, -1, false},
+        ScanCase{"DataWithoutAck", kData5 + kNoise, ReplyShape::Data16, false, 1, -1, false},
+        ScanCase{"StrayBangInFront", "!" + kData5 + kAck, ReplyShape::Data16, true, 1, 23, false},
+        ScanCase{"ReadAnsweredByDeviceError", kDevErr, ReplyShape::Data16, false, -1, -1, true},
+        ScanCase{"FirstCleanReplyCounts", kData5 + kAck + kData7 + kAck, ReplyShape::Data16, true,
+                 0, 22, false},
+        ScanCase{"WideRead", kNoise + kData32 + kAck, ReplyShape::Data32, true, 12, 38, false},
+        // a 16-bit frame is no 32-bit one, however well it is formed
+        ScanCase{"WideReadGetsNarrowFrame", "0000" + kData5 + kAck, ReplyShape::Data32, false, 0,
+                 -1, false},
+        ScanCase{"Empty", QByteArray(), ReplyShape::Data16, false, -1, -1, false}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
+
+TEST(ReplyShapes, FollowTheCommand) {
+    EXPECT_EQ(reply_shape("T2", false), ReplyShape::Data16);
+    EXPECT_EQ(reply_shape("TC", true), ReplyShape::Data16);
+    EXPECT_EQ(reply_shape("B1", false), ReplyShape::Data16);
+    EXPECT_EQ(reply_shape("T4", true), ReplyShape::Data32);
+    EXPECT_EQ(reply_shape("T4", false), ReplyShape::Ack);
+    EXPECT_EQ(reply_shape("T1", false), ReplyShape::Ack);
+    EXPECT_EQ(reply_shape("A1", false), ReplyShape::Ack);
+    for (const char* c : {"T2", "B1", "T4", "T1"}) {
+        const bool wide = QByteArray(c) == "T4";
+        EXPECT_EQ(data_frame_length(reply_shape(c, wide)) + kReplyTailLength,
+                  expected_reply_length(c, wide))
+            << c;
+    }
+}
+
+TEST(DataFrameStructure, NeedsStartLengthDigitsLineEndAndChecksum) {
+    EXPECT_TRUE(is_data_frame(kData5, 4));
+    EXPECT_TRUE(is_data_frame(kData32, 8));
+    EXPECT_FALSE(is_data_frame(kData32, 4));
+    EXPECT_FALSE(is_data_frame(kData5, 8));
+    EXPECT_FALSE(is_data_frame(kBadSum5, 4));
+    EXPECT_FALSE(is_data_frame(":T20005B5\r\n", 4));
+    EXPECT_FALSE(is_data_frame("!T20005B5\r~", 4));
+    EXPECT_FALSE(is_data_frame("!T200:0B0\r\n", 4)); // byte sum passes, ":" is no digit
+    EXPECT_FALSE(is_data_frame(kData5 + "\n", 4));
+}
+
 TEST(DataFrameBuilding, RoundTripsThroughTheDecoder) {
     for (qint32 v : {0, 1, -1, 255, -32768, 32767, 0x1234}) {
         const DataFrame16 d = parse_data_frame(build_data_frame("T2", v, false) + kAck);

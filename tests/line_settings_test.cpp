@@ -51,4 +51,22 @@ TEST(LineSettings, RefusedTexts) {
         EXPECT_FALSE(parse_line_settings(QString::fromLatin1(text)).has_value()) << text;
 }
 
+TEST(LineSettings, CharacterTimeCountsEveryBitOfTheFrame) {
+    const struct {
+        const char* text;
+        qint64 ns;
+    } cases[] = {
+        {"9600,N,8,1", 1'041'666},   // 10 bits
+        {"9600,E,8,1", 1'145'833},   // 11 bits
+        {"19200,N,7,2", 520'833},    // 10 bits
+        {"300,O,5,1.5", 28'333'333}, // 8.5 bits
+        {"38400,N,8,2", 286'458},    // 11 bits
+    };
+    for (const auto& c : cases) {
+        const auto line = parse_line_settings(QString::fromLatin1(c.text));
+        ASSERT_TRUE(line.has_value()) << c.text;
+        EXPECT_EQ(character_ns(*line), c.ns) << c.text;
+    }
+}
+
 } // namespace

@@ -151,4 +151,47 @@ TEST_F(SimInstrumentTest, SlowBytesArePaced) {
     EXPECT_EQ(line, kAck);
 }
 
+TEST_F(SimInstrumentTest, NoiseBurstsGoWhereTheyAreSet) {
+    const QByteArray data = build_data_frame("T2", 0, false);
+    const struct {
+        int position;
+        QByteArray line;
+    } cases[] = {
+        {0, "xyz" + data + kAck},  {5, data.left(5) + "xyz" + data.mid(5) + kAck},
+        {11, data + "xyz" + kAck}, {-1, data + kAck + "xyz"},
+        {99, data + kAck + "xyz"},
+    };
+    for (const auto& c : cases) {
+        line.clear();
+        sim.setNoise("xyz", c.position);
+        sim.injectFault(Fault::Clean);
+        sim.injectFault(Fault::NoiseBurst);
+        sim.receive(build_command_frame("T2", 0, false)); // as it is
+        sim.receive(build_command_frame("T2", 0, false)); // with the burst
+        ASSERT_TRUE(waitFor(2 * 22 + 3)) << c.position;
+        EXPECT_EQ(line, data + kAck + c.line) << c.position;
+    }
+}
+
+TEST_F(SimInstrumentTest, RandomNoiseRepeatsWithItsSeed) {
+    QList<QByteArray> runs;
+    QList<int> hits;
+    for (int run = 0; run < 2; ++run) {
+        line.clear();
+        const int before = sim.noisyReplies();
+        sim.setRandomNoise(50, 6, 1234);
+        for (int i = 0; i < 20; ++i)
+            sim.receive(build_command_frame("T7", 0, false));
+        waitFor(20 * 11 + 20 * 6 + 1, 200); // everything the replies can carry
+        runs << line;
+        hits << sim.noisyReplies() - before;
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(hits[0], hits[1]);
+    EXPECT_GT(hits[0], 0);
+    EXPECT_LT(hits[0], 20);
+    EXPECT_GE(runs[0].size(), 20 * 11 + hits[0]);
+    EXPECT_LE(runs[0].size(), 20 * 11 + 6 * hits[0]);
+}
+
 } // namespace

@@ -165,6 +165,24 @@ void SimInstrument::setSlowByteInterval(int ms) {
     m_slowByteMs = std::max(0, ms);
 }
 
+void SimInstrument::setNoise(const QByteArray& burst, int position) {
+    QMutexLocker lock(&m_mutex);
+    m_noise = burst;
+    m_noisePosition = position;
+}
+
+void SimInstrument::setRandomNoise(int percent, int maxBurst, quint32 seed) {
+    QMutexLocker lock(&m_mutex);
+    m_noisePercent = std::clamp(percent, 0, 100);
+    m_noiseMaxBurst = std::max(1, maxBurst);
+    m_random.seed(seed);
+}
+
+int SimInstrument::noisyReplies() const {
+    QMutexLocker lock(&m_mutex);
+    return m_noisyReplies;
+}
+
 // --- Protocol ------------------------------------------------------------------
 
 void SimInstrument::receive(const QByteArray& bytes) {
@@ -282,9 +300,26 @@ void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fau
         m_tx.start(0);
         return;
     }
+    case Fault::NoiseBurst: {
+        const qsizetype at =
+            m_noisePosition < 0 ? out.size() : std::min<qsizetype>(m_noisePosition, out.size());
+        out.insert(at, m_noise);
+        break;
+    }
     case Fault::NoAnswer:
     case Fault::DeviceError:
+    case Fault::Clean:
         break;
+    }
+    if (m_noisePercent > 0 && int(m_random.bounded(100)) < m_noisePercent) {
+        // Characters of frames among them, so that noise can look like a start.
+        static const QByteArray kChars = QByteArrayLiteral("!:\r\nRETO0123456789ABCDEF\x00\xff~");
+        QByteArray burst;
+        const int length = 1 + int(m_random.bounded(m_noiseMaxBurst));
+        for (int i = 0; i < length; ++i)
+            burst += kChars.at(m_random.bounded(int(kChars.size())));
+        out.insert(m_random.bounded(int(out.size()) + 1), burst);
+        ++m_noisyReplies;
     }
     m_outgoing.push_back({out, m_replyDelayMs, nsPerByte});
     lock.unlock();

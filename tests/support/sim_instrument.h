@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -120,12 +121,23 @@ public:
         SplitReply,     // the reply comes in two chunks with a gap between them
         DeviceError,    // ":Fehler4A" instead of the reply (not executed)
         SlowBytes,      // every byte of the reply paced by the slow-byte interval
+        NoiseBurst,     // the noise burst on the line at the noise position of the reply
+        Clean,          // the reply as it is (places later faults on later replies)
     };
     void injectFault(Fault fault, int count = 1);
     int pendingFaults() const;
     void setStrayCharacter(char c);         // default NUL
     void setSplit(int position, int gapMs); // default: middle of the reply, 5 ms
     void setSlowByteInterval(int ms);       // default 5 ms per byte
+    // The burst of NoiseBurst and where it goes: 0 in front of the reply, n
+    // after its first n characters, -1 behind it (between it and the next
+    // reply). Default: 12 characters that look like parts of frames, in front.
+    void setNoise(const QByteArray& burst, int position);
+    // Line noise on every reply from now on: with `percent` chance a burst
+    // of 1 to `maxBurst` characters (frame characters among them) in front
+    // of, inside or behind the reply; the same seed gives the same noise.
+    void setRandomNoise(int percent, int maxBurst, quint32 seed);
+    int noisyReplies() const; // replies that random noise has hit
 
 signals:
     // Bytes the instrument puts on the line now (its own delays already taken).
@@ -160,6 +172,13 @@ private:
     int m_splitPosition = -1;
     int m_splitGapMs = 5;
     int m_slowByteMs = 5;
+    QByteArray m_noise = QByteArrayLiteral("\r\n!T2:RE\x00\xff"
+                                           "0A");
+    int m_noisePosition = 0;
+    int m_noisePercent = 0;
+    int m_noiseMaxBurst = 0;
+    int m_noisyReplies = 0;
+    QRandomGenerator m_random;
 
     QByteArray m_input;             // the instrument's thread only
     std::deque<Segment> m_outgoing; // the instrument's thread only
