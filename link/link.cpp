@@ -147,14 +147,16 @@ bool Link::wait_until(int ms, const std::function<bool()>& done, int quietMs) {
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(&quiet, &QTimer::timeout, &loop, [&] {
         test();
-        // Input may have come without its signal yet; the test then falls due later.
+        // Input came since it was armed: the test falls due when that is quietMs old.
         if (!held && m_lastInput.isValid() && m_lastInput.nsecsElapsed() < quietMs * kNsPerMs)
             armQuiet();
     });
     if (done && has_serial_port()) {
         connect(&serial_port(), &SerialPort::bytesArrived, &loop, [&] {
             test();
-            if (!held)
+            // A running quiet test re-arms itself when it falls due; restarting
+            // it on every character would only cost time on the normal path.
+            if (!held && !quiet.isActive())
                 armQuiet();
         });
     }
