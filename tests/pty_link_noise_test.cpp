@@ -109,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         NoiseRow{"BehindTheReplies", {}, -1, {0, 1, 2, 3, 4, 5}},
         NoiseRow{"PartOfAnAcknowledgementBehind", ":RETORE2F\r", -1, {1, 2, 3}},
         NoiseRow{"StartOfADataFrameInFront", "!T21234", 0, {1, 2, 3}},
-        NoiseRow{"LongBurstInFront", QByteArray(40, '\xff'), 0, {3}}),
+        NoiseRow{"LongBurstInFront", QByteArray(40, '\xff'), 0, {3}},
+        // as long as a frame and starting like one: counted from the end, the
+        // reply's acknowledgement would be left for the next attempt
+        NoiseRow{"FrameLongStartInFront", "!" + QByteArray(10, '~'), 0, {2, 3, 4}}),
     [](const ::testing::TestParamInfo<NoiseRow>& info) { return info.param.name; });
 
 TEST_F(PtyLinkNoiseTest, RandomNoiseNeverShiftsAReply) {
