@@ -1,4 +1,4 @@
-#include "display_config_file_fixture.h"
+#include "support/display_config_file_fixture.h"
 
 #include <QApplication>
 #include <QPushButton>

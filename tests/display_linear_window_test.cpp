@@ -1,6 +1,6 @@
 #include "common/shared.h"
-#include "display_linear_fixture.h"
 #include "link/poll_timer.h"
+#include "support/display_linear_fixture.h"
 #include "support/word_log.h"
 
 #include <QLabel>

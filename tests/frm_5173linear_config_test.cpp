@@ -1,5 +1,5 @@
-#include "display_5173_fixture.h"
-#include "display_config_file_fixture.h"
+#include "support/display_5173_fixture.h"
+#include "support/display_config_file_fixture.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "display_5173_fixture.h"
+#include "support/display_5173_fixture.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "common/window_registry.h"
-#include "display_5281_fixture.h"
 #include "link/poll_timer.h"
+#include "support/display_5281_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display_linear_fixture.h"
 #include "instruments/display/frm_5281linear.h"
+#include "support/display_linear_fixture.h"
 
 // The V5281/V5376 range window on a simulated instrument that holds a range
 // and answers the measured-value commands "T9" and "TA".

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display_linear_fixture.h"
 #include "instruments/display/frm_5173linear.h"
+#include "support/display_linear_fixture.h"
 
 #include <QCheckBox>
 

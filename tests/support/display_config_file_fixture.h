@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display_linear_fixture.h"
-#include "display_table_files.h"
+#include "support/display_linear_fixture.h"
+#include "support/display_table_files.h"
 #include "support/wait_until.h"
 
 #include <initializer_list>
