@@ -35,6 +35,12 @@ bool WindowRegistry::has(const QString& name) const {
     return m_factories.contains(name);
 }
 
+QStringList WindowRegistry::names() const {
+    QStringList out = m_factories.keys();
+    out.sort();
+    return out;
+}
+
 QDialog* WindowRegistry::create(const QString& name, QWidget* owner) const {
     const auto it = m_factories.constFind(name);
     if (it == m_factories.constEnd() || !*it)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -23,6 +24,8 @@ public:
     void remove(const QString& name);
     void clear();
     bool has(const QString& name) const;
+    // Every registered name, sorted.
+    QStringList names() const;
 
     // A new instance, or nullptr when the name is not registered.
     QDialog* create(const QString& name, QWidget* owner) const;

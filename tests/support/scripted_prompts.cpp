@@ -33,6 +33,8 @@ std::optional<ScriptedPrompts::Response> ScriptedPrompts::next(ShownBox::Kind ki
         return k == ShownBox::Kind::OpenFile || k == ShownBox::Kind::SaveFile;
     };
     if (m_queue.empty()) {
+        if (m_dismiss)
+            return std::nullopt;
         ADD_FAILURE() << "unexpected box: \"" << box.text.toStdString() << "\" titled \""
                       << box.title.toStdString() << "\"";
         return std::nullopt;

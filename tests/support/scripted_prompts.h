@@ -17,12 +17,17 @@ struct ShownBox {
 };
 
 // Records every box and answers from a queue; a box with no queued answer, or
-// one of another kind than queued, fails the running test.
+// one of another kind than queued, fails the running test unless the test
+// chose to have such boxes dismissed.
 class ScriptedPrompts : public Prompts {
 public:
     void answer(PromptAnswer a);                   // next message box
     void answerInput(std::optional<QString> text); // next input box (nullopt = Cancel)
     void answerFile(const QString& path);          // next file dialog ("" = Cancel)
+    // From now on a box with no queued answer is dismissed, not a failure:
+    // No, Ok or Cancel as its buttons allow, Cancel for input and file boxes.
+    // For tests over many windows whose boxes are not the point.
+    void dismissUnscripted() { m_dismiss = true; }
 
     const QList<ShownBox>& shown() const { return m_shown; }
     QStringList texts() const; // the texts of every box, in order
@@ -46,4 +51,5 @@ private:
 
     std::deque<Response> m_queue;
     QList<ShownBox> m_shown;
+    bool m_dismiss = false;
 };

@@ -1,0 +1,73 @@
+#include "common/shared.h"
+#include "common/texts.h"
+#include "common/window_registry.h"
+#include "support/window_fixture.h"
+
+#include <QDialog>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::vector<QString> production_window_names() {
+    WindowRegistry registry;
+    register_production_windows(registry);
+    const QStringList names = registry.names();
+    return {names.begin(), names.end()};
+}
+
+// GoogleTest takes letters, digits and underscores in a test's name.
+std::string test_name(const QString& window, int language) {
+    std::string out;
+    for (const QChar c : window) {
+        if (c == u'ä')
+            out += "ae";
+        else if (c == u'ö')
+            out += "oe";
+        else if (c == u'ü')
+            out += "ue";
+        else if (c.isLetterOrNumber() && c.unicode() < 128)
+            out += static_cast<char>(c.unicode());
+        else
+            out += '_';
+    }
+    return out + (language == 1 ? "_German" : "_English");
+}
+
+} // namespace
+
+// Every window the menus, codes and other windows can open by name, opened by
+// that name in each language against the simulated instrument (whatever it
+// reads at opening is answered; the boxes it shows are dismissed).
+class ProductionWindow : public WindowTest,
+                         public ::testing::WithParamInterface<std::tuple<QString, int>> {};
+
+TEST_P(ProductionWindow, CarriesItsRegisteredNameAndACaption) {
+    const auto& [name, language] = GetParam();
+    shared().options.g_language = language;
+    assign_shared_texts(language);
+    boxes.dismissUnscripted();
+
+    std::unique_ptr<QDialog> window(window_registry().create(name, nullptr));
+    ASSERT_NE(window, nullptr) << "nothing opens under " << name.toStdString();
+    activate(window.get());
+    EXPECT_TRUE(window->isVisible()) << name.toStdString() << " closed itself at opening";
+
+    EXPECT_EQ(window->objectName().toStdString(), name.toStdString())
+        << "the window registered as " << name.toStdString() << " names itself otherwise";
+    EXPECT_FALSE(window->windowTitle().trimmed().isEmpty())
+        << name.toStdString() << " has no caption in language " << language;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, ProductionWindow,
+                         ::testing::Combine(::testing::ValuesIn(production_window_names()),
+                                            ::testing::Values(1, 2)),
+                         [](const auto& info) {
+                             return test_name(std::get<0>(info.param), std::get<1>(info.param));
+                         });
+
+// The list above is the registry's own: an empty one would check nothing.
+TEST(ProductionWindows, AreRegistered) {
+    EXPECT_GE(production_window_names().size(), 30u);
+}
