@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,18 +32,6 @@ constexpr int kOutputMaxWord = 22;
 constexpr int kFirstDisplayPoint = 95;
 constexpr int kLastDisplayPoint = 127;
 constexpr int kOutputDecimals = 2; // mA x 100
-
-// A read of the window's load. A failure is told (when `tell`) and leaves the
-// value as it was.
-std::optional<qint32> read_at_load(int address, qint32 demoValue, bool wide, bool tell) {
-    Link& l = link();
-    if (wide ? l.read_long(address, demoValue) : l.read_word(address, demoValue))
-        return shared().link.g_reply_value;
-    if (tell)
-        prompts().message(shared().link.g_last_error_text, shared().texts.g_txt_comm_error,
-                          PromptIcon::Critical);
-    return std::nullopt;
-}
 
 double from_parts(qint64 parts, int decimals) {
     return static_cast<double>(parts) / std::pow(10.0, decimals);
@@ -189,13 +178,16 @@ void Frm_Signalausgang::load() {
     InstrumentState& instrument = shared().instrument;
     OutputDialogContext& o = shared().output;
 
-    if (const auto flags = read_at_load(kFlagsWord, 0, false, true))
+    const ReadFailure told = ReadFailure::box(PromptIcon::Critical);
+    if (const auto flags = read_word_value(kFlagsWord, 0, told))
         instrument.g_config_word = *flags;
     // A value whose read fails keeps what it held: nothing on a first opening.
-    const qint64 first = read_at_load(kFirstDisplayPoint, 0, m_wide, false).value_or(0);
-    const qint64 last = read_at_load(kLastDisplayPoint, 10000, m_wide, true).value_or(0);
-    const qint64 start = read_at_load(kStartWord, 0, m_wide, true).value_or(0);
-    const qint64 end = read_at_load(kEndWord, 10000, m_wide, true).value_or(0);
+    const WordWidth width = word_width(m_wide);
+    const qint64 first =
+        read_word_value(kFirstDisplayPoint, 0, ReadFailure::nowhere(), width).value_or(0);
+    const qint64 last = read_word_value(kLastDisplayPoint, 10000, told, width).value_or(0);
+    const qint64 start = read_word_value(kStartWord, 0, told, width).value_or(0);
+    const qint64 end = read_word_value(kEndWord, 10000, told, width).value_or(0);
 
     m_decimals = display_decimals(instrument.g_config_word);
     m_span = display_span(first, last);

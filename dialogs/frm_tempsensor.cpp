@@ -181,7 +181,7 @@ void Frm_Tempsensor::program() {
         };
         const bool transferred = run.step_own_box(
             [&] {
-                const bool ok = write_curve_table(how);
+                const bool ok = write_curve_table(how).ok();
                 set_status(ok ? done_text() : failed_text());
                 return ok;
             },

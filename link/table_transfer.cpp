@@ -9,7 +9,6 @@ namespace {
 constexpr int kInWords = 62;
 constexpr int kOutWords = 95;
 constexpr qint32 kNoPoint = -2001;
-int g_failed_point = -1;
 
 bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
                      const DemoSwitchWatch& watch) {
@@ -26,24 +25,17 @@ bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
 
 } // namespace
 
-bool write_curve_table(const CurveTransfer& how) {
+CurveTransferResult write_curve_table(const CurveTransfer& how) {
     const TableState& t = shared().tables;
     const DemoSwitchWatch watch;
-    g_failed_point = -1;
     for (int i = 0; i < TableState::kPoints; ++i) {
         if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide, watch) ||
-            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide, watch)) {
-            g_failed_point = i;
-            return false;
-        }
+            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide, watch))
+            return {i};
         if (how.progress)
             how.progress(i);
     }
-    return true;
-}
-
-int last_failed_point() {
-    return g_failed_point;
+    return {};
 }
 
 QString list_print(qint64 value) {

@@ -19,11 +19,14 @@ struct CurveTransfer {
     std::function<void(int point)> progress; // after each point that went through
 };
 
-// True when all 33 point pairs were written and read back equal.
-bool write_curve_table(const CurveTransfer& how);
+// How a transfer ended: the first point that failed, -1 when all 33 point
+// pairs were written and read back equal.
+struct CurveTransferResult {
+    int failedPoint = -1;
+    bool ok() const { return failedPoint < 0; }
+};
 
-// The first point that failed in the last write_curve_table (-1 when none).
-int last_failed_point();
+CurveTransferResult write_curve_table(const CurveTransfer& how);
 
 // A number as the list print shows it: a blank before a number that is not
 // negative, a minus sign otherwise (" 330", "-391").

@@ -152,10 +152,10 @@ TEST_F(PtyLinkNoiseTest, CurveTableGoesThroughAfterNoise) {
     sim.injectFault(Fault::NoiseBurst, 3);
     sim.setRandomNoise(10, 12, 0xC0FFEE);
     QList<int> points;
-    ASSERT_TRUE(write_curve_table({.progress = [&](int i) { points << i; }}))
-        << "failed at point " << last_failed_point();
+    const CurveTransferResult result = write_curve_table({.progress = [&](int i) { points << i; }});
+    ASSERT_TRUE(result.ok()) << "failed at point " << result.failedPoint;
     EXPECT_EQ(points.size(), TableState::kPoints);
-    EXPECT_EQ(last_failed_point(), -1);
+    EXPECT_EQ(result.failedPoint, -1);
     for (int i = 0; i < TableState::kPoints; ++i) {
         EXPECT_EQ(sim.word(62 + i), t.g_table_in[i]) << i;
         EXPECT_EQ(sim.word(95 + i), t.g_table_out[i]) << i;

@@ -20,7 +20,9 @@ protected:
 
 TEST_F(CurveTransferTest, WritesEveryPointWithReadBackInOrder) {
     QList<int> progress;
-    ASSERT_TRUE(write_curve_table({false, 0, 0, [&](int i) { progress << i; }}));
+    const CurveTransferResult result =
+        write_curve_table({false, 0, 0, [&](int i) { progress << i; }});
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(progress.size(), 33);
     const QStringList c = sim.commands();
     ASSERT_EQ(c.size(), 33 * 8);
@@ -31,7 +33,7 @@ TEST_F(CurveTransferTest, WritesEveryPointWithReadBackInOrder) {
         EXPECT_EQ(sim.word(62 + i), i * 100);
         EXPECT_EQ(sim.word(95 + i), -i * 10);
     }
-    EXPECT_EQ(last_failed_point(), -1);
+    EXPECT_EQ(result.failedPoint, -1);
 }
 
 TEST_F(CurveTransferTest, ADifferingReadBackStopsAtThatPoint) {
@@ -41,21 +43,22 @@ TEST_F(CurveTransferTest, ADifferingReadBackStopsAtThatPoint) {
             return SimReply::ack();
         return std::nullopt;
     });
-    EXPECT_FALSE(write_curve_table({}));
-    EXPECT_EQ(last_failed_point(), 10);
+    const CurveTransferResult result = write_curve_table({});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failedPoint, 10);
     EXPECT_FALSE(sim.hasWord(62 + 11)) << "nothing after the failed point";
 }
 
 TEST_F(CurveTransferTest, WideWordsAndDemoMode) {
     shared().tables.g_table_in[32] = 100000;
-    ASSERT_TRUE(write_curve_table({true, 0, 10000, {}}));
+    ASSERT_TRUE(write_curve_table({true, 0, 10000, {}}).ok());
     EXPECT_EQ(sim.longWord(62 + 32), 100000);
     EXPECT_EQ(sim.commands().mid(0, 4),
               (QStringList{"T0 003E", "T3 00000000", "T0 003E", "T4 0000"}));
 
     sim.clearLog();
     shared().link.g_demo_mode = true;
-    EXPECT_TRUE(write_curve_table({}));
+    EXPECT_TRUE(write_curve_table({}).ok());
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
@@ -65,8 +68,10 @@ TEST_F(CurveTransferTest, DemoModeChosenDuringTheTransferFailsAtThatPoint) {
     fall_silent_after_write(sim, 95 + 3);
     boxes.answer(PromptAnswer::Ok);
     QList<int> progress;
-    EXPECT_FALSE(write_curve_table({false, 0, 0, [&](int i) { progress << i; }}));
-    EXPECT_EQ(last_failed_point(), 3);
+    const CurveTransferResult result =
+        write_curve_table({false, 0, 0, [&](int i) { progress << i; }});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failedPoint, 3);
     EXPECT_EQ(progress, (QList<int>{0, 1, 2})) << "point 3 was never read back";
     EXPECT_FALSE(sim.hasWord(62 + 4));
     EXPECT_EQ(boxes.shown().size(), 1) << "only the link's box; the caller tells the failure";

@@ -64,16 +64,18 @@ void show_normal(QLineEdit* box, const QString& text) {
     show_in(box, text, false);
 }
 
-bool read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how) {
-    const bool ok = how == WordRead::Long ? link().read_long(word, demoValue)
-                                          : link().read_word(word, demoValue);
-    if (!ok) {
-        show_normal(box, shared().link.g_last_error_text);
-        return false;
-    }
-    const qint32 value = shared().link.g_reply_value;
-    show_highlighted(box, QString::number(how == WordRead::Unsigned ? value & 0xFFFF : value));
-    return true;
+ReadFailure shown_in(QLineEdit* box) {
+    return ReadFailure::status([box](const QString& text) { show_normal(box, text); });
+}
+
+std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how) {
+    const std::optional<qint32> value =
+        read_word_value(word, demoValue, shown_in(box),
+                        how == WordRead::Long ? WordWidth::Bits32 : WordWidth::Bits16);
+    if (value)
+        show_highlighted(box,
+                         QString::number(how == WordRead::Unsigned ? *value & 0xFFFF : *value));
+    return value;
 }
 
 bool send_capture(QLineEdit* box, const QString& command, bool wide) {

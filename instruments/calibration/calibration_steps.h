@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/word_read.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class Controls;
 class QColor;
@@ -53,10 +56,14 @@ enum class WordRead {
     Long,     // a 32-bit read ("T4")
 };
 
-// Reads the word: true and its value highlighted, or false and the error text
-// in the normal colours, so a failed read never leaves an older value looking
-// as if it had just been read.
-bool read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how = WordRead::Signed);
+// A failed read tells its error text in the box, in the normal colours.
+ReadFailure shown_in(QLineEdit* box);
+
+// Reads the word: its value, highlighted in the box, or nothing and the error
+// text in the normal colours, so a failed read never leaves an older value
+// looking as if it had just been read.
+std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue,
+                                WordRead how = WordRead::Signed);
 
 // Sends a capture command with 0 (the 32-bit transaction where `wide`): the
 // box shows "A1 sent", or the error text when the command failed. True when

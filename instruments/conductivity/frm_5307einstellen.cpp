@@ -8,6 +8,7 @@
 #include "instruments/conductivity/v5307_ranges.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,7 +88,7 @@ void Frm_5307Einstellen::load() {
     m_values.temperature.show_source(ui, instrument.g_config_word & kV5307ManualTemperature);
     ui->set_checked(instrument.g_config_word & kV5307Output4To20mA ? Opt_4_20mA : Opt_0_20mA, true);
 
-    if (const auto version = LoadReads::read_value(36, 0x205, false))
+    if (const auto version = read_word_value(36, 0x205, ReadFailure::nowhere()))
         instrument.g_firmware_version = *version;
     show_output_layout();
 

@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -234,7 +235,7 @@ void Frm_5768Einstellen::load() {
     InstrumentState& instrument = shared().instrument;
     LoadReads reads;
 
-    if (const auto version = LoadReads::read_value(74, 200, false))
+    if (const auto version = read_word_value(74, 200, ReadFailure::nowhere()))
         instrument.g_firmware_version = *version;
     m_newGeneration = instrument.g_firmware_version >= kV5768NewGenerationFirmware;
     // The old generation's programming writes words 1, 2, 6 and 5 only; what
@@ -402,7 +403,7 @@ void Frm_5768Einstellen::limit_board_clicked() {
         return;
     // A failed read leaves the K factor alone: a value left from another word
     // must not pick it.
-    const std::optional<qint32> read = LoadReads::read_value(53, 1, true);
+    const std::optional<qint32> read = read_word_value(53, 1, ReadFailure::box(PromptIcon::None));
     if (!read)
         return;
     const int code = *read;

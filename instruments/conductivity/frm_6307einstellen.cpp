@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,7 +85,7 @@ void Frm_6307Einstellen::load() {
     LimitDialogContext& limits = shared().limits;
     LoadReads reads;
 
-    if (const auto identity = LoadReads::read_value(0, 0, true))
+    if (const auto identity = read_word_value(0, 0, ReadFailure::box(PromptIcon::None)))
         limits.g_device_type = *identity;
 
     limits.g_option_word = reads.read(39, 0);
@@ -106,7 +107,7 @@ void Frm_6307Einstellen::load() {
     m_values.load(reads, kWords);
     m_values.temperature.show_source(ui, limits.g_option_word & kV6307ManualTemperature);
 
-    if (const auto version = LoadReads::read_value(24, 517, false))
+    if (const auto version = read_word_value(24, 517, ReadFailure::nowhere()))
         instrument.g_firmware_version = *version;
 
     m_loadComplete = reads.complete();
@@ -148,15 +149,15 @@ void Frm_6307Einstellen::open_limits() {
     c.g_contact_response_time_addr = 29;
     read_contact_limits(10, 11);
     // Like the limits, a failed read keeps what the context holds.
-    if (const auto hysteresis = LoadReads::read_value(12, 0, false))
+    if (const auto hysteresis = read_word_value(12, 0, ReadFailure::nowhere()))
         c.g_limit_hyst1 = *hysteresis;
-    if (const auto hysteresis = LoadReads::read_value(13, 0, false))
+    if (const auto hysteresis = read_word_value(13, 0, ReadFailure::nowhere()))
         c.g_limit_hyst2 = *hysteresis;
-    if (const auto time = LoadReads::read_value(29, 0, false))
+    if (const auto time = read_word_value(29, 0, ReadFailure::nowhere()))
         c.g_contact_response_time = *time;
     if (c.g_contact_response_time < 1 || c.g_contact_response_time > 64)
         c.g_contact_response_time = 4;
-    if (const auto config = LoadReads::read_value(1, 0, true))
+    if (const auto config = read_word_value(1, 0, ReadFailure::box(PromptIcon::None)))
         shared().instrument.g_config_word = *config;
     window_host().showModal(new Frm_Grenzwerte32(this));
 }

@@ -5,6 +5,7 @@
 #include "instruments/settings/settings_fields.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -121,8 +122,8 @@ void read_contact_limits(int addr1, int addr2) {
     c.g_limit_addr_flags = 1;
     c.g_limit_addr1 = addr1;
     c.g_limit_addr2 = addr2;
-    if (const auto limit = LoadReads::read_value(addr1, 500, true))
+    if (const auto limit = read_word_value(addr1, 500, ReadFailure::box(PromptIcon::None)))
         c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
-    if (const auto limit = LoadReads::read_value(addr2, 600, true))
+    if (const auto limit = read_word_value(addr2, 600, ReadFailure::box(PromptIcon::None)))
         c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
 }

@@ -11,6 +11,7 @@
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/display_words.h"
 #include "link/link.h"
+#include "link/opening_repair.h"
 #include "link/program_run.h"
 
 #include <QLineEdit>
@@ -94,33 +95,32 @@ QList<CaptureRow> add_eight_capture_rows(Controls* ui, QGridLayout* grid, BusyFl
     return rows;
 }
 
-void load_capture_words(const QList<CaptureRow>& rows) {
+void load_capture_words(const QList<CaptureRow>& rows, OpeningRepair& repair) {
     const QList<CaptureStep>& steps = eight_capture_steps();
     for (int word = 2; word <= 9; ++word) {
         const auto step = std::find_if(steps.begin(), steps.end(),
                                        [word](const CaptureStep& s) { return s.word == word; });
         QLineEdit* box = rows[static_cast<int>(step - steps.begin())].box;
-        if (!read_into(box, word, step->demoAtOpening))
-            continue;
-        if (shared().link.g_reply_value == -1) {
-            const qint32 value = erased_calibration_default(word);
-            link().write_word(word, value);
-            show_highlighted(box, QString::number(value));
-        }
+        const auto erased = [word](qint32 value) -> std::optional<qint32> {
+            if (value == -1)
+                return erased_calibration_default(word);
+            return std::nullopt;
+        };
+        if (const auto value = repair.word(word, step->demoAtOpening, erased, shown_in(box)))
+            show_highlighted(box, QString::number(*value));
     }
 }
 
-void load_minimum_time(QLineEdit* field) {
-    if (!link().read_word(kMinimumTime, 10)) {
-        field->setText(shared().link.g_last_error_text);
-        return;
-    }
-    qint32 value = shared().link.g_reply_value;
-    if (value == -1) {
-        value = 153;
-        link().write_word(kMinimumTime, value);
-    }
-    field->setText(minimum_time_text(value * kMinimumTimeStep));
+void load_minimum_time(QLineEdit* field, OpeningRepair& repair) {
+    const auto erased = [](qint32 value) -> std::optional<qint32> {
+        if (value == -1)
+            return 153;
+        return std::nullopt;
+    };
+    const ReadFailure failure =
+        ReadFailure::status([field](const QString& text) { field->setText(text); });
+    if (const auto value = repair.word(kMinimumTime, 10, erased, failure))
+        field->setText(minimum_time_text(*value * kMinimumTimeStep));
 }
 
 void watch_minimum_time(QLineEdit* field, BusyFlag& busy) {
@@ -142,16 +142,17 @@ void watch_minimum_time(QLineEdit* field, BusyFlag& busy) {
     });
 }
 
-bool load_second_range_gain(QLineEdit* field) {
-    if (!link().read_word(kSecondRangeGain, kSecondRangeGainNeutral))
+bool load_second_range_gain(QLineEdit* field, OpeningRepair& repair) {
+    const auto neutral = [](qint32 value) -> std::optional<qint32> {
+        if (second_range_gain_valid(value))
+            return std::nullopt;
+        return kSecondRangeGainNeutral;
+    };
+    const std::optional<qint32> value =
+        repair.word(kSecondRangeGain, kSecondRangeGainNeutral, neutral);
+    if (!value)
         return false;
-    const qint32 value = shared().link.g_reply_value;
-    if (second_range_gain_valid(value)) {
-        field->setText(format_parts(value, 2));
-        return true;
-    }
-    link().write_word(kSecondRangeGain, kSecondRangeGainNeutral);
-    field->setText(QStringLiteral("1.00"));
+    field->setText(format_parts(*value, 2));
     return true;
 }
 

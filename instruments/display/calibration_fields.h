@@ -7,6 +7,7 @@
 #include <functional>
 
 class BusyFlag;
+class OpeningRepair;
 class Controls;
 class QGridLayout;
 class QLineEdit;
@@ -34,17 +35,18 @@ QList<CaptureRow> add_eight_capture_rows(Controls* ui, QGridLayout* grid, BusyFl
 // Reads the steps' words into their boxes at opening, in word order; an
 // erased word (-1) gets a value the instrument can measure with, written at
 // once.
-void load_capture_words(const QList<CaptureRow>& rows);
+void load_capture_words(const QList<CaptureRow>& rows, OpeningRepair& repair);
 
 // The minimum time of the frequency input (word 26), shown in steps of
 // 0.065536: at opening an erased word gets 153; a typed time is bounded to
 // 0.1 .. 326 and written after "T8" as its whole number of steps.
-void load_minimum_time(QLineEdit* field);
+void load_minimum_time(QLineEdit* field, OpeningRepair& repair);
 void watch_minimum_time(QLineEdit* field, BusyFlag& busy);
 
 // The gain of the second input range (word 31, x 100): at opening a word
 // outside 1 to 1000 becomes 100; a typed gain is taken from 0.01 to 10.00, so
 // that the next opening keeps it, and anything else writes 1.00 and says so.
-// False when the word could not be read.
-bool load_second_range_gain(QLineEdit* field);
+// False when the word could not be read or repaired. The opening's words go
+// through one OpeningRepair, which stops at the first failure.
+bool load_second_range_gain(QLineEdit* field, OpeningRepair& repair);
 void watch_second_range_gain(QLineEdit* field, BusyFlag& busy);

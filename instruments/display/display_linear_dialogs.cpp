@@ -22,13 +22,13 @@ void DisplayLinearWindow::open_limits() {
     fill_limit_context(c);
 
     // A failed read is told in a box and leaves the old value.
-    const auto read = [this](int word, bool wide, qint32 demo, qint32& into) {
-        if (const auto v = read_value(word, wide, demo, Tell::Box))
-            into = *v;
-    };
-    read(dw::kTableOut, m_spec.wide, 0, c.g_limit_lower);
-    read(dw::kTableOutLast, m_spec.wide, 10000, c.g_limit_upper);
-    read(dw::kFlags, false, 0, shared().instrument.g_config_word);
+    const WordWidth width = word_width(m_spec.wide);
+    if (const auto v = read_word_value(dw::kTableOut, 0, ReadFailure::box(), width))
+        c.g_limit_lower = *v;
+    if (const auto v = read_word_value(dw::kTableOutLast, 10000, ReadFailure::box(), width))
+        c.g_limit_upper = *v;
+    if (const auto v = read_word_value(dw::kFlags, 0, ReadFailure::box()))
+        shared().instrument.g_config_word = *v;
 
     open_limit_dialog(this, m_spec.limitDialog);
 }

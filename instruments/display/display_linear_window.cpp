@@ -262,17 +262,8 @@ void DisplayLinearWindow::load() {
     Tmr_Messwert->start();
 }
 
-std::optional<qint32> DisplayLinearWindow::read_value(int word, bool wide, qint32 demo, Tell tell) {
-    LinkState& l = shared().link;
-    Link& link_ = link();
-    if (wide ? link_.read_long(word, demo) : link_.read_word(word, demo))
-        return l.g_reply_value;
-    if (tell == Tell::Status)
-        show_status(l.g_last_error_text);
-    else
-        prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
-                          PromptIcon::Critical);
-    return std::nullopt;
+ReadFailure DisplayLinearWindow::status_line() {
+    return ReadFailure::status([this](const QString& text) { show_status(text); });
 }
 
 void DisplayLinearWindow::read_device_data() {
@@ -280,11 +271,11 @@ void DisplayLinearWindow::read_device_data() {
     WaitCursor hourglass;
     set_limit_words();
     const bool wide = m_spec.wide;
-    if (const auto v = read_value(dw::kFlags, false, 0, Tell::Status))
+    if (const auto v = read_word_value(dw::kFlags, 0, status_line()))
         m_flags = *v;
-    if (const auto v = read_value(dw::kOutputMin, false, 400, Tell::Box))
+    if (const auto v = read_word_value(dw::kOutputMin, 400, ReadFailure::box()))
         shared().output.g_output_min = *v / 100.0;
-    if (const auto v = read_value(dw::kOutputMax, false, 2000, Tell::Box))
+    if (const auto v = read_word_value(dw::kOutputMax, 2000, ReadFailure::box()))
         shared().output.g_output_max = *v / 100.0;
     const struct {
         int word;
@@ -295,19 +286,20 @@ void DisplayLinearWindow::read_device_data() {
                   {dw::kHysteresis1, 5, &shared().limits.g_limit_hyst1},
                   {dw::kHysteresis2, 4, &shared().limits.g_limit_hyst2}};
     for (const auto& limit : limits)
-        if (const auto v = read_value(limit.word, wide, limit.demo, Tell::Box))
+        if (const auto v =
+                read_word_value(limit.word, limit.demo, ReadFailure::box(), word_width(wide)))
             *limit.into = *v;
-    if (const auto v = read_value(dw::kFirmware, false, 0x210, Tell::Status)) {
+    if (const auto v = read_word_value(dw::kFirmware, 0x210, status_line())) {
         shared().instrument.g_firmware_version = *v;
         Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_version_text(*v));
     }
     read_after_firmware();
-    if (const auto v = read_value(dw::kFilter, false, 4, Tell::Status)) {
+    if (const auto v = read_word_value(dw::kFilter, 4, status_line())) {
         shared().instrument.g_display_filter = bounded_power_value(*v);
         set_filter_position(shared().instrument.g_display_filter);
     }
     const int responseWord = dw::response_time_word(shared().instrument.g_firmware_version);
-    if (const auto v = read_value(responseWord, false, 4, Tell::Status))
+    if (const auto v = read_word_value(responseWord, 4, status_line()))
         shared().limits.g_contact_response_time = bounded_power_value(*v);
     read_after_response_time();
     const struct {
@@ -319,9 +311,9 @@ void DisplayLinearWindow::read_device_data() {
                 {dw::kTableOut, 0, &m_ends.out0},
                 {dw::kTableOutLast, 10000, &m_ends.out32}};
     for (const auto& end : ends)
-        if (const auto v = read_value(end.word, wide, end.demo, Tell::Status))
+        if (const auto v = read_word_value(end.word, end.demo, status_line(), word_width(wide)))
             *end.into = *v;
-    if (const auto v = read_value(dw::kFrequencyFullScale, false, 1000, Tell::Status))
+    if (const auto v = read_word_value(dw::kFrequencyFullScale, 1000, status_line()))
         d.g_freq_full_scale = *v;
 }
 

@@ -3,6 +3,7 @@
 #include "common/busy_flag.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/range_model.h"
+#include "link/word_read.h"
 
 #include <QDialog>
 #include <QSize>
@@ -75,10 +76,9 @@ protected:
     // After fill_range_fields showed the range.
     virtual void range_fields_filled() {}
 
-    // A read of the device data: a failed read leaves the old value and is
-    // told in the status line or in a box.
-    enum class Tell { Status, Box };
-    std::optional<qint32> read_value(int word, bool wide, qint32 demo, Tell tell);
+    // Where a failed read of the device data is told, when not in a box: the
+    // status line. A failed read leaves the old value.
+    ReadFailure status_line();
     void show_status(const QString& text);
 
     Controls* ui;

@@ -7,6 +7,7 @@
 #include "common/wait_cursor.h"
 #include "instruments/display/calibration_5173.h"
 #include "link/link.h"
+#include "link/opening_repair.h"
 #include "link/program_run.h"
 
 #include <QGridLayout>
@@ -136,21 +137,23 @@ void Frm_5173Initialisieren::load() {
     for (int i = 0; i < m_rows.size(); ++i)
         read_into(m_rows[i].box, capture_steps()[i].word, capture_steps()[i].demoAtOpening);
     open_changes();
-    repair_words();
+    OpeningRepair repair;
+    repair_words(repair);
 }
 
 void Frm_5173Initialisieren::load_serial() {
     Scr_Serieno->setEnabled(false);
-    if (!link().read_word(kSerial, 1234)) {
-        show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else if (const qint32 found = shared().link.g_reply_value; has_serial_5173(found)) {
-        // The instrument keeps its number; nothing is written.
-        shared().calibration.g_serial_number = found;
-        m_serial = found;
-        set_position(found);
-        show_highlighted(Txt_Serieno, QString::number(found));
-    } else {
-        offer_serial();
+    // A failed read is shown in the box.
+    if (const std::optional<qint32> found = read_word_value(kSerial, 1234, shown_in(Txt_Serieno))) {
+        if (has_serial_5173(*found)) {
+            // The instrument keeps its number; nothing is written.
+            shared().calibration.g_serial_number = *found;
+            m_serial = *found;
+            set_position(*found);
+            show_highlighted(Txt_Serieno, QString::number(*found));
+        } else {
+            offer_serial();
+        }
     }
     Scr_Serieno->setEnabled(true);
 }
@@ -190,25 +193,22 @@ void Frm_5173Initialisieren::offer_serial() {
 }
 
 void Frm_5173Initialisieren::load_firmware() {
-    if (!link().read_word(kFirmware, 100)) {
+    const std::optional<qint32> version = read_word_value(kFirmware, 100, ReadFailure::nowhere());
+    if (!version) {
         Txt_Version->setText(QStringLiteral("ab V.1.06"));
         return;
     }
-    shared().instrument.g_firmware_version = shared().link.g_reply_value;
-    Txt_Version->setText(version_text_5173(shared().link.g_reply_value));
+    shared().instrument.g_firmware_version = *version;
+    Txt_Version->setText(version_text_5173(*version));
 }
 
-void Frm_5173Initialisieren::repair_words() {
+void Frm_5173Initialisieren::repair_words(OpeningRepair& repair) {
     const struct {
         int word;
         qint32 demo;
     } checked[] = {{kLimit1, 0}, {kLimit2, 0}, {kHysteresis1, 5}, {kHysteresis2, 5}, {kFilter, 8}};
-    for (const auto& c : checked) {
-        if (!link().read_word(c.word, c.demo))
-            continue;
-        if (const std::optional<qint32> value = repair_5173(c.word, shared().link.g_reply_value))
-            link().write_word(c.word, *value);
-    }
+    for (const auto& c : checked)
+        repair.word(c.word, c.demo, [&c](qint32 value) { return repair_5173(c.word, value); });
 }
 
 // --- Steps ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Controls;
+class OpeningRepair;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +35,7 @@ private:
     void load_serial();
     void offer_serial();
     void load_firmware();
-    void repair_words();
+    void repair_words(OpeningRepair& repair);
 
     void capture(int row);
     void set_position(int number);

@@ -13,6 +13,7 @@
 #include "link/link.h"
 #include "link/measured_value_poll.h"
 #include "link/poll_timer.h"
+#include "link/word_read.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -295,7 +296,6 @@ void Frm_5173Linear::show_caption() {
 
 void Frm_5173Linear::load() {
     InstrumentState& in = shared().instrument;
-    LinkState& l = shared().link;
     in.g_poll_enabled = false;
     ui->place(600, {7290, 4965});
     set_five_digit(false);
@@ -303,36 +303,31 @@ void Frm_5173Linear::load() {
 
     // A failed read is told in the status line and leaves the value as it
     // was (0 for a table point); the window goes on with the next.
-    Link& link_ = link();
-    const auto read = [&](int word, qint32 demo) -> std::optional<qint32> {
-        if (link_.read_word(word, demo))
-            return l.g_reply_value;
-        show_status(l.g_last_error_text);
-        return std::nullopt;
-    };
+    const ReadFailure status =
+        ReadFailure::status([this](const QString& text) { show_status(text); });
     TableEnds ends{0, 0, 0, 0};
     {
         WaitCursor hourglass;
-        if (const auto v = read(w::kFlags, 0))
+        if (const auto v = read_word_value(w::kFlags, 0, status))
             in.g_config_word = *v;
-        if (const auto v = read(w::kFirmware, 100))
+        if (const auto v = read_word_value(w::kFirmware, 100, status))
             in.g_firmware_version = *v;
-        if (const auto v = read(w::kFilter, 8))
+        if (const auto v = read_word_value(w::kFilter, 8, status))
             set_filter(bounded_power_value(*v, 8));
-        if (const auto v = read(w::kResponseTime, 8))
+        if (const auto v = read_word_value(w::kResponseTime, 8, status))
             shared().limits.g_contact_response_time = bounded_power_value(*v);
-        if (const auto v = read(w::kTableIn, 0))
+        if (const auto v = read_word_value(w::kTableIn, 0, status))
             ends.in0 = *v;
-        if (const auto v = read(w::kTableInLast, 10000))
+        if (const auto v = read_word_value(w::kTableInLast, 10000, status))
             ends.in32 = *v;
-        if (const auto v = read(w::kTableOut, 0))
+        if (const auto v = read_word_value(w::kTableOut, 0, status))
             ends.out0 = *v;
-        if (const auto v = read(w::kTableOutLast, 10000))
+        if (const auto v = read_word_value(w::kTableOutLast, 10000, status))
             ends.out32 = *v;
     }
     show_range(ends);
 
-    link_.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
     shared().limits.g_device_type = w::kType5173Decimal;
     in.g_poll_enabled = true;
     Tmr_Messwert->start();

@@ -10,19 +10,12 @@
 #include "link/link.h"
 #include "link/measured_value_poll.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
 
 namespace w = display_words_5173;
-
-namespace {
-
-void tell_read_failed() {
-    prompts().message(shared().link.g_last_error_text, shared().texts.g_txt_comm_error);
-}
-
-} // namespace
 
 bool Frm_5173Linear::write_flags(ProgramRun& run, qint32 flags) {
     // A flags word the instrument did not take ends the run before its
@@ -36,7 +29,6 @@ void Frm_5173Linear::program() {
     if (!busy)
         return;
     const PollingOff polling;
-    LinkState& l = shared().link;
 
     // A five-digit range goes into the table shifted by 1000 k parts; the
     // fields keep what the user typed.
@@ -78,10 +70,8 @@ void Frm_5173Linear::program() {
 
     // The instrument's own bits of the flags word stay as they are.
     InstrumentState& in = shared().instrument;
-    if (link().read_word(w::kFlags, 1423))
-        in.g_config_word = l.g_reply_value;
-    else
-        tell_read_failed();
+    if (const auto flags = read_word_value(w::kFlags, 1423, ReadFailure::box(PromptIcon::None)))
+        in.g_config_word = *flags;
 
     // Temperature and frequency ranges are programmed elsewhere: nothing of
     // them is written here.
@@ -122,22 +112,23 @@ void Frm_5173Linear::open_limits() {
     c.g_device_type = w::kType5173Decimal;
 
     // A failed read is told and leaves the value as it was.
-    const auto read = [](int word, qint32 demo, qint32& into) {
-        if (link().read_word(word, demo))
-            into = shared().link.g_reply_value;
-        else
-            tell_read_failed();
-    };
-    read(w::kTableOut, -1999, c.g_limit_lower);
-    read(w::kTableOutLast, 10000, c.g_limit_upper);
-    read(w::kFlags, 0, shared().instrument.g_config_word);
-    read(w::kLimit1, 1000, c.g_limit1);
+    const struct {
+        int word;
+        qint32 demo;
+        qint32* into;
+    } reads[] = {{w::kTableOut, -1999, &c.g_limit_lower},
+                 {w::kTableOutLast, 10000, &c.g_limit_upper},
+                 {w::kFlags, 0, &shared().instrument.g_config_word},
+                 {w::kLimit1, 1000, &c.g_limit1},
+                 {w::kLimit2, 5000, &c.g_limit2},
+                 {w::kHysteresis1, 5, &c.g_limit_hyst1},
+                 {w::kHysteresis2, 5, &c.g_limit_hyst2}};
+    for (const auto& r : reads)
+        if (const auto v = read_word_value(r.word, r.demo, ReadFailure::box(PromptIcon::None)))
+            *r.into = *v;
     c.g_limit1 = limit_within(c.g_limit1, c.g_limit_lower, c.g_limit_upper);
-    read(w::kLimit2, 5000, c.g_limit2);
     c.g_limit2 = limit_within(c.g_limit2, c.g_limit_lower, c.g_limit_upper);
-    read(w::kHysteresis1, 5, c.g_limit_hyst1);
     c.g_limit_hyst1 = hysteresis_within(c.g_limit_hyst1);
-    read(w::kHysteresis2, 5, c.g_limit_hyst2);
     c.g_limit_hyst2 = hysteresis_within(c.g_limit_hyst2);
 
     open_limit_dialog(this, QStringLiteral("Frm_Grenzwerte"));

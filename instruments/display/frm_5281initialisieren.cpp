@@ -9,6 +9,7 @@
 #include "instruments/display/calibration_fields.h"
 #include "instruments/display/display_words.h"
 #include "link/link.h"
+#include "link/opening_repair.h"
 #include "link/program_run.h"
 
 #include <QGridLayout>
@@ -167,43 +168,41 @@ void Frm_5281Initialisieren::load() {
     const WaitCursor hourglass;
     open_changes();
     load_type();
-    load_capture_words(m_rows);
-    load_checked_words();
-    load_second_range_gain(Txt_Gain931);
+    OpeningRepair repair;
+    load_capture_words(m_rows, repair);
+    load_checked_words(repair);
+    load_second_range_gain(Txt_Gain931, repair);
 }
 
 void Frm_5281Initialisieren::load_type() {
-    if (!link().read_word(kIdentity, kType5281)) {
-        show_normal(m_rows.front().box, shared().link.g_last_error_text);
-        return;
-    }
     // What the instrument holds is shown, not chosen: nothing is written here.
-    m_frames->show_held(Frm_Typ, shared().link.g_reply_value == kType5281 ? Opt_5281 : Opt_5376);
+    if (const auto type = read_word_value(kIdentity, kType5281, shown_in(m_rows.front().box)))
+        m_frames->show_held(Frm_Typ, *type == kType5281 ? Opt_5281 : Opt_5376);
 }
 
-void Frm_5281Initialisieren::load_checked_words() {
+void Frm_5281Initialisieren::load_checked_words(OpeningRepair& repair) {
     // Each word read is written back within its range; the output codes are
-    // shown, a failed read of another word is passed over.
-    const auto check = [](int word, qint32 demo, QLineEdit* shown) {
-        if (!link().read_word(word, demo)) {
-            if (shown)
-                show_normal(shown, shared().link.g_last_error_text);
-            return;
-        }
-        const qint32 value = bounded_at_opening_5281(word, shared().link.g_reply_value);
-        link().write_word(word, value);
-        if (shown)
-            show_highlighted(shown, QString::number(value));
-    };
-    check(kOutputLowCode, 1056, Txt_MinI);
-    check(kOutputHighCode, 3567, Txt_MaxI);
-    check(kOutputDisplayStart, 0, nullptr);
-    check(kOutputDisplayEnd, 9999, nullptr);
-    check(kOutputMin, 400, nullptr);
-    check(kOutputMax, 2000, nullptr);
-    check(kFrequencyFullScale, 1000, nullptr);
-    load_minimum_time(Txt_Tmin);
-    check(kFilter, 4, nullptr);
+    // shown. The minimum time comes before the filter, as the instrument's
+    // own order has it.
+    const struct {
+        int word;
+        qint32 demo;
+        QLineEdit* shown;
+    } checked[] = {{kOutputLowCode, 1056, Txt_MinI},     {kOutputHighCode, 3567, Txt_MaxI},
+                   {kOutputDisplayStart, 0, nullptr},    {kOutputDisplayEnd, 9999, nullptr},
+                   {kOutputMin, 400, nullptr},           {kOutputMax, 2000, nullptr},
+                   {kFrequencyFullScale, 1000, nullptr}, {kFilter, 4, nullptr}};
+    for (const auto& c : checked) {
+        if (c.word == kFilter)
+            load_minimum_time(Txt_Tmin, repair);
+        const auto bounded = [&c](qint32 value) -> std::optional<qint32> {
+            return bounded_at_opening_5281(c.word, value);
+        };
+        const auto value = repair.word(c.word, c.demo, bounded,
+                                       c.shown ? shown_in(c.shown) : ReadFailure::nowhere());
+        if (value && c.shown)
+            show_highlighted(c.shown, QString::number(*value));
+    }
 }
 
 // --- Standard values ----------------------------------------------------------

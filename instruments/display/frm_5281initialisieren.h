@@ -6,6 +6,7 @@
 #include <QList>
 
 class Controls;
+class OpeningRepair;
 class OptionFrames;
 class QGroupBox;
 class QLabel;
@@ -28,7 +29,7 @@ private:
     void build();
     void load();
     void load_type();
-    void load_checked_words();
+    void load_checked_words(OpeningRepair& repair);
     void standard_values();
 
     Controls* ui;

@@ -68,7 +68,7 @@ void Frm_5281Linear::read_after_firmware() {
         return;
     }
     // A failed read keeps the address the window had.
-    if (const auto v = read_value(dw::kBusAddress, false, 1, Tell::Status))
+    if (const auto v = read_word_value(dw::kBusAddress, 1, status_line()))
         address = bounded_bus_address(*v);
     Txt_Adresse->setText(QString::number(address));
 }

@@ -12,6 +12,7 @@
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/calibration_fields.h"
 #include "link/link.h"
+#include "link/opening_repair.h"
 #include "link/program_run.h"
 
 #include <QGridLayout>
@@ -189,55 +190,49 @@ void Frm_6281Initialisieren::load() {
     const WaitCursor hourglass;
     open_changes();
     load_options();
-    load_capture_words(m_rows);
+    OpeningRepair repair;
+    load_capture_words(m_rows, repair);
     load_output_codes();
-    repair_words();
+    repair_words(repair);
     load_firmware(Lbl_FW, kFirmware, 0x210);
-    load_minimum_time(Txt_Tmin);
-    if (link().read_word(kFilter, 4))
-        link().write_word(kFilter, repaired_at_opening(kFilter, shared().link.g_reply_value));
-    load_second_range_gain(Txt_Gain931);
+    load_minimum_time(Txt_Tmin, repair);
+    repair.word(kFilter, 4, [](qint32 value) { return repaired_at_opening(kFilter, value); });
+    load_second_range_gain(Txt_Gain931, repair);
 }
 
 void Frm_6281Initialisieren::load_options() {
-    QLineEdit* errors = m_rows.front().box;
-    const auto read = [errors](int word, qint32 demo) -> std::optional<qint32> {
-        if (link().read_word(word, demo))
-            return shared().link.g_reply_value;
-        show_normal(errors, shared().link.g_last_error_text);
-        return std::nullopt;
-    };
+    const ReadFailure errors = shown_in(m_rows.front().box);
     // What the instrument holds is shown, not chosen: nothing is written here.
-    if (const auto type = read(kIdentity, 0))
+    if (const auto type = read_word_value(kIdentity, 0, errors))
         m_frames->show_held(Fra_Typ, *type == kType6281   ? Opt_6281
                                      : *type == kType6573 ? Opt_6573
                                                           : nullptr);
-    if (const auto logo = read(kLogo, 0))
+    if (const auto logo = read_word_value(kLogo, 0, errors))
         m_frames->show_held(Fra_Logo, *logo == 1   ? Opt_Vornix
                                       : *logo == 2 ? Opt_Drell
                                       : *logo == 3 ? Opt_Quilbendo
                                                    : nullptr);
-    if (link().read_word(kSerial, 0)) {
-        m_serial = shared().link.g_reply_value & 0xFFFF;
+    const ReadFailure serialError =
+        ReadFailure::status([this](const QString& text) { Txt_Serial->setText(text); });
+    if (const auto serial = read_word_value(kSerial, 0, serialError)) {
+        m_serial = *serial & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
-    } else {
-        Txt_Serial->setText(shared().link.g_last_error_text);
     }
     const HardwareFrames& h = m_hardware;
-    if (const auto flags = read(kFlags, 0))
+    if (const auto flags = read_word_value(kFlags, 0, errors))
         m_frames->show_held(h.Fra_ADC, bit_set(*flags, hardware_bits::kExternalConverter)
                                            ? h.Opt_ADCEXT
                                            : h.Opt_ADCINT);
-    if (const auto option = read(kOptions, 0)) {
+    if (const auto option = read_word_value(kOptions, 0, errors)) {
         m_frames->show_held(h.Fra_USB,
                             bit_set(*option, hardware_bits::kUsb) ? h.Opt_USB : h.opt_noUSB);
         m_frames->show_held(
             h.Fra_Modbus, bit_set(*option, hardware_bits::kModbus) ? h.Opt_Modbus : h.Opt_noModbus);
     }
-    if (const auto flags = read(kFlags, 0))
+    if (const auto flags = read_word_value(kFlags, 0, errors))
         m_frames->show_held(
             h.Fra_Digit, bit_set(*flags, hardware_bits::kFiveDigits) ? h.Opt_5Digit : h.Opt_4Digit);
-    if (const auto option = read(kOptions, 0))
+    if (const auto option = read_word_value(kOptions, 0, errors))
         m_frames->show_held(h.Fra_Grenzwerte, bit_set(*option, hardware_bits::kLimitContacts)
                                                   ? h.Opt_GW
                                                   : h.Opt_noGW);
@@ -249,7 +244,7 @@ void Frm_6281Initialisieren::load_output_codes() {
     read_into(Txt_MaxI, kOutputHighCode, 3567, WordRead::Unsigned);
 }
 
-void Frm_6281Initialisieren::repair_words() {
+void Frm_6281Initialisieren::repair_words(OpeningRepair& repair) {
     const struct {
         int word;
         qint32 demo;
@@ -258,8 +253,8 @@ void Frm_6281Initialisieren::repair_words() {
         {kOutputMax, 2000},       {kFrequencyFullScale, 1000},
     };
     for (const auto& c : checked)
-        if (link().read_word(c.word, c.demo))
-            link().write_word(c.word, repaired_at_opening(c.word, shared().link.g_reply_value));
+        repair.word(c.word, c.demo,
+                    [&c](qint32 value) { return repaired_at_opening(c.word, value); });
 }
 
 // --- Current output ---------------------------------------------------------

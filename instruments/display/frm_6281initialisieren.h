@@ -8,6 +8,7 @@
 #include <optional>
 
 class Controls;
+class OpeningRepair;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,7 @@ private:
     void load();
     void load_options();
     void load_output_codes();
-    void repair_words();
+    void repair_words(OpeningRepair& repair);
 
     void drive_low();
     void take_low();

@@ -36,18 +36,19 @@ Frm_6281Linear::Frm_6281Linear(QWidget* owner)
 
 void Frm_6281Linear::opening_reads() {
     WaitCursor hourglass;
-    if (const auto v = read_value(dw::kFlags, false, 0, Tell::Status))
+    if (const auto v = read_word_value(dw::kFlags, 0, status_line()))
         m_flags = *v;
     m_fiveDigit = (m_flags & dw::kFiveDigit) != 0;
-    if (const auto v = read_value(dw::kOptions, false, 0, Tell::Status)) {
+    if (const auto v = read_word_value(dw::kOptions, 0, status_line())) {
         m_options = *v;
         But_Grenzwerte->setVisible((m_options & dw::kOptionLimitContacts) != 0);
     }
 }
 
 void Frm_6281Linear::read_after_response_time() {
-    if (const auto first = read_value(dw::kUnit1, true, 0, Tell::Box)) {
-        if (const auto second = read_value(dw::kUnit2, true, 0, Tell::Box)) {
+    if (const auto first = read_word_value(dw::kUnit1, 0, ReadFailure::box(), WordWidth::Bits32)) {
+        if (const auto second =
+                read_word_value(dw::kUnit2, 0, ReadFailure::box(), WordWidth::Bits32)) {
             m_unit = {*first, *second};
             Txt_Einheit->setText(unit_text(m_unit));
         }

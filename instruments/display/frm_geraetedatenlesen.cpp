@@ -5,7 +5,7 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/display/display_shared.h"
-#include "link/link.h"
+#include "link/word_read.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,21 +70,22 @@ void Frm_Geraetedatenlesen::reject() {
 
 bool Frm_Geraetedatenlesen::read_point(const CancellableRun& run, int word, qint32 demo,
                                        qint32& into) {
-    Link& l = link();
-    if (!(m_plan.wideTable ? l.read_long(word, demo) : l.read_word(word, demo)) ||
-        run.demo_chosen())
+    // The read-out tells a failure in its own box.
+    const std::optional<qint32> value =
+        read_word_value(word, demo, ReadFailure::nowhere(), word_width(m_plan.wideTable));
+    if (!value || run.demo_chosen())
         return false;
-    into = shared().link.g_reply_value;
+    into = *value;
     return true;
 }
 
 bool Frm_Geraetedatenlesen::read_step(const CancellableRun& run, const ReadoutStep& step) {
     const int word = readout_word(step, shared().instrument.g_firmware_version);
-    Link& l = link();
-    if (!(step.wide ? l.read_long(word, step.demo) : l.read_word(word, step.demo)) ||
-        run.demo_chosen())
+    const std::optional<qint32> value =
+        read_word_value(word, step.demo, ReadFailure::nowhere(), word_width(step.wide));
+    if (!value || run.demo_chosen())
         return false;
-    store_readout_value(step.target, readout_bounded(step.bound, shared().link.g_reply_value));
+    store_readout_value(step.target, readout_bounded(step.bound, *value));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "instruments/display/display_words.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -117,24 +118,26 @@ void Frm_Tolmo::read_record() {
         return;
     const WaitCursor hourglass;
     Txt_EEDaten->clear();
+    // Each word read is listed with "_" after it; a failed read ends the
+    // list with its error text.
     QString text;
-    const auto read = [&text](int word) -> std::optional<qint32> {
-        if (!link().read_word(word, 1)) {
-            text += shared().link.g_last_error_text;
-            return std::nullopt;
-        }
-        text += QString::number(shared().link.g_reply_value) + QLatin1Char('_');
-        return shared().link.g_reply_value;
-    };
-    if (const std::optional<qint32> record = read(kRecordNumberWord)) {
+    const ReadFailure listed =
+        ReadFailure::status([&text](const QString& error) { text += error; });
+    const auto list = [&text](qint32 value) { text += QString::number(value) + QLatin1Char('_'); };
+    if (const std::optional<qint32> record = read_word_value(kRecordNumberWord, 1, listed)) {
+        list(*record);
         const int first = kFirstRecordWord + kRecordWords * *record;
         // A record number that names no word ends the read.
-        if (first < 0 || first + kRecordWords - 1 > 0xFFFF)
+        if (first < 0 || first + kRecordWords - 1 > 0xFFFF) {
             text += QStringLiteral("Datensatz %1 gibt es nicht").arg(*record);
-        else
-            for (int word = first; word < first + kRecordWords; ++word)
-                if (!read(word))
+        } else {
+            for (int word = first; word < first + kRecordWords; ++word) {
+                const std::optional<qint32> value = read_word_value(word, 1, listed);
+                if (!value)
                     break;
+                list(*value);
+            }
+        }
     }
     Txt_EEDaten->setText(text);
     Txt_EEDaten->setCursorPosition(0);

@@ -72,7 +72,7 @@ bool write_linear_table(bool wide, QLineEdit* status) {
         show_line(status, QStringLiteral("E:") + list_print(t.g_table_in[i]) +
                               QStringLiteral(" A:") + list_print(t.g_table_out[i]));
     };
-    return write_curve_table(how);
+    return write_curve_table(how).ok();
 }
 
 bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status) {
