@@ -8,29 +8,100 @@
 #include "dialogs/frm_initloeschen.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/option_frames.h"
 #include "link/link.h"
 #include "link/program_run.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
-CalibrationWindow::CalibrationWindow(QWidget* owner) : QDialog(owner) {}
+CalibrationWindow::CalibrationWindow(QWidget* owner, const QString& name, const TextPair& title)
+    : QDialog(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
+    ui->name_window(name, title);
+}
+
+void CalibrationWindow::assemble(const Placement& placement) {
+    build();
+    ui->keep_open_on_escape();
+    load();
+    // Sized once the opening decided which controls show: a window that hides
+    // some (the V5307's) is no higher than what it shows.
+    ui->place(placement.offsetTwips, placement.sizeTwips);
+}
+
+// --- End block ----------------------------------------------------------------
+
+QPushButton* CalibrationWindow::add_standard_values_button(const TextPair& tip) {
+    m_standard = ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte", tip);
+    connect(m_standard, &QPushButton::clicked, this, &CalibrationWindow::standard_values);
+    return m_standard;
+}
+
+void CalibrationWindow::add_end_buttons(const QString& eraseName, const TextPair& eraseCaption,
+                                        BeforeErase before) {
+    m_erase = ui->button(eraseName, eraseCaption);
+    m_exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    connect(m_erase, &QPushButton::clicked, this, [this, before] {
+        if (before == BeforeErase::OpenChanges)
+            open_changes();
+        show_erase_dialog();
+    });
+    connect(m_exit, &QPushButton::clicked, this, &CalibrationWindow::exit_session);
+}
+
+QList<QPushButton*> CalibrationWindow::end_buttons() const {
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : {m_standard, m_erase, m_exit})
+        if (b)
+            buttons << b;
+    return buttons;
+}
+
+void CalibrationWindow::lay_out_end_buttons(QBoxLayout* line) const {
+    const bool row = line->direction() == QBoxLayout::LeftToRight ||
+                     line->direction() == QBoxLayout::RightToLeft;
+    line->addStretch();
+    for (QPushButton* b : end_buttons())
+        line->addWidget(b, 0, row ? Qt::AlignBottom : Qt::Alignment());
+}
+
+// --- Firmware -------------------------------------------------------------------
+
+QLabel* CalibrationWindow::add_firmware_label(const QString& name, const TextPair& initial) {
+    m_firmware = ui->label(name, initial);
+    return m_firmware;
+}
+
+void CalibrationWindow::load_firmware(int word, qint32 demoValue) {
+    if (!link().read_word(word, demoValue))
+        return;
+    shared().instrument.g_firmware_version = shared().link.g_reply_value;
+    if (m_firmware)
+        m_firmware->setText(firmware_label(shared().link.g_reply_value));
+}
+
+// --- Session steps --------------------------------------------------------------
 
 void CalibrationWindow::open_changes() {
     link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
 }
+
+void CalibrationWindow::before_lock(ProgramRun&) {}
 
 void CalibrationWindow::exit_session() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
     ProgramRun run;
+    before_lock(run);
     run.lock();
     if (run.finish())
         accept();
 }
 
-void CalibrationWindow::factory_reset() {
+void CalibrationWindow::standard_values() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -49,13 +120,6 @@ void CalibrationWindow::write_serial(int word, const std::optional<qint32>& seri
     run.unlock();
     run.write(word, *serial);
     run.finish();
-}
-
-void CalibrationWindow::load_firmware(QLabel* label, int word, qint32 demoValue) {
-    if (!link().read_word(word, demoValue))
-        return;
-    shared().instrument.g_firmware_version = shared().link.g_reply_value;
-    label->setText(firmware_label(shared().link.g_reply_value));
 }
 
 QLabel* CalibrationWindow::input_heading(Controls* ui) {

@@ -66,17 +66,13 @@ NumberRule k_factor_rule() {
 } // namespace
 
 Frm_5307Initialisieren::Frm_5307Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
-    build();
-    ui->keep_open_on_escape();
-    load();
-    ui->place(600, {kWidthTwips, 0});
+    : CalibrationWindow(
+          owner, QStringLiteral("Frm_5307Initialisieren"),
+          {"Konfiguration der Hardware: V5307/V5376", "Hardware configuration: V5307/V5376"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {kWidthTwips, 0}});
 }
 
 void Frm_5307Initialisieren::build() {
-    ui->name_window(
-        QStringLiteral("Frm_5307Initialisieren"),
-        {"Konfiguration der Hardware: V5307/V5376", "Hardware configuration: V5307/V5376"});
     Lbl_Eingang = input_heading(ui);
 
     Chk_Induktiv = ui->check(QStringLiteral("Chk_Induktiv"), "V5768 mit induktiver Sonde");
@@ -89,20 +85,14 @@ void Frm_5307Initialisieren::build() {
     m_frames->add_value(Opt_5307, kIdentity, kType5307, true);
     m_frames->add_value(Opt_5376, kIdentity, kType5376, true);
 
-    But_Initloeschen = ui->button(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen");
-    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    connect(But_Initloeschen, &QPushButton::clicked, this, [this] {
-        open_changes(); // the erase dialog sends none of its own
-        show_erase_dialog();
-    });
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_5307Initialisieren::exit_session);
+    // This window opens no change session when it loads.
+    add_end_buttons(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen",
+                    BeforeErase::OpenChanges);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Chk_Induktiv);
     bottom->addWidget(Fra_Typ);
-    bottom->addStretch();
-    bottom->addWidget(But_Initloeschen, 0, Qt::AlignBottom);
-    bottom->addWidget(But_Beenden, 0, Qt::AlignBottom);
+    lay_out_end_buttons(bottom);
 
     QVBoxLayout* layout = ui->layout();
     layout->addWidget(Lbl_Eingang);
@@ -263,7 +253,7 @@ QWidget* Frm_5307Initialisieren::build_outputs() {
         row->on_codes_sent([this, temperatureRow = r.index == 1] {
             auto* rowOne = findChild<QPushButton*>(QStringLiteral("But_Eichen_mAmin_1"));
             const bool toRowOne = !temperatureRow && rowOne && !rowOne->isHidden();
-            (toRowOne ? rowOne : But_Beenden)->setFocus();
+            (toRowOne ? rowOne : exit_button())->setFocus();
         });
     }
     grid->addWidget(steps, 0, 6, line, 1, Qt::AlignTop);

@@ -5,8 +5,6 @@
 #include <QList>
 #include <optional>
 
-class Controls;
-class OptionFrames;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -27,12 +25,12 @@ public:
     explicit Frm_5307Initialisieren(QWidget* owner);
 
 private:
-    void build();
+    void build() override;
     QLayout* build_captures();
     QLayout* build_temperature_and_k_factor();
     QWidget* build_outputs();
 
-    void load();
+    void load() override;
     void load_captures(int base);
     void load_defaults();
     void load_k_factor();
@@ -44,9 +42,6 @@ private:
     void capture_minimum();
     void switch_probe(bool inductive);
     void send_k_factor();
-
-    Controls* ui;
-    OptionFrames* m_frames;
 
     QLabel* Lbl_Eingang;
     QPushButton* But_uSmin;
@@ -63,8 +58,6 @@ private:
     QGroupBox* Fra_Typ;
     QRadioButton* Opt_5307;
     QRadioButton* Opt_5376;
-    QPushButton* But_Initloeschen;
-    QPushButton* But_Beenden;
 
     std::optional<qint32> m_identity; // word 0 as read at opening
     bool m_configRead = false;        // g_config_word holds word 1 as read here

@@ -50,15 +50,15 @@ QLabel* note(Controls* ui, const char* name, const char* text) {
 } // namespace
 
 Frm_5521Initialisieren::Frm_5521Initialisieren(QWidget* owner)
-    : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_5521Initialisieren"), "V5521 Initialisieren");
+    : CalibrationWindow(owner, QStringLiteral("Frm_5521Initialisieren"), "V5521 Initialisieren") {
+    // Room for the wrapped notes beside the three columns.
+    assemble({.offsetTwips = 900, .sizeTwips = {14700, 8700}});
+}
+
+void Frm_5521Initialisieren::build() {
     build_controls();
     build_layout();
     connect_controls();
-    // Room for the wrapped notes beside the three columns.
-    ui->keep_open_on_escape();
-    ui->place(900, {14700, 8700});
-    load();
 }
 
 void Frm_5521Initialisieren::build_controls() {
@@ -135,7 +135,7 @@ void Frm_5521Initialisieren::build_controls() {
 
     But_DatenLesen = ui->button(QStringLiteral("But_DatenLesen"), "Daten auslesen");
     But_Init = ui->button(QStringLiteral("But_Init"), "Initialisieren");
-    Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"));
+    Lbl_Firmware = add_firmware_label(QStringLiteral("Lbl_Firmware"));
 }
 
 void Frm_5521Initialisieren::build_layout() {

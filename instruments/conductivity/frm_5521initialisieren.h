@@ -1,15 +1,13 @@
 #pragma once
 
-#include "common/busy_flag.h"
+#include "instruments/calibration/calibration_window.h"
 #include "instruments/conductivity/v5521_calibration.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <functional>
 #include <optional>
 
-class Controls;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -24,8 +22,9 @@ class ProgramRun;
 // trims the 4 and 20 mA points of its output, captures the raw input at the
 // minimum and maximum conductivity, recalibrates the maximum in a reference
 // water, and stores the configuration byte and the parameter words. The
-// highlighted control shows the technician the next step.
-class Frm_5521Initialisieren : public QDialog {
+// highlighted control shows the technician the next step. It has no end
+// buttons; its frame closes it.
+class Frm_5521Initialisieren : public CalibrationWindow {
     Q_OBJECT
 public:
     // The pause between the steps of a capture and between the reads.
@@ -34,10 +33,11 @@ public:
     explicit Frm_5521Initialisieren(QWidget* owner);
 
 private:
+    void build() override;
     void build_controls();
     void build_layout();
     void connect_controls();
-    void load();
+    void load() override;
 
     // The steps (user entry points; each guarded by the busy flag).
     void drive_20mA();
@@ -72,9 +72,6 @@ private:
     void mark(QWidget* control);
     void clear_marks();
     void set_sending_enabled(bool enabled);
-
-    Controls* ui;
-    BusyFlag m_busy;
 
     // Window state.
     qint32 m_config = 0;

@@ -44,29 +44,18 @@ bool bit_set(qint32 value, int bit) {
 } // namespace
 
 Frm_6307Initialisieren::Frm_6307Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
-    build();
-    ui->keep_open_on_escape();
-    ui->place(600, {0, 0}); // as large as its controls need
-    load();
+    : CalibrationWindow(
+          owner, QStringLiteral("Frm_6307Initialisieren"),
+          {"Konfiguration der Hardware: V6307/R6573", "Hardware configuration: V6307/R6573"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {0, 0}}); // as large as its controls need
 }
 
 void Frm_6307Initialisieren::build() {
-    ui->name_window(
-        QStringLiteral("Frm_6307Initialisieren"),
-        {"Konfiguration der Hardware: V6307/R6573", "Hardware configuration: V6307/R6573"});
     Lbl_Eingang = input_heading(ui);
 
-    Lbl_FW = ui->label(QStringLiteral("Lbl_FW"), "FW:");
-    But_Standartwerte =
-        ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte",
-                   QStringLiteral("Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%"));
-    But_Initloeschen = ui->button(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen");
-    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    connect(But_Standartwerte, &QPushButton::clicked, this, &Frm_6307Initialisieren::factory_reset);
-    connect(But_Initloeschen, &QPushButton::clicked, this,
-            &Frm_6307Initialisieren::show_erase_dialog);
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_6307Initialisieren::exit_session);
+    Lbl_FW = add_firmware_label(QStringLiteral("Lbl_FW"), "FW:");
+    add_standard_values_button("Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
+    add_end_buttons(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen");
 
     auto* left = new QVBoxLayout;
     left->addWidget(Lbl_Eingang);
@@ -80,10 +69,7 @@ void Frm_6307Initialisieren::build() {
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Lbl_FW);
-    bottom->addStretch();
-    bottom->addWidget(But_Standartwerte);
-    bottom->addWidget(But_Initloeschen);
-    bottom->addWidget(But_Beenden);
+    lay_out_end_buttons(bottom);
     QLabel* logo = ui->label(QStringLiteral("Lbl_Logo"),
                              "Um Logo zu ändern -> V6281/R6573 Init gehen und dort ändern");
 
@@ -197,7 +183,7 @@ QWidget* Frm_6307Initialisieren::build_outputs() {
              .highRule = current_reading_rule(21.0, 15.0),
              .highAnytime = true},
             m_busy, this);
-        row->on_codes_sent([this] { But_Beenden->setFocus(); });
+        row->on_codes_sent([this] { exit_button()->setFocus(); });
     }
     grid->setColumnStretch(4, 1);
     return outputs;
@@ -242,7 +228,7 @@ void Frm_6307Initialisieren::load() {
     open_changes();
     load_options();
     load_captures();
-    load_firmware(Lbl_FW, kFirmware, 528);
+    load_firmware(kFirmware, 528);
 }
 
 void Frm_6307Initialisieren::load_options() {

@@ -7,7 +7,6 @@
 #include <QList>
 #include <optional>
 
-class Controls;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,12 +25,12 @@ public:
     explicit Frm_6307Initialisieren(QWidget* owner);
 
 private:
-    void build();
+    void build() override;
     QLayout* build_captures();
     QWidget* build_outputs();
     QLayout* build_options();
 
-    void load();
+    void load() override;
     void load_options();
     // One option pair of a word's bit: `on` is selected when the bit is set.
     struct BitChoice {
@@ -46,9 +45,6 @@ private:
     void capture_minimum();
     void capture_range(int step);
     void take_serial();
-
-    Controls* ui;
-    OptionFrames* m_frames;
 
     QLabel* Lbl_Eingang;
     QLabel* Lbl_FW;
@@ -65,9 +61,6 @@ private:
     HardwareFrames m_hardware;
     QLineEdit* Txt_Serial;
     QPushButton* But_Serial_set;
-    QPushButton* But_Standartwerte;
-    QPushButton* But_Initloeschen;
-    QPushButton* But_Beenden;
 
     std::optional<qint32> m_serial; // word 132 as read or as last typed
 };

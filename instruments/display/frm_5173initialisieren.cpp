@@ -64,16 +64,12 @@ const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
 }
 
 Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner), ui(new Controls(this)) {
-    build();
-    ui->keep_open_on_escape();
-    ui->place(600, {6240, 4530});
-    load();
+    : CalibrationWindow(owner, QStringLiteral("Frm_5173Initialisieren"),
+                        {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {6240, 4530}});
 }
 
 void Frm_5173Initialisieren::build() {
-    ui->name_window(QStringLiteral("Frm_5173Initialisieren"),
-                    {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"});
     Lbl_Eingang = input_heading(ui);
 
     auto* steps = new QGridLayout;
@@ -101,11 +97,7 @@ void Frm_5173Initialisieren::build() {
     Txt_Version->setReadOnly(true);
     Txt_Version->setText(QStringLiteral("Version"));
 
-    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
-    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    connect(But_initloeschen, &QPushButton::clicked, this,
-            &Frm_5173Initialisieren::show_erase_dialog);
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_5173Initialisieren::exit);
+    add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
 
     auto* serial = new QGridLayout;
     serial->addWidget(Lbl_Seriennummer, 0, 0);
@@ -115,9 +107,7 @@ void Frm_5173Initialisieren::build() {
     serial->addWidget(Txt_Version, 2, 1);
     auto* right = new QVBoxLayout;
     right->addLayout(serial);
-    right->addStretch();
-    right->addWidget(But_initloeschen);
-    right->addWidget(But_Beenden);
+    lay_out_end_buttons(right);
     auto* columns = new QHBoxLayout;
     columns->addLayout(steps);
     columns->addSpacing(12);
@@ -243,18 +233,11 @@ void Frm_5173Initialisieren::give_serial(int number) {
     Scr_Serieno->setEnabled(wasEnabled);
 }
 
-void Frm_5173Initialisieren::exit() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
+void Frm_5173Initialisieren::before_lock(ProgramRun& run) {
+    // The instrument leaves the factory as a V5173 with neutral gain and zero.
     run.write(kIdentity, kType5173);
     run.command(QStringLiteral("T5"), kNeutralGain);
     run.command(QStringLiteral("T6"), kNeutralZero);
-    run.lock();
-    // The window stays while a step failed, so the user can try again.
-    if (run.finish())
-        accept();
 }
 
 // --- Leaving ----------------------------------------------------------------

@@ -6,11 +6,9 @@
 #include <QList>
 #include <optional>
 
-class Controls;
 class OpeningRepair;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollBar;
 
 // Factory calibration of the V5173 display instrument: the six input capture
@@ -28,10 +26,11 @@ public:
 
 protected:
     void done(int result) override;
+    void before_lock(ProgramRun& run) override;
 
 private:
-    void build();
-    void load();
+    void build() override;
+    void load() override;
     void load_serial();
     void offer_serial();
     void load_firmware();
@@ -40,9 +39,7 @@ private:
     void capture(int row);
     void set_position(int number);
     void give_serial(int number);
-    void exit();
 
-    Controls* ui;
     QList<CaptureRow> m_rows;
 
     QLabel* Lbl_Eingang;
@@ -50,8 +47,6 @@ private:
     QScrollBar* Scr_Serieno;
     QLineEdit* Txt_Serieno;
     QLineEdit* Txt_Version;
-    QPushButton* But_initloeschen;
-    QPushButton* But_Beenden;
 
     // The serial number this window last found in or gave to the instrument.
     std::optional<int> m_serial;

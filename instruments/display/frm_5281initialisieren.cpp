@@ -66,17 +66,13 @@ NumberRule reading_rule(double substitute) {
 } // namespace
 
 Frm_5281Initialisieren::Frm_5281Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
-    build();
-    ui->keep_open_on_escape();
-    ui->place(600, {6240, 5640});
-    load();
+    : CalibrationWindow(
+          owner, QStringLiteral("Frm_5281Initialisieren"),
+          {"Konfiguration der Hardware: V5281/V5376", "Hardware configuration: V5281/V5376"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {6240, 5640}});
 }
 
 void Frm_5281Initialisieren::build() {
-    ui->name_window(
-        QStringLiteral("Frm_5281Initialisieren"),
-        {"Konfiguration der Hardware: V5281/V5376", "Hardware configuration: V5281/V5376"});
     Lbl_Eingang = input_heading(ui);
 
     auto* steps = new QGridLayout;
@@ -131,16 +127,9 @@ void Frm_5281Initialisieren::build() {
     m_frames->add_value(Opt_5281, kIdentity, kType5281);
     m_frames->add_value(Opt_5376, kIdentity, kType5376);
 
-    But_Standartwerte = ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte",
-                                   "Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
-    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
-    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    trim->on_codes_sent([this] { But_Beenden->setFocus(); });
-    connect(But_Standartwerte, &QPushButton::clicked, this,
-            &Frm_5281Initialisieren::standard_values);
-    connect(But_initloeschen, &QPushButton::clicked, this,
-            &Frm_5281Initialisieren::show_erase_dialog);
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_5281Initialisieren::exit_session);
+    add_standard_values_button("Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
+    add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+    trim->on_codes_sent([this] { exit_button()->setFocus(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(Lbl_Eingang);
@@ -151,10 +140,7 @@ void Frm_5281Initialisieren::build() {
     auto* right = new QVBoxLayout;
     right->addLayout(entries);
     right->addWidget(Frm_Typ);
-    right->addStretch();
-    right->addWidget(But_Standartwerte);
-    right->addWidget(But_initloeschen);
-    right->addWidget(But_Beenden);
+    lay_out_end_buttons(right);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addSpacing(12);
@@ -207,6 +193,8 @@ void Frm_5281Initialisieren::load_checked_words(OpeningRepair& repair) {
 
 // --- Standard values ----------------------------------------------------------
 
+// Not the instrument's own ("TD"): the limits, hystereses, gain, zero and
+// Tolmo current are written one by one.
 void Frm_5281Initialisieren::standard_values() {
     const auto busy = m_busy.enter();
     if (!busy)

@@ -5,9 +5,7 @@
 
 #include <QList>
 
-class Controls;
 class OpeningRepair;
-class OptionFrames;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,14 +24,12 @@ public:
     explicit Frm_5281Initialisieren(QWidget* owner);
 
 private:
-    void build();
-    void load();
+    void build() override;
+    void load() override;
     void load_type();
     void load_checked_words(OpeningRepair& repair);
-    void standard_values();
+    void standard_values() override;
 
-    Controls* ui;
-    OptionFrames* m_frames;
     QList<CaptureRow> m_rows;
 
     QLabel* Lbl_Eingang;
@@ -46,7 +42,4 @@ private:
     QGroupBox* Frm_Typ;
     QRadioButton* Opt_5281;
     QRadioButton* Opt_5376;
-    QPushButton* But_Standartwerte;
-    QPushButton* But_initloeschen;
-    QPushButton* But_Beenden;
 };

@@ -54,22 +54,49 @@ const QList<CaptureStep>& Frm_6281Initialisieren::capture_steps() {
 }
 
 Frm_6281Initialisieren::Frm_6281Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner), ui(new Controls(this)), m_frames(new OptionFrames(ui, m_busy)) {
-    build();
-    ui->keep_open_on_escape();
-    ui->place(600, {7500, 7390});
-    load();
+    : CalibrationWindow(
+          owner, QStringLiteral("Frm_6281Initialisieren"),
+          {"Konfiguration der Hardware: V6281/R6573", "Hardware configuration: V6281/R6573"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {7500, 7390}});
 }
 
 void Frm_6281Initialisieren::build() {
-    ui->name_window(
-        QStringLiteral("Frm_6281Initialisieren"),
-        {"Konfiguration der Hardware: V6281/R6573", "Hardware configuration: V6281/R6573"});
-    Lbl_Eingang = input_heading(ui);
+    // The parts are made in tab order.
+    QBoxLayout* left = build_captures();
+    QLayout* options = build_options();
+    left->addWidget(build_output());
+    left->addStretch();
+    QLayout* entries = build_entries();
+    Lbl_FW = add_firmware_label(QStringLiteral("Lbl_FW"), "FW: V");
+    add_standard_values_button();
+    add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
 
+    auto* right = new QVBoxLayout;
+    right->addLayout(options);
+    right->addLayout(entries);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lbl_FW);
+    lay_out_end_buttons(bottom);
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(columns);
+    layout->addStretch();
+    layout->addLayout(bottom);
+}
+
+QBoxLayout* Frm_6281Initialisieren::build_captures() {
+    auto* column = new QVBoxLayout;
+    column->addWidget(input_heading(ui));
     auto* steps = new QGridLayout;
     m_rows = add_eight_capture_rows(ui, steps, m_busy, [this] { return But_MinI; });
+    column->addLayout(steps);
+    return column;
+}
 
+QLayout* Frm_6281Initialisieren::build_options() {
     Opt_6281 = ui->option(QStringLiteral("Opt_6281"), "V6281");
     Opt_6573 = ui->option(QStringLiteral("Opt_6573"), "R6573");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6281, Opt_6573});
@@ -93,7 +120,10 @@ void Frm_6281Initialisieren::build() {
     options->addWidget(m_hardware.Fra_USB, 3, 0);
     options->addWidget(m_hardware.Fra_Modbus, 3, 1);
     options->setRowStretch(4, 1);
+    return options;
+}
 
+QWidget* Frm_6281Initialisieren::build_output() {
     Fra_Stromausgang =
         ui->frame(QStringLiteral("Fra_Stromausgang"), QStringLiteral("Stromausgang Kalibrieren"));
     But_MinI = ui->button(QStringLiteral("But_MinI"), QStringLiteral("Min. I-Ausg."));
@@ -129,7 +159,10 @@ void Frm_6281Initialisieren::build() {
     connect(Txt_MaxI, &QLineEdit::textEdited, this, [this] { m_highChecked = false; });
     Txt_MinI->installEventFilter(this);
     Txt_MaxI->installEventFilter(this);
+    return Fra_Stromausgang;
+}
 
+QLayout* Frm_6281Initialisieren::build_entries() {
     Txt_Serial = ui->field(QStringLiteral("Txt_Serial"));
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
@@ -150,38 +183,7 @@ void Frm_6281Initialisieren::build() {
     entries->addWidget(Txt_Tmin, 1, 0);
     entries->addWidget(Lbl_Gain931, 2, 1);
     entries->addWidget(Txt_Gain931, 2, 0);
-
-    Lbl_FW = ui->label(QStringLiteral("Lbl_FW"), "FW: V");
-    But_Standartwerte = ui->button(QStringLiteral("But_Standartwerte"), "Standartwerte");
-    But_initloeschen = ui->button(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
-    But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    connect(But_Standartwerte, &QPushButton::clicked, this, &Frm_6281Initialisieren::factory_reset);
-    connect(But_initloeschen, &QPushButton::clicked, this,
-            &Frm_6281Initialisieren::show_erase_dialog);
-    connect(But_Beenden, &QPushButton::clicked, this, &Frm_6281Initialisieren::exit_session);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(Lbl_Eingang);
-    left->addLayout(steps);
-    left->addWidget(Fra_Stromausgang);
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addLayout(options);
-    right->addLayout(entries);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addSpacing(12);
-    columns->addLayout(right);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Lbl_FW);
-    bottom->addStretch();
-    bottom->addWidget(But_Standartwerte);
-    bottom->addWidget(But_initloeschen);
-    bottom->addWidget(But_Beenden);
-    QVBoxLayout* layout = ui->layout();
-    layout->addLayout(columns);
-    layout->addStretch();
-    layout->addLayout(bottom);
+    return entries;
 }
 
 // --- Opening ----------------------------------------------------------------
@@ -194,7 +196,7 @@ void Frm_6281Initialisieren::load() {
     load_capture_words(m_rows, repair);
     load_output_codes();
     repair_words(repair);
-    load_firmware(Lbl_FW, kFirmware, 0x210);
+    load_firmware(kFirmware, 0x210);
     load_minimum_time(Txt_Tmin, repair);
     repair.word(kFilter, 4, [](qint32 value) { return repaired_at_opening(kFilter, value); });
     load_second_range_gain(Txt_Gain931, repair);
@@ -344,7 +346,7 @@ void Frm_6281Initialisieren::take_high() {
     run.command(QStringLiteral("A4"), codes.lowCode);
     run.command(QStringLiteral("A9"), codes.highCode);
     if (run.finish())
-        But_Beenden->setFocus();
+        exit_button()->setFocus();
 }
 
 // --- Serial number ------------------------------------------------------------

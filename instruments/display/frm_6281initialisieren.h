@@ -7,9 +7,10 @@
 #include <QList>
 #include <optional>
 
-class Controls;
 class OpeningRepair;
+class QBoxLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,8 +36,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build();
-    void load();
+    void build() override;
+    QBoxLayout* build_captures();
+    QLayout* build_options();
+    QWidget* build_output();
+    QLayout* build_entries();
+    void load() override;
     void load_options();
     void load_output_codes();
     void repair_words(OpeningRepair& repair);
@@ -49,11 +54,8 @@ private:
 
     void take_serial();
 
-    Controls* ui;
-    OptionFrames* m_frames;
     QList<CaptureRow> m_rows;
 
-    QLabel* Lbl_Eingang;
     QLabel* Lbl_FW;
     QGroupBox* Fra_Typ;
     QRadioButton* Opt_6281;
@@ -74,9 +76,6 @@ private:
     QPushButton* But_Serial_set;
     QLineEdit* Txt_Tmin;
     QLineEdit* Txt_Gain931;
-    QPushButton* But_Standartwerte;
-    QPushButton* But_initloeschen;
-    QPushButton* But_Beenden;
 
     // The current output readings in mA; a reading is checked once per entry,
     // whether the user leaves its box or presses Enter in it.
