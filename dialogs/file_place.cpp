@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <algorithm>
@@ -113,14 +115,16 @@ FilePlace::FilePlace(Controls* ui, const QStringList& patterns, QWidget* parent)
 
     fill_drives();
 
-    // The folders load in the background; the chosen one is shown once the
-    // folders above it are there.
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const QString above =
-            loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
-        if (loaded == m_folder || m_folder.startsWith(above))
-            reveal_folder();
-    });
+    // The folders load in the background and each listing is sorted after
+    // it arrived, which moves the chosen folder down the list: until the user
+    // takes the list in hand, every change brings it back into view.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &FilePlace::keep_revealed);
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, &FilePlace::keep_revealed);
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, &FilePlace::keep_revealed);
+    for (QWidget* w : {static_cast<QWidget*>(m_folderList), m_folderList->viewport(),
+                       static_cast<QWidget*>(m_folderList->verticalScrollBar()),
+                       static_cast<QWidget*>(m_folderList->horizontalScrollBar())})
+        w->installEventFilter(this);
 
     connect(m_driveBox, &QComboBox::activated, this, &FilePlace::drive_activated);
     connect(m_folderList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -187,6 +191,7 @@ bool FilePlace::show_folder(const QString& folder) {
     }
     m_folder = path;
     m_lastFolderOfVolume.insert(volume, path);
+    m_revealing = true;
     reveal_folder();
 
     m_fileList->setRootIndex(m_files->setRootPath(path));
@@ -204,7 +209,42 @@ void FilePlace::reveal_folder() {
         m_folderList->expand(up);
     m_folderList->expand(here);
     m_folderList->setCurrentIndex(here);
-    m_folderList->scrollTo(here, QAbstractItemView::PositionAtCenter);
+    m_folderList->scrollTo(here, QAbstractItemView::EnsureVisible);
+    // A folder that had to be scrolled to stands in the middle, with the
+    // folders around it in view.
+    if (!m_folderList->viewport()->rect().contains(m_folderList->visualRect(here)))
+        m_folderList->scrollTo(here, QAbstractItemView::PositionAtCenter);
+}
+
+void FilePlace::keep_revealed() {
+    if (!m_revealing || m_revealQueued)
+        return;
+    // After the model's own handling of the change, once for a burst of them.
+    m_revealQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_revealQueued = false;
+            if (m_revealing)
+                reveal_folder();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FilePlace::eventFilter(QObject* watched, QEvent* event) {
+    // The user's own scrolling, opening or choosing in the folder list ends
+    // the bringing back; choosing a folder starts it for that one.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_revealing = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FilePlace::showEvent(QShowEvent* event) {

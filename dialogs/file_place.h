@@ -76,6 +76,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The user chose another drive or folder; no file is selected then.
@@ -95,8 +96,12 @@ private:
     int drive_index(const QString& volume);
     // Shows `folder`; false when it is no readable folder.
     bool show_folder(const QString& folder);
-    // Expands the folder list down to the chosen folder and scrolls it into view.
+    // Expands the folder list down to the chosen folder, selects it and
+    // scrolls it into view.
     void reveal_folder();
+    // Reveals the chosen folder again after the folder list changed, while
+    // the user has not taken the list in hand since it was chosen.
+    void keep_revealed();
     void drive_activated(int index);
     void folder_current_changed(const QModelIndex& index);
     QString current_volume() const;
@@ -112,4 +117,6 @@ private:
     std::optional<Stored> m_stored;
     QHash<QString, QString> m_lastFolderOfVolume;
     int m_quiet = 0;
+    bool m_revealing = false;
+    bool m_revealQueued = false;
 };
