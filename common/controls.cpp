@@ -285,8 +285,28 @@ void Controls::keep_open_on_escape() {
     m_window->installEventFilter(new EscapeKeeper(m_window));
 }
 
+namespace {
+
+// A window larger than its controls need shares the extra height out between
+// its rows; a stretch in the window's own layout would gather all of it into
+// one empty band.
+void spread_rows(QWidget* window) {
+    auto* rows = qobject_cast<QBoxLayout*>(window->layout());
+    if (!rows)
+        return;
+    for (int i = rows->count() - 1; i >= 0; --i) {
+        const QSpacerItem* spacer = rows->itemAt(i)->spacerItem();
+        if (spacer && (spacer->expandingDirections() & Qt::Vertical))
+            delete rows->takeAt(i);
+    }
+}
+
+} // namespace
+
 void Controls::place(int offsetTwips, QSize sizeTwips) {
     WindowHost::place(m_window, offsetTwips);
-    if (sizeTwips.isValid())
-        m_window->resize(twips_to_px(sizeTwips.width()), twips_to_px(sizeTwips.height()));
+    if (!sizeTwips.isValid())
+        return;
+    spread_rows(m_window);
+    m_window->resize(twips_to_px(sizeTwips.width()), twips_to_px(sizeTwips.height()));
 }

@@ -116,7 +116,10 @@ public:
 
     // Places the window `offsetTwips` right of and below the main window's start
     // position and gives it its initial size in twips (never smaller than its
-    // controls need).
+    // controls need). A window given its size spreads the rows of its own
+    // layout over its height: a stretch put straight into that layout is
+    // dropped, so the extra height is shared between the rows instead of left
+    // as one empty band.
     void place(int offsetTwips, QSize sizeTwips = {});
 
 protected:

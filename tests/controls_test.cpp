@@ -194,4 +194,30 @@ TEST_F(ControlsTest, PlaceUsesTwipsFromTheMainWindowsStart) {
     EXPECT_EQ(w.size(), QSize(400, 300));
 }
 
+TEST_F(ControlsTest, AWindowGivenItsSizeSpreadsItsRowsWithoutAnEmptyBand) {
+    QDialog w;
+    auto* ui = new Controls(&w);
+    QList<QPushButton*> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows << ui->button(Controls::element(QStringLiteral("But_Zeile"), i), "Zeile");
+        ui->layout()->addWidget(rows.last());
+    }
+    // A stretch between or after the rows would leave the extra height as
+    // one band.
+    ui->layout()->insertStretch(2);
+    ui->layout()->addStretch();
+    ui->place(300, {6000, 7500}); // 500 px high, far more than four rows need
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Shared out, each of the five gaps gets about a fifth of the extra
+    // height; a band would take half of it or more.
+    const int most = w.height() / 3;
+    int above = 0;
+    for (QPushButton* row : rows) {
+        EXPECT_LT(row->y() - above, most) << "band above " << row->objectName().toStdString();
+        above = row->geometry().bottom();
+    }
+    EXPECT_LT(w.height() - above, most) << "band at the bottom";
+}
+
 } // namespace

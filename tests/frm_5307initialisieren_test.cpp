@@ -75,6 +75,19 @@ TEST_F(Calibration5307, OpeningAV5307ShowsWhatItHoldsAndWritesNothing) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration5307, AV5307WindowIsLowerThanTheOthers) {
+    // 7120 and 8610 twips at 15 twips a pixel.
+    const struct {
+        qint32 identity;
+        int height;
+    } cases[] = {{0x5307, 475}, {0x5376, 574}, {0x5768, 574}};
+    for (const auto& c : cases) {
+        sim.setWord(0, c.identity);
+        auto w = open<Frm_5307Initialisieren>();
+        EXPECT_EQ(w->height(), c.height) << std::hex << c.identity;
+    }
+}
+
 TEST_F(Calibration5307, DemoModeBehavesAsAV5307) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_5307Initialisieren>();

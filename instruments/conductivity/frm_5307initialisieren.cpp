@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/option_frames.h"
@@ -29,9 +30,11 @@ using namespace conductivity_words_5307;
 
 namespace {
 
-// The window is as high as its controls: a V5307 shows no temperature output
-// and no inductive probe, so its window is lower.
 constexpr int kWidthTwips = 10800;
+// A V5307 shows no temperature output and no inductive probe, so its window
+// is lower.
+constexpr int kHeightTwips = 8610;
+constexpr int kHeightV5307Twips = 7120;
 // Capture boxes hold a value and most of an error text.
 constexpr int kBoxDigits = 8;
 
@@ -70,6 +73,8 @@ Frm_5307Initialisieren::Frm_5307Initialisieren(QWidget* owner)
           owner, QStringLiteral("Frm_5307Initialisieren"),
           {"Konfiguration der Hardware: V5307/V5376", "Hardware configuration: V5307/V5376"}) {
     assemble({.offsetTwips = 600, .sizeTwips = {kWidthTwips, 0}});
+    // Its height follows the model that the opening found.
+    resize(width(), twips_to_px(m_identity == kType5307 ? kHeightV5307Twips : kHeightTwips));
 }
 
 void Frm_5307Initialisieren::build() {

@@ -99,14 +99,13 @@ void Frm_5173Initialisieren::build() {
 
     add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
 
-    auto* serial = new QGridLayout;
-    serial->addWidget(Lbl_Seriennummer, 0, 0);
-    serial->addWidget(Txt_Serieno, 0, 1);
-    serial->addWidget(Scr_Serieno, 1, 0, 1, 2);
-    serial->addWidget(Lbl_Firmware, 2, 0);
-    serial->addWidget(Txt_Version, 2, 1);
+    // Each box under its label: beside it, the narrow column would cut off
+    // the firmware version.
     auto* right = new QVBoxLayout;
-    right->addLayout(serial);
+    const QList<QWidget*> column{Lbl_Seriennummer, Txt_Serieno, Scr_Serieno, Lbl_Firmware,
+                                 Txt_Version};
+    for (QWidget* w : column)
+        right->addWidget(w);
     lay_out_end_buttons(right);
     auto* columns = new QHBoxLayout;
     columns->addLayout(steps);
