@@ -103,9 +103,13 @@ void Frm_5307Initialisieren::build() {
     layout->addWidget(Lbl_Eingang);
     layout->addLayout(build_captures());
     layout->addLayout(build_temperature_and_k_factor());
-    layout->addWidget(build_outputs());
+    QWidget* outputs = build_outputs();
+    layout->addWidget(outputs);
     layout->addStretch();
     layout->addLayout(bottom);
+    // The rows share out the window's height; the frames keep theirs.
+    for (QWidget* frame : {static_cast<QWidget*>(Fra_Typ), outputs})
+        frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 QLayout* Frm_5307Initialisieren::build_captures() {
