@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/busy_flag.h"
 #include "common/texts.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QLineEdit;
 class StatusLamp;
@@ -25,3 +28,28 @@ public:
 // returns (nothing after a failed read, never a stale number).
 void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
                          const std::function<QString()>& read);
+
+// A run of a window with a measured-value poll (a programming run, a dialog, a
+// configuration exchange): the window's busy flag raised and the polling off
+// for the run, both undone however it ends.
+//
+//     const auto run = PollingRun::enter(m_busy);
+//     if (!run)
+//         return; // another run of this window is under way
+class PollingRun {
+public:
+    explicit PollingRun(BusyFlag::Scope busy) : m_busy(std::move(busy)) {}
+
+    // The run, or nothing when the window is busy already (the polling then
+    // stays as the other run left it).
+    [[nodiscard]] static std::optional<PollingRun> enter(BusyFlag& flag) {
+        std::optional<BusyFlag::Scope> busy = flag.enter();
+        if (!busy)
+            return std::nullopt;
+        return std::optional<PollingRun>(std::in_place, std::move(*busy));
+    }
+
+private:
+    BusyFlag::Scope m_busy;
+    PollingOff m_polling; // switched on again before the busy flag is lowered
+};

@@ -12,23 +12,21 @@
 // and the fifteen configuration values, with a curve table file.
 
 void DisplayLinearWindow::save_configuration() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
-    for (const Field f : {OA, UA, OE, UE})
-        check_field(f);
+    for (const RangeField f : {RangeField::DisplayMax, RangeField::DisplayMin, RangeField::InputMax,
+                               RangeField::InputMin})
+        m_panel.check_field(f);
     save_configuration_file(this, m_spec.readoutWindow, [] {
-        const auto elements = configuration_elements(configuration_from_shared());
-        std::copy(elements.begin(), elements.end(), shared().tables.g_table_params.begin());
+        store_parameter_block(configuration_elements(configuration_from_shared()));
     });
 }
 
 void DisplayLinearWindow::load_configuration() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
     // Only what the file holds, each value and (in 16-bit words) each point
     // within what its word takes, goes into the instrument.
     const bool wide = m_spec.wide;
@@ -55,9 +53,9 @@ void DisplayLinearWindow::load_configuration() {
         return;
     // A table that did not go through completely is not taken over: no
     // configuration word and no "T7" follow.
-    if (!write_tables(run, wide, Txt_Bereichsanzeige))
+    if (!write_tables(run, wide, m_panel.Txt_Bereichsanzeige))
         return;
     write_configuration_words(run,
                               configuration_writes(c, shared().instrument.g_firmware_version, wide),
-                              Txt_Bereichsanzeige);
+                              m_panel.Txt_Bereichsanzeige);
 }

@@ -9,16 +9,13 @@
 namespace dw = display_words;
 
 void DisplayLinearWindow::open_limits() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
-    LimitDialogContext& c = shared().limits;
-    c.g_hysteresis_locked = false;
-    set_limit_words();
     // Where this firmware keeps the response time, so that the dialog's
     // setting reaches the instrument.
-    c.g_contact_response_time_addr = dw::response_time_word(shared().instrument.g_firmware_version);
+    LimitDialogContext& c =
+        limit_context_for_dialog(dw::response_time_word(shared().instrument.g_firmware_version));
     fill_limit_context(c);
 
     // A failed read is told in a box and leaves the old value.
@@ -34,10 +31,9 @@ void DisplayLinearWindow::open_limits() {
 }
 
 void DisplayLinearWindow::open_output() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
     OutputDialogContext& o = shared().output;
     o.g_output_kind = 0;
     o.g_output_ma_min = 0.0;

@@ -2,6 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "instruments/display/display_values.h"
+#include "instruments/display/range_fields_panel.h"
 #include "instruments/display/range_model.h"
 #include "link/word_read.h"
 
@@ -14,13 +15,8 @@ class PollTimer;
 class ProgramRun;
 class QAction;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class StatusLamp;
 struct LimitDialogContext;
 
 // What tells the linear range windows of the display generations apart
@@ -46,7 +42,7 @@ class DisplayLinearWindow : public QDialog {
 public:
     static constexpr int kPollMs = 3000;
 
-    const RangeEdit& range() const { return m_range; }
+    const RangeEdit& range() const { return m_panel.range; }
 
 protected:
     DisplayLinearWindow(QWidget* owner, DisplayLinearSpec spec);
@@ -79,23 +75,23 @@ protected:
     // Where a failed read of the device data is told, when not in a box: the
     // status line. A failed read leaves the old value.
     ReadFailure status_line();
-    void show_status(const QString& text);
+    void show_status(const QString& text) { m_panel.show_status(text); }
 
     Controls* ui;
-    RangeRules m_rules;
-    RangeEdit m_range;
+    RangeFieldsPanel m_panel;
     BusyFlag m_busy;
     qint32 m_flags = 0; // copy of word 1
     TableEnds m_ends;
 
     QGridLayout* m_rangeGrid; // a generation's rows go below row 4
-    QLabel* Lbl_Anzeige;
     QPushButton* But_Grenzwerte;
 
 private:
-    enum Field { UE, OE, UA, OA };
-
     void build();
+    void build_menu();
+    void build_buttons();
+    void lay_out();
+    void connect_rules();
     void read_device_data();
     void fill_range_fields();
 
@@ -103,9 +99,6 @@ private:
     void kind_chosen(InputKind kind);
     void temperature_chosen();
     void decimals_chosen(int decimals);
-    void filter_moved(int position);
-    void check_field(Field which);
-    void set_filter_position(qint32 filter);
     void select_decimals(int decimals);
     void enable_range_controls(bool temperature);
 
@@ -120,33 +113,12 @@ private:
     void poll();
     bool key(char letter);
 
-    void show_caption();
-    RangeValue& value(Field which);
-    QLineEdit* field(Field which) const;
-
     DisplayLinearSpec m_spec;
     PollTimer* Tmr_Messwert = nullptr;
     bool m_temperatureGuard = false;
 
-    QLineEdit* Txt_WertUE;
-    QLineEdit* Txt_WertOE;
-    QLineEdit* Txt_WertUA;
-    QLineEdit* Txt_WertOA;
-    QLineEdit* Txt_Bereichsanzeige;
-    QLineEdit* Txt_Messwert;
+    QLabel* Lbl_TxRX;
     QLabel* Lbl_Firmware;
-    QGroupBox* Fra_Einheit;
-    QGroupBox* Fra_DP;
-    QRadioButton* Opt_V;
-    QRadioButton* Opt_mA;
-    QRadioButton* Opt_temp;
-    QRadioButton* Opt_Hz;
-    QRadioButton* Opt_1P000;
-    QRadioButton* Opt_10P00;
-    QRadioButton* Opt_100P0;
-    QRadioButton* Opt_1000;
-    QScrollBar* Scr_Geschwind;
-    StatusLamp* Shp_TX_RX;
     QPushButton* But_Programmieren;
     QPushButton* But_EEPROM;
     QPushButton* But_Strom;

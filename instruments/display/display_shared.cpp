@@ -4,6 +4,8 @@
 #include "common/shared.h"
 #include "instruments/display/display_words.h"
 
+#include <algorithm>
+
 namespace dw = display_words;
 
 void set_limit_words() {
@@ -13,6 +15,14 @@ void set_limit_words() {
     c.g_limit_addr2 = dw::kLimit2;
     c.g_limit_addr_hyst1 = dw::kHysteresis1;
     c.g_limit_addr_hyst2 = dw::kHysteresis2;
+}
+
+LimitDialogContext& limit_context_for_dialog(int responseTimeWord) {
+    LimitDialogContext& c = shared().limits;
+    c.g_hysteresis_locked = false;
+    set_limit_words();
+    c.g_contact_response_time_addr = responseTimeWord;
+    return c;
 }
 
 void store_readout_value(ReadoutTarget target, qint32 value) {
@@ -88,6 +98,11 @@ DisplayConfiguration configuration_from_shared() {
     c.outputMin100 = static_cast<qint32>(scale_to_int(shared().output.g_output_min, 2));
     c.outputMax100 = static_cast<qint32>(scale_to_int(shared().output.g_output_max, 2));
     return c;
+}
+
+void store_parameter_block(std::span<const qint32> elements) {
+    auto& params = shared().tables.g_table_params;
+    std::copy_n(elements.begin(), std::min(elements.size(), params.size()), params.begin());
 }
 
 void configuration_to_shared(const DisplayConfiguration& c) {

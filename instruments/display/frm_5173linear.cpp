@@ -2,10 +2,7 @@
 
 #include "common/config.h"
 #include "common/controls.h"
-#include "common/entry_field.h"
 #include "common/shared.h"
-#include "common/status_lamp.h"
-#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/display_words_5173.h"
@@ -23,13 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace w = display_words_5173;
@@ -58,9 +52,26 @@ const TextPair kPartsFourDigit{"(-2000 bis 10000 Teile möglich)",
 const TextPair kPartsFiveDigit{"(-20000 bis 100000 Teile möglich)",
                                "(-20000 to 100000 parts possible)"};
 
+RangeFieldsLook range_look() {
+    return {.speed = {"Lbl_Geschwindigkeit", "Label1", "Lbl_min", "Scr_Geschwindigkeit"},
+            .speedCaption = {"Anzeigegeschwindigkeit", "Refresh rate"},
+            .inputBisElement = 1,
+            .fieldWidth = 90,
+            .speedBarWidth = 120,
+            .speedBarStart = kDesignFilterPosition,
+            .measuredCaption = {"Aktueller Messwert", "Actual measuring Value"},
+            .measuredWidth = 110,
+            .decimals = 4,
+            .kindsInGrid = true,
+            // Enter programs (the default button) what the field shows: its
+            // check runs first.
+            .checkOnEnter = true};
+}
+
 } // namespace
 
-Frm_5173Linear::Frm_5173Linear(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+Frm_5173Linear::Frm_5173Linear(QWidget* owner)
+    : QDialog(owner), ui(new Controls(this)), m_panel(ui, range_look()) {
     build();
     load();
 }
@@ -68,82 +79,61 @@ Frm_5173Linear::Frm_5173Linear(QWidget* owner) : QDialog(owner), ui(new Controls
 void Frm_5173Linear::build() {
     ui->name_window(QStringLiteral("Frm_5173Linear"), {"Programmieren eines Linearbereiches",
                                                        "Programming of a linear measuring range"});
+    build_menu();
+    m_panel.add_range_fields();
+    build_five_digit_box();
+    m_panel.add_options();
+    // Temperature and frequency are shown when the instrument holds them,
+    // never chosen here.
+    m_panel.Opt_temp->setEnabled(false);
+    m_panel.Opt_Hz->setEnabled(false);
+    fit_decimals_captions();
+    build_mode_frame();
+    m_panel.add_rows();
+    build_buttons();
+    lay_out();
+    connect_rules();
+    Tmr_Messwert = m_panel.make_poll(this, kPollMs, &m_busy, [this] { poll(); });
+}
 
-    QMenuBar* bar = ui->menu_bar();
-    QMenu* file = ui->menu(bar, QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
-    const ConfigurationItems items = configuration_items(ui, file, QStringLiteral("Mnu_"));
+void Frm_5173Linear::build_menu() {
+    const ConfigurationItems items = configuration_menu(ui, QStringLiteral("Mnu_"));
     Mnu_Tabelleoeffnen = items.open;
     Mnu_Tabellespeichern = items.save;
-    file->addSeparator();
-    QAction* Mnu_beenden = ui->action(file, QStringLiteral("Mnu_beenden"), {"&Beenden", "E&xit"});
+    items.file->addSeparator();
+    QAction* Mnu_beenden =
+        ui->action(items.file, QStringLiteral("Mnu_beenden"), {"&Beenden", "E&xit"});
     connect(Mnu_Tabelleoeffnen, &QAction::triggered, this, &Frm_5173Linear::load_configuration);
     connect(Mnu_Tabellespeichern, &QAction::triggered, this, &Frm_5173Linear::save_configuration);
     connect(Mnu_beenden, &QAction::triggered, this, &Frm_5173Linear::leave);
+}
 
-    // Range fields.
-    auto* Lbl_Eingang = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
-                                  {"Eingangssignal:", "Input signal:"});
-    auto* Lbl_Ausgang = ui->label(QStringLiteral("Lbl_Ausgang"), {"LED Anzeige:", "LED display:"});
-    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
-    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
-    Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
-    Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
-    for (QLineEdit* f : {Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA}) {
-        f->setAlignment(Qt::AlignRight);
-        f->setMaximumWidth(90);
-    }
-    Lbl_Anzeige = ui->label(QStringLiteral("Lbl_Anzeige"));
-    // Wide enough for each of its texts, so that the fields stay in place.
+void Frm_5173Linear::build_five_digit_box() {
+    // Lbl_Anzeige wide enough for each of its texts, so that the fields stay
+    // in place.
+    QLabel* caption = m_panel.Lbl_Anzeige;
     int widest = 0;
     for (const TextPair& t : {kPartsFourDigit, kPartsFiveDigit})
         for (const QString& text : {t.de, t.en})
-            widest = std::max(widest, Lbl_Anzeige->fontMetrics().horizontalAdvance(text));
-    Lbl_Anzeige->setMinimumWidth(widest);
+            widest = std::max(widest, caption->fontMetrics().horizontalAdvance(text));
+    caption->setMinimumWidth(widest);
     Chk_5digit = ui->check(QStringLiteral("Chk_5digit"), {"5 Stellen Anzeige", "5 digit Display"});
+}
 
-    // Input kind: temperature and frequency are shown when the instrument
-    // holds them, never chosen here.
-    auto* Fra_Einheit = ui->frame(QStringLiteral("Fra_Einheit"));
-    Opt_V = ui->option(QStringLiteral("Opt_V"), "V");
-    Opt_mA = ui->option(QStringLiteral("Opt_mA"), "mA");
-    Opt_temp = ui->option(QStringLiteral("Opt_temp"), "°C");
-    Opt_Hz = ui->option(QStringLiteral("Opt_Hz"), "Hz");
-    auto* kinds = new QGridLayout(Fra_Einheit);
-    kinds->addWidget(Opt_V, 0, 0);
-    kinds->addWidget(Opt_mA, 1, 0);
-    kinds->addWidget(Opt_temp, 0, 1);
-    kinds->addWidget(Opt_Hz, 1, 1);
-    for (QRadioButton* o : {Opt_V, Opt_mA, Opt_temp, Opt_Hz})
-        o->setAutoExclusive(false); // the rules select and clear the options themselves
-    Opt_temp->setEnabled(false);
-    Opt_Hz->setEnabled(false);
-
-    auto* Fra_DP = ui->frame(QStringLiteral("Fra_DP"), {"Dezimalpunkt", "Decimal place"});
-    Opt_1P0000 = ui->option(QStringLiteral("Opt_1P0000"), kDecimalsCaptions[4].fourDigit);
-    Opt_1P000 = ui->option(QStringLiteral("Opt_1P000"), kDecimalsCaptions[3].fourDigit);
-    Opt_10P00 = ui->option(QStringLiteral("Opt_10P00"), kDecimalsCaptions[2].fourDigit);
-    Opt_100P0 = ui->option(QStringLiteral("Opt_100P0"), kDecimalsCaptions[1].fourDigit);
-    Opt_1000 = ui->option(QStringLiteral("Opt_1000"), kDecimalsCaptions[0].fourDigit);
-    auto* points = new QGridLayout(Fra_DP);
-    points->addWidget(Opt_1P0000, 0, 0);
-    points->addWidget(Opt_1P000, 0, 1);
-    points->addWidget(Opt_10P00, 1, 0);
-    points->addWidget(Opt_100P0, 1, 1);
-    points->addWidget(Opt_1000, 2, 0);
-    for (QRadioButton* o : {Opt_1P0000, Opt_1P000, Opt_10P00, Opt_100P0, Opt_1000})
-        o->setAutoExclusive(false);
+void Frm_5173Linear::fit_decimals_captions() {
     // Wide enough for the five-digit captions too: the window keeps its size
     // when the display switches.
-    QRadioButton* const fourDigitOptions[] = {Opt_1000, Opt_100P0, Opt_10P00, Opt_1P000};
     for (int d = 0; d < 4; ++d) {
-        QRadioButton* o = fourDigitOptions[d];
+        QRadioButton* o = m_panel.decimals_option(d);
         o->setText(QString::fromUtf8(kDecimalsCaptions[d].fiveDigit));
         const int wide = o->sizeHint().width();
         o->setText(QString::fromUtf8(kDecimalsCaptions[d].fourDigit));
         o->setMinimumWidth(std::max(wide, o->sizeHint().width()));
     }
+}
 
-    auto* Fra_Anz = ui->frame(QStringLiteral("Fra_Anz"));
+void Frm_5173Linear::build_mode_frame() {
+    Fra_Anz = ui->frame(QStringLiteral("Fra_Anz"));
     Opt_Ist = ui->option(QStringLiteral("Opt_Ist"), {"Anzeige Istwert", "Display act. value"});
     Opt_Min = ui->option(QStringLiteral("Opt_Min"), {"Anzeige Minimalwert", "Display min. value"});
     Opt_Max = ui->option(QStringLiteral("Opt_Max"), {"Anzeige Maximalwert", "Display max. value"});
@@ -152,30 +142,9 @@ void Frm_5173Linear::build() {
         o->setAutoExclusive(false);
         modes->addWidget(o);
     }
+}
 
-    auto* Lbl_Geschwindigkeit = ui->label(QStringLiteral("Lbl_Geschwindigkeit"),
-                                          {"Anzeigegeschwindigkeit", "Refresh rate"});
-    auto* Label1 = ui->label(QStringLiteral("Label1"), {"schnell", "fast"});
-    auto* Lbl_min = ui->label(QStringLiteral("Lbl_min"), {"langsam", "slow"});
-    Scr_Geschwindigkeit = ui->scroll(QStringLiteral("Scr_Geschwindigkeit"));
-    Scr_Geschwindigkeit->setRange(0, 6);
-    Scr_Geschwindigkeit->setPageStep(1);
-    Scr_Geschwindigkeit->setValue(kDesignFilterPosition);
-    Scr_Geschwindigkeit->setMinimumWidth(120);
-
-    auto* Lbl_Bereichsanzeige =
-        ui->label(QStringLiteral("Lbl_Bereichsanzeige"), {"Aktueller Bereich:", "Actual range:"});
-    Txt_Bereichsanzeige = ui->field(QStringLiteral("Txt_Bereichsanzeige"));
-    Txt_Bereichsanzeige->setReadOnly(true);
-
-    auto* Lbl_Aktuelle_Anzeige = ui->label(QStringLiteral("Lbl_Aktuelle_Anzeige"),
-                                           {"Aktueller Messwert", "Actual measuring Value"});
-    Txt_Messwert = ui->field(QStringLiteral("Txt_Messwert"));
-    Txt_Messwert->setReadOnly(true);
-    Txt_Messwert->setAlignment(Qt::AlignRight);
-    Txt_Messwert->setMaximumWidth(110);
-    Shp_TX_RX = ui->make<StatusLamp>(QStringLiteral("Shp_TX_RX"));
-
+void Frm_5173Linear::build_buttons() {
     But_Programmieren =
         ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
     But_Programmieren->setDefault(true);
@@ -183,29 +152,16 @@ void Frm_5173Linear::build() {
         ui->button(QStringLiteral("But_Grenzwerte"),
                    {"&Einstellen der Grenzwertkontakte", "&Adjust the limit contacts"});
     But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+}
 
-    // Layout: the range and its display on the left, kind, decimal point and
-    // display mode on the right.
-    auto* range = new QGridLayout;
-    range->addWidget(Lbl_Eingang, 0, 0, 1, 3);
-    range->addWidget(Txt_WertUE, 1, 0);
-    range->addWidget(ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"}), 1,
-                     1, Qt::AlignCenter);
-    range->addWidget(Txt_WertOE, 1, 2);
-    range->addWidget(Lbl_Ausgang, 2, 0, 1, 3);
-    range->addWidget(Txt_WertUA, 3, 0);
-    range->addWidget(ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 2), {"bis", "to"}), 3,
-                     1, Qt::AlignCenter);
-    range->addWidget(Txt_WertOA, 3, 2);
-    range->addWidget(Lbl_Anzeige, 4, 0, 1, 3);
+void Frm_5173Linear::lay_out() {
+    // The range and its display on the left, kind, decimal point and display
+    // mode on the right.
+    QGridLayout* range = m_panel.range_grid();
     range->addWidget(Chk_5digit, 5, 0, 1, 3);
-    range->setColumnStretch(3, 1);
 
     auto* options = new QVBoxLayout;
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(Fra_Einheit);
-    upper->addWidget(Fra_DP);
-    options->addLayout(upper);
+    options->addLayout(m_panel.frames_row());
     options->addWidget(Fra_Anz);
 
     auto* top = new QHBoxLayout;
@@ -214,20 +170,11 @@ void Frm_5173Linear::build() {
     top->addLayout(options);
 
     auto* speed = new QHBoxLayout;
-    speed->addWidget(Lbl_Geschwindigkeit);
+    speed->addWidget(m_panel.speedLabel);
     speed->addSpacing(8);
-    speed->addWidget(Label1);
-    speed->addWidget(Scr_Geschwindigkeit, 1);
-    speed->addWidget(Lbl_min);
+    speed->addLayout(m_panel.speed_row(), 1);
 
-    auto* status = new QHBoxLayout;
-    status->addWidget(Lbl_Bereichsanzeige);
-    status->addWidget(Txt_Bereichsanzeige, 1);
-
-    auto* measured = new QHBoxLayout;
-    measured->addWidget(Lbl_Aktuelle_Anzeige);
-    measured->addWidget(Txt_Messwert);
-    measured->addWidget(Shp_TX_RX);
+    QHBoxLayout* measured = m_panel.measured_row();
     measured->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -239,59 +186,24 @@ void Frm_5173Linear::build() {
     QVBoxLayout* layout = ui->layout();
     layout->addLayout(top);
     layout->addLayout(speed);
-    layout->addLayout(status);
-    layout->addLayout(measured);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    m_panel.add_lower_rows(layout, measured, buttons);
+}
 
-    // Rules of the controls.
-    connect(Opt_V, &QRadioButton::clicked, this, [this] { kind_chosen(InputKind::Voltage); });
-    connect(Opt_mA, &QRadioButton::clicked, this, [this] { kind_chosen(InputKind::Current); });
-    const QRadioButton* const byDecimals[] = {Opt_1000, Opt_100P0, Opt_10P00, Opt_1P000,
-                                              Opt_1P0000};
-    for (int d = 0; d <= 4; ++d)
-        connect(byDecimals[d], &QRadioButton::clicked, this, [this, d] { decimals_chosen(d); });
-    connect(Opt_Ist, &QRadioButton::clicked, this, [this] { select_mode(DisplayMode::Actual); });
-    connect(Opt_Min, &QRadioButton::clicked, this, [this] { select_mode(DisplayMode::Minimum); });
-    connect(Opt_Max, &QRadioButton::clicked, this, [this] { select_mode(DisplayMode::Maximum); });
+void Frm_5173Linear::connect_rules() {
+    const std::pair<QRadioButton*, DisplayMode> modes[] = {{Opt_Ist, DisplayMode::Actual},
+                                                           {Opt_Min, DisplayMode::Minimum},
+                                                           {Opt_Max, DisplayMode::Maximum}};
+    for (const auto& [option, mode] : modes)
+        connect(option, &QRadioButton::clicked, this, [this, mode] { select_mode(mode); });
     connect(Chk_5digit, &QCheckBox::clicked, this, &Frm_5173Linear::five_digit_clicked);
-    connect(Scr_Geschwindigkeit, &QScrollBar::valueChanged, this, &Frm_5173Linear::filter_moved);
-    // Enter programs (the default button) what the field shows: its check
-    // runs first.
-    for (const Field f : {UE, OE, UA, OA})
-        EntryField::watch(
-            field(f), [this, f] { check_field(f); }, true);
+    m_panel.on_choices(
+        this, [this](InputKind kind) { kind_chosen(kind); },
+        [this](int decimals) { decimals_chosen(decimals); });
+    m_panel.watch_fields([this](RangeField f) { check_field(f); });
 
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_5173Linear::program);
     connect(But_Grenzwerte, &QPushButton::clicked, this, &Frm_5173Linear::open_limits);
     connect(But_Beenden, &QPushButton::clicked, this, &Frm_5173Linear::leave);
-
-    Tmr_Messwert = new PollTimer(this, QStringLiteral("Tmr_Messwert"), kPollMs, [this] { poll(); });
-    Tmr_Messwert->set_busy_flag(&m_busy);
-    Tmr_Messwert->set_follows_poll_enabled(true);
-}
-
-QLineEdit* Frm_5173Linear::field(Field which) const {
-    const std::array<QLineEdit*, 4> fields{Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA};
-    return fields[which];
-}
-
-RangeValue& Frm_5173Linear::value(Field which) {
-    return m_range.at(which);
-}
-
-void Frm_5173Linear::show_fields() {
-    for (const Field f : {UE, OE, UA, OA})
-        field(f)->setText(value(f).text);
-}
-
-void Frm_5173Linear::show_status(const QString& text) {
-    show_line(Txt_Bereichsanzeige, text);
-}
-
-void Frm_5173Linear::show_caption() {
-    build_range_text(m_range, shared().options.g_language);
-    show_status(m_range.caption);
 }
 
 void Frm_5173Linear::load() {
@@ -313,7 +225,7 @@ void Frm_5173Linear::load() {
         if (const auto v = read_word_value(w::kFirmware, 100, status))
             in.g_firmware_version = *v;
         if (const auto v = read_word_value(w::kFilter, 8, status))
-            set_filter(bounded_power_value(*v, 8));
+            m_panel.set_filter(bounded_power_value(*v, 8));
         if (const auto v = read_word_value(w::kResponseTime, 8, status))
             shared().limits.g_contact_response_time = bounded_power_value(*v);
         if (const auto v = read_word_value(w::kTableIn, 0, status))
@@ -334,57 +246,50 @@ void Frm_5173Linear::load() {
 }
 
 void Frm_5173Linear::show_range(const TableEnds& ends) {
+    RangeEdit& range = m_panel.range;
     qint32& flags = shared().instrument.g_config_word;
-    m_range = read_back_range(flags, ends, 0, m_rules);
-    show_fields();
-    select_decimals(m_range.decimals);
-    enter_kind_state(m_range.kind);
+    range = read_back_range(flags, ends, 0, m_panel.rules);
+    m_panel.show_fields();
+    select_decimals(range.decimals);
+    enter_kind_state(range.kind);
     // The unknown display mode 3 is the actual value.
     const DisplayMode mode = display_mode_of_flags(flags);
     if (mode == DisplayMode::Actual)
         flags &= ~w::kDisplayModeMask;
     select_mode(mode);
-    show_caption();
+    m_panel.show_caption();
 }
 
 void Frm_5173Linear::enter_kind_state(InputKind kind) {
-    Opt_V->setChecked(kind == InputKind::Voltage);
-    Opt_mA->setChecked(kind == InputKind::Current);
-    Opt_Hz->setChecked(kind == InputKind::Frequency);
-    Opt_temp->setChecked(false);
+    m_panel.show_kind(kind);
     const bool temperature = kind == InputKind::Temperature;
     // Two or three decimals do not exist for a temperature.
-    Opt_1P000->setEnabled(!temperature);
-    Opt_10P00->setEnabled(!temperature);
+    m_panel.decimals_option(3)->setEnabled(!temperature);
+    m_panel.decimals_option(2)->setEnabled(!temperature);
     if (temperature) {
-        Txt_WertUE->clear();
-        Txt_WertOE->clear();
+        m_panel.field(RangeField::InputMin)->clear();
+        m_panel.field(RangeField::InputMax)->clear();
         return;
     }
     Mnu_Tabelleoeffnen->setEnabled(true);
     Mnu_Tabellespeichern->setEnabled(true);
-    for (QLineEdit* f : {Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA})
-        f->setEnabled(true);
+    m_panel.enable_fields(true);
 }
 
 void Frm_5173Linear::kind_chosen(InputKind kind) {
     enter_kind_state(kind);
-    if (choose_kind(m_range, kind, m_rules))
-        show_fields();
-    show_caption();
+    if (choose_kind(m_panel.range, kind, m_panel.rules))
+        m_panel.show_fields();
+    m_panel.show_caption();
 }
 
 void Frm_5173Linear::select_decimals(int decimals) {
-    const QRadioButton* const byDecimals[] = {Opt_1000, Opt_100P0, Opt_10P00, Opt_1P000,
-                                              Opt_1P0000};
-    for (QRadioButton* o : {Opt_1000, Opt_100P0, Opt_10P00, Opt_1P000, Opt_1P0000})
-        o->setChecked(o == byDecimals[decimals]);
-    m_range.decimals = decimals;
+    m_panel.select_decimals(decimals);
 }
 
 void Frm_5173Linear::decimals_chosen(int decimals) {
     select_decimals(decimals);
-    show_caption();
+    m_panel.show_caption();
 }
 
 void Frm_5173Linear::select_mode(DisplayMode mode) {
@@ -392,17 +297,6 @@ void Frm_5173Linear::select_mode(DisplayMode mode) {
     Opt_Min->setChecked(mode == DisplayMode::Minimum);
     Opt_Max->setChecked(mode == DisplayMode::Maximum);
     m_mode = mode;
-}
-
-void Frm_5173Linear::set_filter(qint32 filter) {
-    const int position = filter_position(filter);
-    Scr_Geschwindigkeit->setValue(position);
-    // The bar and the filter agree even when the bar did not move.
-    filter_moved(position);
-}
-
-void Frm_5173Linear::filter_moved(int position) {
-    shared().instrument.g_display_filter = filter_of_position(position);
 }
 
 void Frm_5173Linear::five_digit_clicked() {
@@ -416,28 +310,28 @@ void Frm_5173Linear::set_five_digit(bool on) {
     Chk_5digit->setChecked(on);
     // The limit contacts work on the display values, which a five-digit range shifts.
     But_Grenzwerte->setEnabled(!on);
-    Opt_1P0000->setEnabled(on);
-    QRadioButton* const byDecimals[] = {Opt_1000, Opt_100P0, Opt_10P00, Opt_1P000};
+    m_panel.decimals_option(4)->setEnabled(on);
     for (int d = 0; d < 4; ++d)
-        ui->set_caption(byDecimals[d],
+        ui->set_caption(m_panel.decimals_option(d),
                         on ? kDecimalsCaptions[d].fiveDigit : kDecimalsCaptions[d].fourDigit);
-    m_rules = range_rules_5173(on);
-    ui->set_caption(Lbl_Anzeige, on ? kPartsFiveDigit : kPartsFourDigit);
+    m_panel.rules = range_rules_5173(on);
+    ui->set_caption(m_panel.Lbl_Anzeige, on ? kPartsFiveDigit : kPartsFourDigit);
     select_decimals(0);
-    m_range.outMin = RangeValue::of(0, QStringLiteral("0"));
-    m_range.outMax = RangeValue::of(0, QStringLiteral("0"));
-    Txt_WertUA->setText(m_range.outMin.text);
-    Txt_WertOA->setText(m_range.outMax.text);
-    show_caption();
+    RangeEdit& range = m_panel.range;
+    range.outMin = RangeValue::of(0, QStringLiteral("0"));
+    range.outMax = RangeValue::of(0, QStringLiteral("0"));
+    m_panel.field(RangeField::DisplayMin)->setText(range.outMin.text);
+    m_panel.field(RangeField::DisplayMax)->setText(range.outMax.text);
+    m_panel.show_caption();
 }
 
-TextPair Frm_5173Linear::invalid_display_text(Field which) const {
+TextPair Frm_5173Linear::invalid_display_text(RangeField which) const {
     if (m_displayTexts == DisplayTexts::Opening)
-        return range_field_texts().invalid[which];
+        return range_field_texts().invalid[index_of(which)];
     const bool five = m_displayTexts == DisplayTexts::FiveDigit;
     const QString low = five ? QStringLiteral("-20'000") : QStringLiteral("-2'000");
     const QString high = five ? QStringLiteral("100'000") : QStringLiteral("10'000");
-    const bool maximum = which == OA;
+    const bool maximum = which == RangeField::DisplayMax;
     return {QStringLiteral("Die Eingabe im Feld 'Ausgang %1' ist ungültig, nur Zahlen zwischen %2 "
                            "und %3 sind möglich")
                 .arg(maximum ? QStringLiteral("Maximum") : QStringLiteral("Minimum"), low, high),
@@ -446,39 +340,32 @@ TextPair Frm_5173Linear::invalid_display_text(Field which) const {
                 .arg(maximum ? QStringLiteral("maximum") : QStringLiteral("minimum"), low, high)};
 }
 
-void Frm_5173Linear::check_field(Field which) {
-    const bool input = which == UE || which == OE;
-    // A temperature range has no input ends to check.
-    if (input && m_range.kind == InputKind::Temperature)
+void Frm_5173Linear::check_field(RangeField which) {
+    // The display ends name the bounds of the display the user chose.
+    if (is_input(which)) {
+        m_panel.check_field(which);
         return;
-    const RangeFieldTexts& texts = range_field_texts();
-    const TextPair invalid = input ? texts.invalid[which] : invalid_display_text(which);
-    if (check_range_field(field(which), value(which), input, m_rules, invalid,
-                          texts.adjusted[which], Txt_Bereichsanzeige))
-        show_caption();
+    }
+    const TextPair invalid = invalid_display_text(which);
+    m_panel.check_field(which, &invalid);
 }
 
 void Frm_5173Linear::poll() {
     const qint32 firmware = shared().instrument.g_firmware_version;
     const bool answers = firmware >= w::kFirstPollFirmware && firmware <= w::kLastPollFirmware;
-    poll_measured_value(Txt_Messwert, Shp_TX_RX, answers, {"Ab Ver. 1.06", "Hence Ver. 1.06"}, [] {
-        Link& l = link();
-        const qint32& reply = shared().link.g_reply_value;
-        if (!l.send_command(w::kCmdMeasured, 0, 1234))
-            return QString();
-        const qint32 value = reply;
-        if (!l.send_command(w::kCmdDecimals, 0, 1))
-            return QString();
-        return measured_text(value, reply, false);
-    });
+    poll_measured_value(m_panel.Txt_Messwert, m_panel.Shp_TX_RX, answers,
+                        {"Ab Ver. 1.06", "Hence Ver. 1.06"}, [] {
+                            Link& l = link();
+                            const qint32& reply = shared().link.g_reply_value;
+                            if (!l.send_command(w::kCmdMeasured, 0, 1234))
+                                return QString();
+                            const qint32 value = reply;
+                            if (!l.send_command(w::kCmdDecimals, 0, 1))
+                                return QString();
+                            return measured_text(value, reply, false);
+                        });
 }
 
 void Frm_5173Linear::leave() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    shared().instrument.g_poll_enabled = false;
-    Tmr_Messwert->stop();
-    link().send_command(QStringLiteral("T7"), 0, 0);
-    accept();
+    leave_range_window(this, m_busy, Tmr_Messwert);
 }

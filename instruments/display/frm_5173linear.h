@@ -3,6 +3,7 @@
 #include "common/busy_flag.h"
 #include "common/texts.h"
 #include "instruments/display/linear_5173.h"
+#include "instruments/display/range_fields_panel.h"
 #include "instruments/display/range_model.h"
 
 #include <QDialog>
@@ -13,12 +14,8 @@ class ProgramRun;
 class QAction;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
-class StatusLamp;
 
 // The linear range window of the V5173: reads the instrument's range and
 // display settings, programs a new linear range (with decimal point, display
@@ -28,19 +25,26 @@ class StatusLamp;
 class Frm_5173Linear : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kPollMs = 3500;
-
     explicit Frm_5173Linear(QWidget* owner);
 
-    const RangeEdit& range() const { return m_range; }
+    // How often the measured value is polled.
+    static constexpr int kPollMs = 3500;
+
+    const RangeEdit& range() const { return m_panel.range; }
 
 private:
-    enum Field { UE, OE, UA, OA };
     // Which texts the display fields' invalid-entry boxes show: the first set
     // until the five-digit box is used, then those of the mode chosen.
     enum class DisplayTexts { Opening, FourDigit, FiveDigit };
 
     void build();
+    void build_menu();
+    void build_five_digit_box();
+    void fit_decimals_captions();
+    void build_mode_frame();
+    void build_buttons();
+    void lay_out();
+    void connect_rules();
     void load();
     // The range that g_config_word and the table ends describe, in the
     // fields, options and caption.
@@ -52,12 +56,10 @@ private:
     void decimals_chosen(int decimals);
     void select_decimals(int decimals);
     void select_mode(DisplayMode mode);
-    void filter_moved(int position);
-    void set_filter(qint32 filter);
     void five_digit_clicked();
     void set_five_digit(bool on);
-    void check_field(Field which);
-    TextPair invalid_display_text(Field which) const;
+    void check_field(RangeField which);
+    TextPair invalid_display_text(RangeField which) const;
 
     // Instrument actions.
     void program();
@@ -71,15 +73,10 @@ private:
     void load_configuration();
     void leave();
 
-    void show_status(const QString& text);
-    void show_caption();
-    RangeValue& value(Field which);
-    QLineEdit* field(Field which) const;
-    void show_fields();
+    void show_status(const QString& text) { m_panel.show_status(text); }
 
     Controls* ui;
-    RangeRules m_rules;
-    RangeEdit m_range;
+    RangeFieldsPanel m_panel;
     BusyFlag m_busy;
     PollTimer* Tmr_Messwert = nullptr;
 
@@ -87,28 +84,11 @@ private:
     DisplayTexts m_displayTexts = DisplayTexts::Opening;
     DisplayMode m_mode = DisplayMode::Actual;
 
-    QLineEdit* Txt_WertUE;
-    QLineEdit* Txt_WertOE;
-    QLineEdit* Txt_WertUA;
-    QLineEdit* Txt_WertOA;
-    QLineEdit* Txt_Bereichsanzeige;
-    QLineEdit* Txt_Messwert;
-    QLabel* Lbl_Anzeige;
-    QRadioButton* Opt_V;
-    QRadioButton* Opt_mA;
-    QRadioButton* Opt_temp;
-    QRadioButton* Opt_Hz;
-    QRadioButton* Opt_1P0000;
-    QRadioButton* Opt_1P000;
-    QRadioButton* Opt_10P00;
-    QRadioButton* Opt_100P0;
-    QRadioButton* Opt_1000;
+    QGroupBox* Fra_Anz;
     QRadioButton* Opt_Ist;
     QRadioButton* Opt_Min;
     QRadioButton* Opt_Max;
     QCheckBox* Chk_5digit;
-    QScrollBar* Scr_Geschwindigkeit;
-    StatusLamp* Shp_TX_RX;
     QPushButton* But_Programmieren;
     QPushButton* But_Grenzwerte;
     QPushButton* But_Beenden;

@@ -14,25 +14,20 @@
 // The File menu exchanges the instrument's whole configuration, both tables
 // and the eleven configuration values, with a curve table file.
 
-namespace w = display_words_5173;
-
 void Frm_5173Linear::save_configuration() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
     const ButtonOff button(But_Programmieren);
     save_configuration_file(this, QStringLiteral("Frm_5173Gerätedatenlesen"), [] {
-        const auto elements = configuration_5173_elements(configuration_from_shared());
-        std::copy(elements.begin(), elements.end(), shared().tables.g_table_params.begin());
+        store_parameter_block(configuration_5173_elements(configuration_from_shared()));
     });
 }
 
 void Frm_5173Linear::load_configuration() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
     // Only a complete configuration whose values fit their words goes into
     // the instrument.
     const std::optional<DisplayConfiguration> loaded =
@@ -60,9 +55,9 @@ void Frm_5173Linear::load_configuration() {
     // the offset of a five-digit display.
     set_five_digit(false);
     set_limit_words();
-    shared().limits.g_contact_response_time_addr = w::kResponseTime;
+    shared().limits.g_contact_response_time_addr = display_words_5173::kResponseTime;
     configuration_to_shared(c);
-    set_filter(c.filter);
+    m_panel.set_filter(c.filter);
     show_range({t.g_table_in[0], t.g_table_in[32], t.g_table_out[0], t.g_table_out[32]});
 
     if (!ask_overwrite_configuration())
@@ -70,7 +65,7 @@ void Frm_5173Linear::load_configuration() {
 
     ProgramRun run;
     if (!run.unlock() || !write_flags(run, c.flags) ||
-        !write_tables(run, false, Txt_Bereichsanzeige))
+        !write_tables(run, false, m_panel.Txt_Bereichsanzeige))
         return;
-    write_configuration_words(run, configuration_5173_writes(c), Txt_Bereichsanzeige);
+    write_configuration_words(run, configuration_5173_writes(c), m_panel.Txt_Bereichsanzeige);
 }

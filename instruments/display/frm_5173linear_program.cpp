@@ -21,21 +21,20 @@ bool Frm_5173Linear::write_flags(ProgramRun& run, qint32 flags) {
     // A flags word the instrument did not take ends the run before its
     // tables: nothing else changes, and no "T7" follows.
     return run.command(w::kCmdWriteFlags, flags) &&
-           read_back_flags(run, w::kFlags, flags, Txt_Bereichsanzeige);
+           read_back_flags(run, w::kFlags, flags, m_panel.Txt_Bereichsanzeige);
 }
 
 void Frm_5173Linear::program() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
 
     // A five-digit range goes into the table shifted by 1000 k parts; the
     // fields keep what the user typed.
-    RangeEdit shifted = m_range;
+    RangeEdit shifted = m_panel.range;
     qint32 k = 0;
     if (m_fiveDigit) {
-        if (!five_digit_span_fits(m_range.outMin.value, m_range.outMax.value)) {
+        if (!five_digit_span_fits(m_panel.range.outMin.value, m_panel.range.outMax.value)) {
             prompts().message(
                 lang(QStringLiteral("Die Differenz zwischen 'Ausgang Maximum' und "
                                     "'Ausgang Minimum' ist grösser als 12000 "
@@ -47,7 +46,7 @@ void Frm_5173Linear::program() {
                 PromptIcon::Critical);
             return;
         }
-        k = five_digit_k(m_range.outMin.value);
+        k = five_digit_k(m_panel.range.outMin.value);
         shifted.outMin.value -= 1000.0 * k;
         shifted.outMax.value -= 1000.0 * k;
     }
@@ -57,12 +56,12 @@ void Frm_5173Linear::program() {
     if (!run.unlock())
         return;
     // A field that did not pass its check stops the run without a word.
-    if (!m_range.all_valid())
+    if (!m_panel.range.all_valid())
         return;
     bool emptyField = false;
-    for (const Field f : {UE, OE, UA, OA})
-        emptyField = emptyField || field(f)->text().trimmed().isEmpty();
-    if (emptyField || !range_values_possible(shifted, m_rules)) {
+    for (const RangeField f : kRangeFields)
+        emptyField = emptyField || m_panel.field(f)->text().trimmed().isEmpty();
+    if (emptyField || !range_values_possible(shifted, m_panel.rules)) {
         run.finish();
         tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
         return;
@@ -75,25 +74,26 @@ void Frm_5173Linear::program() {
 
     // Temperature and frequency ranges are programmed elsewhere: nothing of
     // them is written here.
-    if (m_range.kind == InputKind::Temperature || m_range.kind == InputKind::Frequency) {
+    if (m_panel.range.kind == InputKind::Temperature ||
+        m_panel.range.kind == InputKind::Frequency) {
         run.finish();
         return;
     }
-    const std::optional<RangeChoice> choice = choose_range_for_run(run, shifted, m_rules);
+    const std::optional<RangeChoice> choice = choose_range_for_run(run, shifted, m_panel.rules);
     if (!choice)
         return;
     const qint32 flags =
-        range_flags_5173(in.g_config_word, m_range.decimals, choice->kindCode, m_mode);
+        range_flags_5173(in.g_config_word, m_panel.range.decimals, choice->kindCode, m_mode);
     const RangeEndpoints e = range_endpoints(shifted, *choice);
 
     if (!write_flags(run, flags))
         return;
     build_linear_tables(e.inStart, e.inEnd, e.outStart, e.outEnd, e.inFull, e.outFull);
-    if (!write_tables(run, false, Txt_Bereichsanzeige))
+    if (!write_tables(run, false, m_panel.Txt_Bereichsanzeige))
         return;
     if (m_fiveDigit)
         run.write(w::kLimit1, 100 * k);
-    in.g_display_filter = filter_of_position(Scr_Geschwindigkeit->value());
+    in.g_display_filter = filter_of_position(m_panel.speedBar->value());
     run.write(w::kFilter, in.g_display_filter);
     run.lock();
     if (!run.finish())
@@ -101,14 +101,10 @@ void Frm_5173Linear::program() {
 }
 
 void Frm_5173Linear::open_limits() {
-    const auto busy = m_busy.enter();
+    const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
-    const PollingOff polling;
-    LimitDialogContext& c = shared().limits;
-    c.g_hysteresis_locked = false;
-    set_limit_words();
-    c.g_contact_response_time_addr = w::kResponseTime;
+    LimitDialogContext& c = limit_context_for_dialog(w::kResponseTime);
     c.g_device_type = w::kType5173Decimal;
 
     // A failed read is told and leaves the value as it was.

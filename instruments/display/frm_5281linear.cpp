@@ -74,9 +74,9 @@ void Frm_5281Linear::read_after_firmware() {
 }
 
 void Frm_5281Linear::prepare_range() {
-    m_rules.displayLow = -2000;
-    m_rules.displayHigh = 10000;
-    ui->set_caption(Lbl_Anzeige,
+    m_panel.rules.displayLow = -2000;
+    m_panel.rules.displayHigh = 10000;
+    ui->set_caption(m_panel.Lbl_Anzeige,
                     {"(-2000 bis 10000 Teile möglich)", "(-2000 to 10000 parts possible)"});
 }
 

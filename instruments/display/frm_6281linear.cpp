@@ -57,12 +57,13 @@ void Frm_6281Linear::read_after_response_time() {
 
 void Frm_6281Linear::prepare_range() {
     // The display bounds follow the five-digit bit.
-    m_rules.displayLow = m_fiveDigit ? -100000 : -10000;
-    m_rules.displayHigh = m_fiveDigit ? 100000 : 10000;
-    ui->set_caption(Lbl_Anzeige, m_fiveDigit ? TextPair{"(-100000 bis 100000 Teile möglich)",
-                                                        "(-100000 to 100000 parts possible)"}
-                                             : TextPair{"(-10000 bis 10000 Teile möglich)",
-                                                        "(-10000 to 10000 parts possible)"});
+    m_panel.rules.displayLow = m_fiveDigit ? -100000 : -10000;
+    m_panel.rules.displayHigh = m_fiveDigit ? 100000 : 10000;
+    ui->set_caption(
+        m_panel.Lbl_Anzeige,
+        m_fiveDigit
+            ? TextPair{"(-100000 bis 100000 Teile möglich)", "(-100000 to 100000 parts possible)"}
+            : TextPair{"(-10000 bis 10000 Teile möglich)", "(-10000 to 10000 parts possible)"});
     LinkState& l = shared().link;
     if (link().read_word(dw::kIdentity, 0))
         shared().limits.g_device_type = l.g_reply_value;

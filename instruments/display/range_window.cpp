@@ -149,8 +149,10 @@ void open_limit_dialog(QWidget* owner, const QString& dialog) {
         window_registry().show_modal_or_explain(dialog, owner);
 }
 
-ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString& prefix) {
-    return {ui->action(file, prefix + QStringLiteral("Tabelleöffnen"),
+ConfigurationItems configuration_menu(Controls* ui, const QString& prefix) {
+    QMenu* file = ui->menu(ui->menu_bar(), QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
+    return {file,
+            ui->action(file, prefix + QStringLiteral("Tabelleöffnen"),
                        {"Konfiguration &laden", "&Load configuration table"}),
             ui->action(file, prefix + QStringLiteral("Tabellespeichern"),
                        {"Konfiguration &speichern", "&Save configuration table"})};

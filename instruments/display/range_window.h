@@ -75,14 +75,15 @@ bool ask_range_programmed_for_output();
 
 // --- Configuration exchange ------------------------------------------------------
 
-// The two items of a range window's File menu, named `prefix` +
+// A range window's File menu (Mnu_Datei) with its two items, named `prefix` +
 // "Tabelleöffnen" and "Tabellespeichern" (the generations spell the prefix
 // differently).
 struct ConfigurationItems {
+    QMenu* file;
     QAction* open;
     QAction* save;
 };
-ConfigurationItems configuration_items(Controls* ui, QMenu* file, const QString& prefix);
+ConfigurationItems configuration_menu(Controls* ui, const QString& prefix);
 
 // Saving: asks that the instrument be connected, lets `readoutWindow` read its
 // configuration into the shared values, then `fill` puts it into the
