@@ -1,6 +1,7 @@
 #include "common/numbers.h"
 
 #include <QLatin1Char>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -81,6 +82,44 @@ QString format_parts(qint64 parts, int decimals) {
 
 QString format_fixed(double value, int decimals) {
     return format_parts(scale_to_int_away(value, decimals), decimals);
+}
+
+QString format_pattern(double value, const QString& pattern) {
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString integral = point < 0 ? pattern : pattern.left(point);
+    const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
+    int maxDecimals = 0;
+    int minDecimals = 0;
+    for (const QChar c : fraction) {
+        if (c == QLatin1Char('#') || c == QLatin1Char('0'))
+            ++maxDecimals;
+        if (c == QLatin1Char('0'))
+            minDecimals = maxDecimals;
+    }
+    const int minDigits = static_cast<int>(integral.count(QLatin1Char('0')));
+
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString text = format_fixed(value, maxDecimals);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    QString whole = text;
+    QString decimals;
+    if (const qsizetype at = text.indexOf(QLatin1Char('.')); at >= 0) {
+        whole = text.left(at);
+        decimals = text.mid(at + 1);
+    }
+    while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    whole.remove(QRegularExpression(QStringLiteral("^0+")));
+    if (whole.size() < minDigits)
+        whole = QString(minDigits - whole.size(), QLatin1Char('0')) + whole;
+    QString out = decimals.isEmpty() ? whole : whole + QLatin1Char('.') + decimals;
+    if (out.isEmpty())
+        out = QStringLiteral("0"); // nothing significant at all still shows one digit
+    const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative && !zero ? QLatin1Char('-') + out : out;
 }
 
 QString format_plain(double value) {

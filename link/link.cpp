@@ -215,6 +215,13 @@ void Link::delay(int ms) {
     wait_until(ms, {});
 }
 
+bool Link::wait_for_input(int ms) {
+    if (shared().link.g_no_port || !has_serial_port())
+        return false;
+    return wait_until(ms,
+                      [] { return serial_port().isOpen() && serial_port().bytesWaiting() > 0; });
+}
+
 bool Link::send_frame(Run& run, const QByteArray& frame) {
     LinkState& s = shared().link;
     if (!run.port)

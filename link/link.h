@@ -23,6 +23,11 @@ struct LinkTiming {
     // hands bytes over in packets up to 16 ms apart; at most half a phase.
     int quiet_characters = 4;
     int quiet_min_ms = 20;
+    // The module windows' own waits on the link's timer: after a capture
+    // command for the module's first byte (Antwortabwarten), and the pause
+    // after that wait (Pause).
+    int answer_wait_ms = 5000;
+    int step_pause_ms = 200;
 };
 
 // The ASCII command/acknowledge transaction and the parameter-word operations.
@@ -61,6 +66,10 @@ public:
 
     // A plain pause on the link's timer; window events (not user input) run meanwhile.
     void delay(int ms);
+    // The same pause, ended early once a byte waits in the input (which it
+    // leaves there for the next transaction); true then. Without a port it
+    // ends at once: nothing can arrive.
+    bool wait_for_input(int ms);
 
     // The text a refused nested transaction leaves in g_last_error_text.
     static QString busy_text();

@@ -63,3 +63,39 @@ TEST(Numbers, FormatPlainIsTheShortestDecimalForm) {
     for (const auto& c : cases)
         EXPECT_EQ(format_plain(c.value), QString::fromUtf8(c.text)) << c.value;
 }
+
+TEST(Numbers, FormatPatternShowsTheDigitsThePatternAsks) {
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "##0.#0", "0.00"},
+        {100, "##0.#0", "100.00"},
+        {12.5, "##0.#0", "12.50"},
+        {-1.005, "##0.#0", "-1.01"},
+        {4.5, "0.###0", "4.5000"},
+        {20.12345, "0.###0", "20.1235"},
+        {4.5, "0.##0", "4.500"},
+        {100.5, "###0.0", "100.5"},
+        {98.5, "###0.0", "98.5"},
+        {4, "####0", "4"},
+        {2095000, "####0", "2095000"},
+        {3800.5, "####0", "3801"},
+        {-3800.5, "####0", "-3801"},
+        {1000, "#####0.#0", "1000.00"},
+        {4, "###0.#", "4"},
+        {4.25, "###0.#", "4.3"},
+        {0.5, "#.##", ".5"},
+        {0, "#.##", "0"},
+        {7, "000", "007"},
+        {-0.001, "##0.#0", "0.00"},
+        {123.456, "0.#", "123.5"},
+        {0.04, "0.#", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(format_pattern(c.value, QString::fromLatin1(c.pattern)),
+                  QString::fromLatin1(c.expected))
+            << c.value << " " << c.pattern;
+}

@@ -16,6 +16,8 @@ void LinkTest::SetUp() {
     t.two_wire_start_pause_ms = 1;
     t.two_wire_char_pause_ms = 1;
     t.echo_ms = kEchoMs;
+    t.answer_wait_ms = kAnswerWaitMs;
+    t.step_pause_ms = kStepPauseMs;
 }
 
 void LinkTest::TearDown() {

@@ -17,6 +17,9 @@ protected:
     static constexpr int kCalibrationReplyMs = 40;
     static constexpr int kTwoWireReplyMs = 30;
     static constexpr int kEchoMs = 15;
+    // The module windows' waits (Antwortabwarten, Pause).
+    static constexpr int kAnswerWaitMs = 30;
+    static constexpr int kStepPauseMs = 5;
 
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,97 @@
+#include "instruments/calibration/module_entry.h"
+
+#include "common/entry_field.h"
+#include "common/numbers.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/calibration/step_highlight.h"
+
+#include <QLineEdit>
+
+QString only_values_text(const QString& lowText, const QString& highText) {
+    return QStringLiteral("Es sind nur Werte zwischen %1 und %2 möglich!").arg(lowText, highText);
+}
+
+NumberRule module_rule(const ModuleEntry& entry) {
+    NumberRule rule = calibration_rule(entry.low, entry.high, entry.substitute,
+                                       only_values_text(entry.lowText, entry.highText));
+    if (entry.kind == ModuleEntry::Kind::Field) {
+        // Out of bounds is as wrong as no number at all.
+        rule.below = entry.substitute;
+        rule.above = entry.substitute;
+        rule.belowText = rule.invalidText;
+        rule.aboveText = rule.invalidText;
+        rule.adjustTitle = rule.invalidTitle;
+        rule.adjustIcon = rule.invalidIcon;
+    }
+    return rule;
+}
+
+namespace {
+
+struct Outcome {
+    ModuleCheck check;
+    NumberCheck number;
+    NumberRule rule;
+    QString shown;
+};
+
+Outcome evaluate(const QString& text, const ModuleEntry& entry) {
+    Outcome o;
+    o.rule = module_rule(entry);
+    o.number = evaluate_number(text, o.rule);
+    using N = NumberCheck::Outcome;
+    o.check.typedNumber = o.number.outcome != N::NotANumber;
+    o.check.accepted = o.number.outcome == N::Accepted;
+    o.check.value = o.number.value;
+    if (entry.kind == ModuleEntry::Kind::Field) {
+        o.check.typedNumber = o.check.accepted;
+        o.shown = o.check.accepted ? text : format_pattern(o.check.value, entry.pattern);
+    } else {
+        o.shown = format_pattern(o.check.value, entry.pattern);
+    }
+    return o;
+}
+
+} // namespace
+
+ModuleCheck evaluate_module_entry(const QString& text, const ModuleEntry& entry, QString* shown) {
+    const Outcome o = evaluate(text, entry);
+    if (shown)
+        *shown = o.shown;
+    return o.check;
+}
+
+ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry) {
+    const Outcome o = evaluate(box->text(), entry);
+    if (box->text() != o.shown)
+        box->setText(o.shown);
+    tell_number_check(o.number, o.rule);
+    return o.check;
+}
+
+EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
+                               std::function<void(const ModuleCheck&)> after, bool alsoOnEnter) {
+    return EntryField::watch(
+        box,
+        [box, entry = std::move(entry), after = std::move(after)] {
+            const ModuleCheck c = check_module_entry(box, entry);
+            if (after)
+                after(c);
+        },
+        alsoOnEnter);
+}
+
+EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
+                                 bool alsoOnEnter) {
+    entry.kind = ModuleEntry::Kind::Reading;
+    return watch_module_entry(
+        box, std::move(entry),
+        [&steps, next, take = std::move(take)](const ModuleCheck& c) {
+            if (take)
+                take(c);
+            if (c.typedNumber)
+                steps.mark(next);
+        },
+        alsoOnEnter);
+}

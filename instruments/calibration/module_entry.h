@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/entry_rules.h"
+
+#include <QString>
+#include <functional>
+
+class EntryField;
+class QLineEdit;
+class QWidget;
+class StepHighlight;
+
+// The entry checks of the module calibration windows (load cell, sensor
+// modules, the customer tools), on calibration_rule. Two kinds:
+//  - Reading, a value read from a meter ("0.###0" for a current): a number
+//    beyond a bound becomes that bound, told under "Wertanpassen" ("Der Wert
+//    ist zu hoch, er wird angepasst" / "... zu klein ..."); the box is
+//    rewritten in the pattern.
+//  - Field, a value the window sends: a number beyond a bound, an empty box
+//    or a text becomes the substitute; a valid entry keeps its text as typed.
+// In both, a text that is no number becomes the substitute, shown in the
+// pattern and told under "Falscheingabe" (error icon) with "Es sind nur Werte
+// zwischen <lowText> und <highText> möglich!".
+struct ModuleEntry {
+    enum class Kind { Reading, Field };
+    Kind kind = Kind::Field;
+    double low = 0;
+    double high = 0;
+    double substitute = 0;
+    QString lowText;  // the bounds as the message names them ("0.00")
+    QString highText; // ("20.00")
+    QString pattern;  // format_pattern of a value the check puts in the box
+};
+
+// "Es sind nur Werte zwischen <low> und <high> möglich!"
+QString only_values_text(const QString& lowText, const QString& highText);
+
+// The rule of the entry, for the outcome and its boxes.
+NumberRule module_rule(const ModuleEntry& entry);
+
+struct ModuleCheck {
+    bool typedNumber = false; // a number was typed (it may have been moved to a bound)
+    bool accepted = false;    // the number stands as typed
+    double value = 0;         // what stands now: typed, bound or substitute
+};
+
+// The check without widgets: the outcome and the text the box then shows
+// (the typed text where it is kept).
+ModuleCheck evaluate_module_entry(const QString& text, const ModuleEntry& entry,
+                                  QString* shown = nullptr);
+
+// Checks the box now: rewrites it as the check says, then shows the box of
+// the outcome.
+ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry);
+
+// Checks the box when it loses the focus (and on Enter where asked);
+// `after` gets the outcome.
+EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
+                               std::function<void(const ModuleCheck&)> after = {},
+                               bool alsoOnEnter = false);
+
+// A meter reading that leads the user on: a typed number (moved to a bound
+// or not) marks `next` in `steps`; a text leaves the guidance where it is.
+EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
+                                 bool alsoOnEnter = false);

@@ -1,0 +1,30 @@
+#include "instruments/calibration/step_highlight.h"
+
+#include "common/back_color.h"
+
+#include <QWidget>
+
+StepHighlight::StepHighlight(QList<QWidget*> controls) {
+    for (QWidget* w : controls)
+        m_controls << w;
+}
+
+void StepHighlight::reset() {
+    for (const QPointer<QWidget>& w : std::as_const(m_controls))
+        if (w)
+            set_back_color(w, std::nullopt);
+    m_marked.clear();
+}
+
+void StepHighlight::mark(QWidget* next) {
+    reset();
+    if (!next)
+        return;
+    set_back_color(next, kColor);
+    next->setFocus();
+    m_marked = next;
+}
+
+QWidget* StepHighlight::marked() const {
+    return m_marked;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+
+class QWidget;
+
+// The step guidance of the module calibration windows: the control of the
+// step the user is expected to take next has a cyan background and the
+// focus; the window's other step controls show their normal colours (buttons
+// the button face, boxes the window background). Guidance only: it neither
+// enables nor disables anything, and any step may still be taken in any order.
+class StepHighlight {
+public:
+    static inline const QColor kColor{0, 255, 255};
+
+    // The controls that take part: the window's step buttons and the boxes
+    // that wait for a reading.
+    explicit StepHighlight(QList<QWidget*> controls);
+
+    // Every control back to its normal colour.
+    void reset();
+    // Resets, then colours `next` and gives it the focus.
+    void mark(QWidget* next);
+    // The control marked last, while it is still marked.
+    QWidget* marked() const;
+
+private:
+    QList<QPointer<QWidget>> m_controls;
+    QPointer<QWidget> m_marked;
+};
