@@ -33,6 +33,8 @@
 #include "instruments/display/frm_6281linear.h"
 #include "instruments/display/frm_geraetedatenlesen.h"
 #include "instruments/display/frm_tolmo.h"
+#include "instruments/loadcell/frm_5653.h"
+#include "instruments/loadcell/frm_5653linear.h"
 
 namespace {
 
@@ -90,4 +92,8 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6307>(registry, "Frm_6307");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
     add<Frm_6307Initialisieren>(registry, "Frm_6307Initialisieren");
+
+    // Load-cell module
+    add<Frm_5653>(registry, "Frm_5653");
+    add<Frm_5653Linear>(registry, "Frm_5653Linear");
 }
