@@ -34,12 +34,19 @@
 #include "instruments/display/frm_geraetedatenlesen.h"
 #include "instruments/display/frm_tolmo.h"
 #include "instruments/loadcell/frm_5653.h"
+#include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
+#include "instruments/loadcell/frm_5653waegezelle.h"
 
 namespace {
 
 template <class W> void add(WindowRegistry& registry, const char* name) {
     registry.add(QString::fromUtf8(name), [](QWidget* owner) -> QDialog* { return new W(owner); });
+}
+
+void add_fixed_load_cell(WindowRegistry& registry, const char* name, Frm_5653Init::Variant v) {
+    registry.add(QString::fromUtf8(name),
+                 [v](QWidget* owner) -> QDialog* { return new Frm_5653Init(owner, v); });
 }
 
 } // namespace
@@ -96,4 +103,8 @@ void register_production_windows(WindowRegistry& registry) {
     // Load-cell module
     add<Frm_5653>(registry, "Frm_5653");
     add<Frm_5653Linear>(registry, "Frm_5653Linear");
+    add<Frm_5653Waegezelle>(registry, "Frm_5653Waegezelle");
+    add_fixed_load_cell(registry, "Frm_5653Init_V8_22Bit", Frm_5653Init::Variant::V8_22Bit);
+    add_fixed_load_cell(registry, "Frm_5653Init_V8_12Bit", Frm_5653Init::Variant::V8_12Bit);
+    add_fixed_load_cell(registry, "Frm_5653Init_V5", Frm_5653Init::Variant::V5);
 }

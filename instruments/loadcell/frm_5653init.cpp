@@ -1,0 +1,124 @@
+#include "instruments/loadcell/frm_5653init.h"
+
+#include "common/controls.h"
+#include "common/settings.h"
+#include "instruments/loadcell/loadcell_model.h"
+#include "link/program_run.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+using namespace loadcell;
+
+namespace {
+
+const QString kSection = QStringLiteral("V5653");
+const QString kExternalSupply = QStringLiteral("Extern Power Supply");
+
+struct Target {
+    const char* name;
+    const char* caption;
+    Hardware hardware;
+};
+
+const Target& target(Frm_5653Init::Variant v) {
+    static const Target targets[] = {
+        {"Frm_5653Init_V8_22Bit", "V5653 Wägezelle V8 22/14Bit", Hardware::V08_22Bit},
+        {"Frm_5653Init_V8_12Bit", "V5653 Wägezelle V8 12/14Bit", Hardware::V08_12Bit},
+        {"Frm_5653Init_V5", "V5653 Wägezelle V5", Hardware::V05},
+    };
+    return targets[static_cast<int>(v)];
+}
+
+QList<LoadCellCalibration::ReadoutRow> readout(Frm_5653Init::Variant v) {
+    QList<LoadCellCalibration::ReadoutRow> rows = {
+        {"Lbl_EingangMin", "Eingang ADC Minimum =", 1, "Txt_iemin", 234},
+        {"Lbl_EingangMax", "Eingang ADC Maximum =", 2, "Txt_iemax", 3789},
+        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", 3, "Txt_i4mA", 106},
+        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", 4, "Txt_i20mA", 3890},
+        {"Lbl_Zero", "Zero in 1/100% =", 6, "Txt_iemin_4mA", 0},
+        {"Lbl_Gain", "Gain in 1/100% = ", 7, "Txt_iemax_20mA", 10000},
+        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", 8, "Txt_ianz_mw_int", 4},
+    };
+    if (v != Frm_5653Init::Variant::V5)
+        rows << LoadCellCalibration::ReadoutRow{"Lbl_Config", "Chip config = ", 10,
+                                                "Txt_iI16_config", 0};
+    return rows;
+}
+
+} // namespace
+
+Frm_5653Init::Frm_5653Init(QWidget* owner, Variant variant)
+    : LoadCellCalibration(owner, QString::fromUtf8(target(variant).name),
+                          QString::fromUtf8(target(variant).caption), {false, readout(variant)}),
+      m_variant(variant) {
+    assemble({900, {}});
+}
+
+void Frm_5653Init::build_own() {
+    if (m_variant == Variant::V8_12Bit) {
+        Chk_ExtPowerSupply =
+            ui->check(QStringLiteral("Chk_ExtPowerSupply"), "External Power Supply");
+        m_left->insertWidget(0, Chk_ExtPowerSupply);
+        // The flag is kept in the settings by the "20mA" step only.
+        ui->on_click(Chk_ExtPowerSupply,
+                     [this] { m_externalSupply = Chk_ExtPowerSupply->isChecked(); });
+    }
+}
+
+void Frm_5653Init::load() {
+    if (!open_link())
+        return; // usable, but without the stored flag
+    start_steps();
+    if (Chk_ExtPowerSupply)
+        ui->set_checked(Chk_ExtPowerSupply, settings().getBool(kSection, kExternalSupply, false));
+}
+
+qint32 Frm_5653Init::configuration() const {
+    switch (m_variant) {
+    case Variant::V8_22Bit:
+        return config_bits::k22Bit;
+    case Variant::V8_12Bit:
+        return m_externalSupply ? config_bits::kExternalSupply : 0;
+    case Variant::V5:
+        break;
+    }
+    return 0;
+}
+
+LoadCellCalibration::Profile Frm_5653Init::profile() const {
+    Profile p;
+    const Hardware hw = target(m_variant).hardware;
+    p.nominal = nominal_dac_codes({hw, Software::V200});
+    p.wide22 = is_22bit(hw);
+    p.rawHigh = adc_max(hw);
+    p.rawDefault = p.wide22 ? 2095000 : 3800;
+    p.demoMin = 234;
+    p.demoMax = 3789;
+    p.demoRawBack = 3890;
+    p.readsCaptures = true;
+    if (m_variant != Variant::V5)
+        p.config = configuration();
+    p.rawBackToMaxBox = true;
+    return p;
+}
+
+void Frm_5653Init::before_20mA(ProgramRun& run) {
+    switch (m_variant) {
+    case Variant::V8_22Bit:
+        run.write(words::kConfig, configuration());
+        run.command(commands::kTakeOver, 0);
+        break;
+    case Variant::V8_12Bit:
+        run.write(words::kConfig, configuration());
+        run.lock();
+        break;
+    case Variant::V5:
+        break;
+    }
+}
+
+void Frm_5653Init::after_20mA() {
+    if (m_variant == Variant::V8_12Bit)
+        settings().saveBool(kSection, kExternalSupply, m_externalSupply);
+}

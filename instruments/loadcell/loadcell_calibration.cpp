@@ -1,0 +1,628 @@
+#include "instruments/loadcell/loadcell_calibration.h"
+
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/numbers.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/module_waits.h"
+#include "instruments/calibration/step_highlight.h"
+#include "instruments/loadcell/loadcell_model.h"
+#include "link/link.h"
+#include "link/port_mode.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace loadcell;
+
+namespace {
+
+// The 22-bit demo values: minimum 70000, maximum 2095000.
+constexpr qint32 kDemoMinLow = 4464;
+constexpr qint32 kDemoMinHigh = 1;
+constexpr qint32 kDemoMaxLow = -2152;
+constexpr qint32 kDemoMaxHigh = 31;
+
+const QString kReadingValue = QStringLiteral("Lese Wert ...");
+
+QGroupBox* coloured_frame(Controls* ui, const QString& name, const QColor& colour) {
+    QGroupBox* frame = ui->frame(name);
+    frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: 2px solid %2; margin-top: 2px; }")
+                             .arg(name, colour.name()));
+    return frame;
+}
+
+QLineEdit* shown_box(Controls* ui, const QString& name) {
+    QLineEdit* box = ui->field(name);
+    box->setEnabled(false);
+    return box;
+}
+
+} // namespace
+
+LoadCellCalibration::LoadCellCalibration(QWidget* owner, const QString& name, const QString& title,
+                                         const Layout& layout)
+    : CalibrationWindow(owner, name, TextPair(title)), m_layout(layout), m_readout(layout.readout) {
+}
+
+void LoadCellCalibration::build() {
+    build_shared();
+    build_own();
+    connect_steps();
+    watch_fields();
+}
+
+void LoadCellCalibration::build_shared() {
+    const Layout& layout = m_layout;
+    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
+    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
+    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
+    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    But_ENull = ui->button(QStringLiteral("But_ENull"), "min. Eingang");
+    Txt_Eingang_Min = ui->field(QStringLiteral("Txt_Eingang_Min"));
+    But_GEingang = ui->button(QStringLiteral("But_GEingang"), "max. Eingang");
+    Txt_Eingang_Max = ui->field(QStringLiteral("Txt_Eingang_Max"));
+    if (layout.middleCapture) {
+        But_EMitte = ui->button(QStringLiteral("But_EMitte"), "mitte. Eingang");
+        Txt_EMitte = ui->field(QStringLiteral("Txt_EMitte"));
+    }
+    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
+    QList<QWidget*> stepControls{But_20mA,   But_4mA,  But_ENull, But_GEingang,
+                                 But_Messen, Txt_20mA, Txt_4mA};
+    m_steps = new StepHighlight(stepControls);
+    connect(this, &QObject::destroyed, [steps = m_steps] { delete steps; });
+
+    auto* steps = new QGridLayout;
+    int row = 0;
+    const auto stepRow = [&](QPushButton* b, QLineEdit* box) {
+        steps->addWidget(b, row, 0);
+        steps->addWidget(box, row, 1);
+        ++row;
+    };
+    stepRow(But_20mA, Txt_20mA);
+    stepRow(But_4mA, Txt_4mA);
+    stepRow(But_ENull, Txt_Eingang_Min);
+    if (layout.middleCapture)
+        stepRow(But_EMitte, Txt_EMitte);
+    stepRow(But_GEingang, Txt_Eingang_Max);
+
+    // The two raw-data variants.
+    QGroupBox* raw = coloured_frame(ui, QStringLiteral("Fra_Rohdaten"), Qt::blue);
+    Lbl_Rohdaten =
+        ui->label(QStringLiteral("Lbl_RohdatenDirekt"), "Variante Rohdaten direkt senden:");
+    But_Rohdaten = ui->button(QStringLiteral("But_Rohdaten"), "Rohdaten senden",
+                              "Benützen Sie diese Taste, um direkt Rohdaten für den Endwert zu "
+                              "übertragen.");
+    Txt_Eingang_Rohdaten = ui->field(QStringLiteral("Txt_Eingang_Rohdaten"));
+    Txt_RohdatenX = ui->field(QStringLiteral("Txt_RohdatenX"));
+    Txt_Eichgewicht = ui->field(QStringLiteral("Txt_Eichgewicht"));
+    Txt_EndGewicht = ui->field(QStringLiteral("Txt_EndGewicht"));
+    But_RohdatenRechnen =
+        ui->button(QStringLiteral("But_RohdatenRechnen"), "Rohdaten rechnen && übertragen");
+    auto* rawGrid = new QGridLayout(raw);
+    rawGrid->addWidget(Lbl_Rohdaten, 0, 0, 1, 5);
+    rawGrid->addWidget(But_Rohdaten, 1, 0, 1, 2);
+    rawGrid->addWidget(Txt_Eingang_Rohdaten, 1, 2, 1, 3);
+    auto* line = new QFrame(raw);
+    line->setObjectName(QStringLiteral("Lin_Rohdaten"));
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: blue;"));
+    rawGrid->addWidget(line, 2, 0, 1, 5);
+    rawGrid->addWidget(
+        ui->label(QStringLiteral("Lbl_RohdatenRechnen"), "Variante Rohdaten aufrechnen:"), 3, 0, 1,
+        5);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_GemRohdaten"), "Gem. Rohdaten"), 4, 0);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_RefGewicht"), "Ref. Gewicht"), 4, 2);
+    rawGrid->addWidget(Txt_RohdatenX, 5, 0);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_bei"), "bei"), 5, 1);
+    rawGrid->addWidget(Txt_Eichgewicht, 5, 2);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_kg1"), "kg"), 5, 3);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_Endgewicht"), "Gewünschtes Endgewicht:"), 6, 0,
+                       1, 2);
+    rawGrid->addWidget(Txt_EndGewicht, 6, 2);
+    rawGrid->addWidget(ui->label(QStringLiteral("Lbl_kg2"), "kg"), 6, 3);
+    rawGrid->addWidget(But_RohdatenRechnen, 7, 0, 1, 5);
+
+    m_left = new QVBoxLayout;
+    m_left->addLayout(steps);
+    m_left->addWidget(raw);
+    m_left->addWidget(But_Messen);
+    m_left->addStretch();
+
+    // Integration count.
+    QGroupBox* integration = coloured_frame(ui, QStringLiteral("Fra_Integration"), Qt::red);
+    QLabel* explain = ui->label(QStringLiteral("Lbl_Integration_Text"),
+                                "Anzahl 4mS Messungen, die integriert werden, bevor ein neuer Wert "
+                                "ausgegeben wird.");
+    explain->setWordWrap(true);
+    Txt_AnzZyklen = ui->field(QStringLiteral("Txt_AnzZyklen"));
+    But_VIntegrationLesen = ui->button(
+        QStringLiteral("But_VIntegrationLesen"), "Auslesen",
+        "Anzahl integrierte 4ms Messungen, bis ein neuer Messwert ausgegeben wird, auslesen (1 - "
+        "32767).");
+    But_VIntegrationSchreiben =
+        ui->button(QStringLiteral("But_VIntegrationSchreiben"), "Neu schreiben",
+                   "Anzahl integrierte 4ms Messungen, bis ein neuer Messwert ausgegeben wird, neu "
+                   "schreiben (1 "
+                   "- 32767).");
+    auto* integrationGrid = new QGridLayout(integration);
+    integrationGrid->addWidget(explain, 0, 0, 1, 3);
+    integrationGrid->addWidget(Txt_AnzZyklen, 1, 0);
+    integrationGrid->addWidget(But_VIntegrationLesen, 1, 1);
+    integrationGrid->addWidget(But_VIntegrationSchreiben, 1, 2);
+
+    // Read-out.
+    QGroupBox* readout = coloured_frame(ui, QStringLiteral("Fra_Auslesen"), Qt::darkGreen);
+    But_EEPROMLesen =
+        ui->button(QStringLiteral("But_EEPROMLesen"), "Daten aus dem EEPROM auslesen");
+    Lbl_Firmware = shown_box(ui, QStringLiteral("Lbl_Firmware"));
+    Lbl_Firmware->setFrame(false);
+    auto* readGrid = new QGridLayout(readout);
+    readGrid->addWidget(But_EEPROMLesen, 0, 0, 1, 2);
+    readGrid->addWidget(ui->label(QStringLiteral("Lbl_FirmwareText"), "Firmware = "), 1, 0);
+    readGrid->addWidget(Lbl_Firmware, 1, 1);
+    int readRow = 2;
+    for (const ReadoutRow& r : std::as_const(m_readout)) {
+        readGrid->addWidget(ui->label(QString::fromLatin1(r.label), r.caption), readRow, 0);
+        readGrid->addWidget(shown_box(ui, QString::fromLatin1(r.box)), readRow++, 1);
+    }
+
+    // Single word.
+    QGroupBox* single = coloured_frame(ui, QStringLiteral("Fra_EEZelle"), Qt::magenta);
+    Txt_EEAdresse = ui->field(QStringLiteral("Txt_EEAdresse"));
+    Txt_EEDaten = ui->field(QStringLiteral("Txt_EEDaten"));
+    But_EESchreiben = ui->button(QStringLiteral("But_EESchreiben"), "EE Zelle direkt schreiben");
+    auto* singleGrid = new QGridLayout(single);
+    singleGrid->addWidget(ui->label(QStringLiteral("Lbl_Adresse"), "Adresse:"), 0, 0);
+    singleGrid->addWidget(Txt_EEAdresse, 0, 1);
+    singleGrid->addWidget(ui->label(QStringLiteral("Lbl_Daten"), "Daten:"), 1, 0);
+    singleGrid->addWidget(Txt_EEDaten, 1, 1);
+    singleGrid->addWidget(But_EESchreiben, 2, 0, 1, 2);
+
+    m_right = new QVBoxLayout;
+    m_right->addWidget(integration);
+    m_right->addWidget(readout);
+    m_right->addWidget(single);
+    m_right->addStretch();
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(m_left);
+    columns->addLayout(m_right);
+    ui->layout()->addLayout(columns);
+}
+
+void LoadCellCalibration::connect_steps() {
+    connect(But_20mA, &QPushButton::clicked, this, &LoadCellCalibration::drive_20mA);
+    connect(But_4mA, &QPushButton::clicked, this, &LoadCellCalibration::drive_4mA);
+    connect(But_ENull, &QPushButton::clicked, this, [this] { capture(false); });
+    connect(But_GEingang, &QPushButton::clicked, this, [this] { capture(true); });
+    if (But_EMitte)
+        connect(But_EMitte, &QPushButton::clicked, this, &LoadCellCalibration::capture_middle);
+    connect(But_Messen, &QPushButton::clicked, this, &LoadCellCalibration::measure);
+    connect(But_Rohdaten, &QPushButton::clicked, this, &LoadCellCalibration::send_raw);
+    connect(But_RohdatenRechnen, &QPushButton::clicked, this, &LoadCellCalibration::compute_raw);
+    connect(But_VIntegrationLesen, &QPushButton::clicked, this,
+            &LoadCellCalibration::read_integration);
+    connect(But_VIntegrationSchreiben, &QPushButton::clicked, this,
+            &LoadCellCalibration::write_integration);
+    connect(But_EEPROMLesen, &QPushButton::clicked, this, &LoadCellCalibration::read_out);
+    connect(But_EESchreiben, &QPushButton::clicked, this, &LoadCellCalibration::write_single);
+}
+
+ModuleEntry LoadCellCalibration::raw_entry() const {
+    const Profile p = profile();
+    ModuleEntry e;
+    e.low = 0;
+    e.high = p.rawHigh;
+    e.substitute = p.rawDefault;
+    e.lowText = QStringLiteral("0");
+    e.highText = QString::number(p.rawHigh);
+    e.pattern = QStringLiteral("####0");
+    return e;
+}
+
+ModuleEntry LoadCellCalibration::weight_entry() {
+    ModuleEntry e;
+    e.low = 0;
+    e.high = 100000;
+    e.substitute = 1000;
+    e.lowText = QStringLiteral("0.00");
+    e.highText = QStringLiteral("100000.00");
+    e.pattern = QStringLiteral("#####0.#0");
+    return e;
+}
+
+ModuleEntry LoadCellCalibration::count_entry() {
+    ModuleEntry e;
+    e.low = kIntegrationLow;
+    e.high = kIntegrationHigh;
+    e.substitute = 4;
+    e.lowText = QStringLiteral("1");
+    e.highText = QStringLiteral("32767");
+    e.pattern = QStringLiteral("####0");
+    return e;
+}
+
+ModuleEntry LoadCellCalibration::address_entry() {
+    ModuleEntry e;
+    e.low = 0;
+    e.high = 127;
+    e.substitute = 0;
+    e.lowText = QStringLiteral("0");
+    e.highText = QStringLiteral("127");
+    e.pattern = QStringLiteral("####0");
+    return e;
+}
+
+ModuleEntry LoadCellCalibration::data_entry() {
+    ModuleEntry e;
+    e.low = -32768;
+    e.high = 32767;
+    e.substitute = 0;
+    e.lowText = QStringLiteral("-32768");
+    e.highText = QStringLiteral("32767");
+    e.pattern = QStringLiteral("####0");
+    return e;
+}
+
+void LoadCellCalibration::watch_fields() {
+    // The meter readings lead on to the next step. A text that is no number
+    // shows the substitute, but the substitute was never measured: it counts
+    // as no reading, so "Messen" never computes codes from it.
+    ModuleEntry current;
+    current.low = 0;
+    current.high = 25;
+    current.substitute = 4.5;
+    current.lowText = QStringLiteral("0.00");
+    current.highText = QStringLiteral("20.00");
+    current.pattern = QStringLiteral("0.###0");
+    watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
+        m_i20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+    });
+    current.pattern = QStringLiteral("0.##0");
+    watch_module_reading(Txt_4mA, current, *m_steps, But_ENull, [this](const ModuleCheck& c) {
+        m_i4 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+    });
+
+    // The fields of the tools, on leaving and on Enter; each keeps its value.
+    const auto keep = [](QLineEdit* box, std::function<ModuleEntry()> entry, double& value) {
+        EntryField::watch(
+            box,
+            [box, entry = std::move(entry), &value] {
+                value = check_module_entry(box, entry()).value;
+            },
+            true)
+            ->on_enter([] {});
+    };
+    keep(
+        Txt_Eingang_Rohdaten, [this] { return raw_entry(); }, m_rawEnd);
+    keep(
+        Txt_RohdatenX, [this] { return raw_entry(); }, m_rawMeasured);
+    keep(Txt_Eichgewicht, &LoadCellCalibration::weight_entry, m_reference);
+    keep(Txt_EndGewicht, &LoadCellCalibration::weight_entry, m_endWeight);
+    EntryField::watch(
+        Txt_AnzZyklen, [this] { check_module_entry(Txt_AnzZyklen, count_entry()); }, true)
+        ->on_enter([] {});
+    keep(Txt_EEAdresse, &LoadCellCalibration::address_entry, m_address);
+    keep(Txt_EEDaten, &LoadCellCalibration::data_entry, m_data);
+}
+
+bool LoadCellCalibration::open_link() {
+    shared().link.g_two_wire_mode = true;
+    if (reopen_port(kSettings19200))
+        return true;
+    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
+                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    return false;
+}
+
+void LoadCellCalibration::start_steps() {
+    for (QPushButton* b : {But_20mA, But_4mA, But_ENull, But_GEingang, But_Messen})
+        b->setEnabled(true);
+    m_steps->mark(But_20mA);
+}
+
+// --- Output and input steps -----------------------------------------------------
+
+void LoadCellCalibration::drive_20mA() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    before_20mA(run);
+    run.command(commands::kDrive20mA, profile().nominal.high);
+    if (!run.finish())
+        return;
+    after_20mA();
+    m_steps->mark(Txt_20mA);
+    Txt_20mA->setText(QStringLiteral("20."));
+    Txt_20mA->setCursorPosition(static_cast<int>(Txt_20mA->text().size()));
+}
+
+void LoadCellCalibration::drive_4mA() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    run.command(commands::kDrive4mA, profile().nominal.low);
+    if (!run.finish())
+        return;
+    m_steps->mark(Txt_4mA);
+    Txt_4mA->setText(QStringLiteral("4."));
+    Txt_4mA->setCursorPosition(static_cast<int>(Txt_4mA->text().size()));
+}
+
+bool LoadCellCalibration::read_adc(ProgramRun& run, int word, int highWord, qint32 demo,
+                                   qint32 demoHigh, qint32& value) const {
+    if (!run.read(word, demo))
+        return false;
+    const qint32 low = shared().link.g_reply_value;
+    if (!profile().wide22) {
+        value = low;
+        return true;
+    }
+    // The low word first, then the upper part.
+    if (!run.read(highWord, demoHigh))
+        return false;
+    value = join_adc22(low, shared().link.g_reply_value);
+    return true;
+}
+
+void LoadCellCalibration::capture(bool maximum) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const Profile p = profile();
+    ProgramRun run;
+    run.unlock();
+    run.command(maximum ? commands::kCaptureMax : commands::kCaptureMin, 0);
+    if (!run.ok()) {
+        run.finish();
+        return;
+    }
+    Antwortabwarten();
+    m_steps->reset();
+    Pause();
+    if (p.readsCaptures) {
+        qint32 value = 0;
+        const bool read = maximum
+                              ? read_adc(run, words::kAdcMax, words::kAdcMaxHigh,
+                                         p.wide22 ? kDemoMaxLow : p.demoMax, kDemoMaxHigh, value)
+                              : read_adc(run, words::kAdcMin, words::kAdcMinHigh,
+                                         p.wide22 ? kDemoMinLow : p.demoMin, kDemoMinHigh, value);
+        if (!read || !run.finish())
+            return;
+        const QString text = QString::number(value);
+        if (maximum) {
+            Txt_Eingang_Max->setText(text);
+            Txt_RohdatenX->setText(text);
+            Txt_Eingang_Rohdaten->setText(text);
+        } else {
+            Txt_Eingang_Min->setText(text);
+            m_adcMin = value;
+        }
+    } else if (!run.finish()) {
+        return;
+    }
+    m_steps->mark(maximum ? But_Messen : But_GEingang);
+}
+
+void LoadCellCalibration::capture_middle() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.command(commands::kMeasure, 0);
+    if (!run.ok()) {
+        run.finish();
+        return;
+    }
+    Antwortabwarten();
+    Pause();
+    run.command(commands::kRead, 0, 3890);
+    if (run.ok())
+        run.write(words::kAdcMiddle, shared().link.g_reply_value);
+    run.read(words::kAdcMiddle, 2000);
+    if (!run.finish())
+        return;
+    Txt_EMitte->setText(QString::number(shared().link.g_reply_value));
+    m_steps->mark(But_GEingang);
+}
+
+void LoadCellCalibration::measure() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const Profile p = profile();
+    const DacCorrection codes =
+        correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
+    if (const auto refusal = correction_refusal(codes.outcome)) {
+        prompts().message(refusal->text, refusal->title, PromptIcon::Critical);
+        return;
+    }
+    ProgramRun run;
+    run.command(commands::kDrive4mA, codes.low);
+    run.command(commands::kDrive20mA, codes.high);
+    if (p.config)
+        run.write(words::kConfig, *p.config);
+    run.lock();
+    if (!run.finish())
+        return;
+    m_steps->mark(But_20mA);
+}
+
+// --- Raw data -------------------------------------------------------------------
+
+void LoadCellCalibration::write_adc_max(ProgramRun& run, qint32 value) const {
+    if (!profile().wide22) {
+        run.write(words::kAdcMax, value);
+        return;
+    }
+    const Adc22Words w = split_adc22(value);
+    run.write(words::kAdcMax, w.low);
+    run.write(words::kAdcMaxHigh, w.high);
+}
+
+bool LoadCellCalibration::read_raw_back(ProgramRun& run, qint32& value) const {
+    const Profile p = profile();
+    return read_adc(run, words::kAdcMax, words::kAdcMaxHigh, p.wide22 ? kDemoMaxLow : p.demoRawBack,
+                    kDemoMaxHigh, value);
+}
+
+void LoadCellCalibration::send_raw() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    if (!run.ok()) {
+        run.finish();
+        return;
+    }
+    m_steps->reset();
+    if (Txt_Eingang_Rohdaten->text().isEmpty()) {
+        prompts().message(QStringLiteral("Geben Sie die zu übertragenden Rohdaten ins Fenster "
+                                         "rechts ein!"),
+                          QString(), PromptIcon::None);
+        return;
+    }
+    m_rawEnd = check_module_entry(Txt_Eingang_Rohdaten, raw_entry()).value;
+    write_adc_max(run, static_cast<qint32>(round_half_even(m_rawEnd)));
+    qint32 back = 0;
+    if (!read_raw_back(run, back) || !run.finish())
+        return;
+    Txt_Eingang_Rohdaten->setText(QString::number(back));
+    if (profile().rawBackToMaxBox)
+        Txt_Eingang_Max->setText(QString::number(back));
+    m_steps->mark(But_Messen);
+}
+
+void LoadCellCalibration::compute_raw() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const bool filled = !Txt_RohdatenX->text().isEmpty() && !Txt_Eichgewicht->text().isEmpty() &&
+                        !Txt_EndGewicht->text().isEmpty() && !Txt_Eingang_Min->text().isEmpty();
+    if (!filled || m_adcMin == 0 || m_reference == 0 || m_rawMeasured == 0 || m_endWeight == 0) {
+        prompts().message(QStringLiteral("Fehlende oder Falsche Eingaben, bitte kontrollieren"),
+                          QStringLiteral("Fehler"), PromptIcon::Critical);
+        return;
+    }
+    m_reference = check_module_entry(Txt_Eichgewicht, weight_entry()).value;
+    m_endWeight = check_module_entry(Txt_EndGewicht, weight_entry()).value;
+    m_rawMeasured = check_module_entry(Txt_RohdatenX, raw_entry()).value;
+    const std::optional<qint32> value =
+        extrapolate_adc_max(m_adcMin, m_rawMeasured, m_reference, m_endWeight);
+    // The module would take a value beyond its converter wrapped.
+    const qint32 high = profile().rawHigh;
+    if (!value || *value < 0 || *value > high) {
+        prompts().message(
+            QStringLiteral("Das berechnete ADC Maximum liegt ausserhalb von 0 bis %1. Es wurde "
+                           "nichts gesendet.")
+                .arg(high),
+            QStringLiteral("Fehler"), PromptIcon::Critical);
+        return;
+    }
+    ProgramRun run;
+    write_adc_max(run, *value);
+    qint32 back = 0;
+    if (!read_raw_back(run, back) || !run.finish())
+        return;
+    const QString text = QString::number(back);
+    Txt_Eingang_Max->setText(text);
+    Txt_RohdatenX->setText(text);
+    Txt_Eingang_Rohdaten->setText(text);
+}
+
+// --- Integration, read-out, single word -----------------------------------------------
+
+void LoadCellCalibration::read_integration() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.read(words::kIntegration, 4);
+    if (run.finish())
+        Txt_AnzZyklen->setText(QString::number(shared().link.g_reply_value));
+}
+
+void LoadCellCalibration::write_integration() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    if (!run.ok()) {
+        run.finish();
+        return;
+    }
+    const ModuleCheck c = check_module_entry(Txt_AnzZyklen, count_entry());
+    if (!c.accepted)
+        return;
+    run.write(words::kIntegration, static_cast<qint32>(round_half_even(c.value)));
+    run.read(words::kIntegration, 4);
+    if (run.finish())
+        Txt_AnzZyklen->setText(QString::number(shared().link.g_reply_value));
+}
+
+void LoadCellCalibration::read_out() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const bool wide = profile().wide22;
+    ProgramRun run;
+    if (!run.command(commands::kRead, 1, 0)) {
+        run.finish();
+        return;
+    }
+    Lbl_Firmware->setText(firmware_text(shared().link.g_reply_value));
+    for (const ReadoutRow& r : std::as_const(m_readout)) {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(r.label));
+        auto* box = findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        label->setText(kReadingValue);
+        qint32 value = 0;
+        bool read = false;
+        if (wide && r.word == words::kAdcMin)
+            read =
+                read_adc(run, words::kAdcMin, words::kAdcMinHigh, kDemoMinLow, kDemoMinHigh, value);
+        else if (wide && r.word == words::kAdcMax)
+            read =
+                read_adc(run, words::kAdcMax, words::kAdcMaxHigh, kDemoMaxLow, kDemoMaxHigh, value);
+        else if ((read = run.read(r.word, r.demo)))
+            value = shared().link.g_reply_value;
+        label->setText(QString::fromUtf8(r.caption));
+        if (!read)
+            break;
+        box->setText(QString::number(value));
+        if (r.word == words::kIntegration)
+            Txt_AnzZyklen->setText(QString::number(value));
+    }
+    run.finish();
+}
+
+void LoadCellCalibration::write_single() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    if (Txt_EEAdresse->text().isEmpty() || Txt_EEDaten->text().isEmpty()) {
+        prompts().message(QStringLiteral("Keine Daten im Adress- oder Datenfeld"),
+                          QStringLiteral("Falsche Daten"), PromptIcon::Critical);
+        return;
+    }
+    ProgramRun run;
+    run.unlock();
+    run.write(static_cast<int>(round_half_even(m_address)),
+              static_cast<qint32>(round_half_even(m_data)));
+    run.finish();
+}
