@@ -6,6 +6,7 @@
 #include "common/file_dialog_defaults.h"
 #include "common/file_exchange_state.h"
 #include "common/instrument_state.h"
+#include "common/isolating_state.h"
 #include "common/limit_dialog_state.h"
 #include "common/link_state.h"
 #include "common/option_state.h"
@@ -31,6 +32,7 @@ struct Shared {
     CalibrationState calibration;
     FileExchangeState exchange;
     DisplayConfigState display;
+    IsolatingState isolating;
 };
 
 Shared& shared();
