@@ -33,6 +33,7 @@
 #include "instruments/display/frm_6281linear.h"
 #include "instruments/display/frm_geraetedatenlesen.h"
 #include "instruments/display/frm_tolmo.h"
+#include "instruments/isolating/frm_6203.h"
 #include "instruments/loadcell/frm_5653.h"
 #include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
@@ -107,4 +108,7 @@ void register_production_windows(WindowRegistry& registry) {
     add_fixed_load_cell(registry, "Frm_5653Init_V8_22Bit", Frm_5653Init::Variant::V8_22Bit);
     add_fixed_load_cell(registry, "Frm_5653Init_V8_12Bit", Frm_5653Init::Variant::V8_12Bit);
     add_fixed_load_cell(registry, "Frm_5653Init_V5", Frm_5653Init::Variant::V5);
+
+    // Isolating amplifiers
+    add<Frm_6203>(registry, "Frm_6203");
 }

@@ -36,9 +36,9 @@ FamilyMainWindow::FamilyMainWindow(QWidget* owner, FamilyMainSpec spec)
     ui->name_window(m_spec.name, m_spec.title);
 
     m_menus = ui->menu_bar();
-    QMenu* file = ui->menu(m_menus, QStringLiteral("Mnu_Datei"), {"&Datei", "&File"});
-    QAction* quit = ui->action(file, QStringLiteral("Mnu_beenden"), {"&Beenden", "E&xit"});
-    connect(quit, &QAction::triggered, this, &FamilyMainWindow::exit);
+    m_file = ui->menu(m_menus, m_spec.fileMenuName, m_spec.fileMenuText);
+    m_exit = ui->action(m_file, QStringLiteral("Mnu_beenden"), m_spec.exitText);
+    connect(m_exit, &QAction::triggered, this, &FamilyMainWindow::exit);
 
     Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
     Txt_Schirm->setEnabled(false);
@@ -54,7 +54,9 @@ FamilyMainWindow::FamilyMainWindow(QWidget* owner, FamilyMainSpec spec)
     // Wide enough for the longest status in either language.
     const QFontMetrics metrics(status);
     int widest = 0;
-    for (const TextPair& t : kStatus)
+    for (const TextPair& t : m_spec.statusTexts.isEmpty()
+                                 ? QList<TextPair>(std::begin(kStatus), std::end(kStatus))
+                                 : m_spec.statusTexts)
         widest =
             std::max({widest, metrics.horizontalAdvance(t.de), metrics.horizontalAdvance(t.en)});
     Txt_Schirm->setMinimumWidth(widest + 24);
@@ -69,7 +71,8 @@ void FamilyMainWindow::start() {
 }
 
 void FamilyMainWindow::identify() {
-    std::optional<qint32> value;
+    std::optional<qint32>& value = m_identity;
+    value.reset();
     {
         const WaitCursor hourglass;
         if (m_spec.unlocksAtLoad &&
@@ -85,12 +88,26 @@ void FamilyMainWindow::identify() {
     // when it answers with its family's code.
     if (value)
         m_status = m_spec.accepted.contains(*value) ? Status::Identified : Status::WrongInstrument;
-    shared().instrument.g_device_identified = m_status == Status::Identified;
+    else if (m_spec.failedReadIsWrong)
+        m_status = Status::WrongInstrument;
+    if (m_spec.setsIdentified)
+        shared().instrument.g_device_identified = m_status == Status::Identified;
     show_status();
 }
 
 void FamilyMainWindow::show_status() {
-    Txt_Schirm->setText(caption(kStatus[static_cast<int>(m_status)]));
+    const int i = static_cast<int>(m_status);
+    Txt_Schirm->setText(
+        caption(m_spec.statusTexts.isEmpty() ? kStatus[i] : m_spec.statusTexts.value(i)));
+}
+
+QAction* FamilyMainWindow::file_item(const QString& name, const TextPair& text) {
+    QAction* item = ui->action(m_file, name, text);
+    m_file->removeAction(item);
+    if (!m_fileSeparator)
+        m_fileSeparator = m_file->insertSeparator(m_exit);
+    m_file->insertAction(m_fileSeparator, item);
+    return item;
 }
 
 bool FamilyMainWindow::key(char letter) {

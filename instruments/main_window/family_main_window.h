@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QList>
 #include <QSize>
+#include <optional>
 
 class Controls;
+class QAction;
+class QMenu;
 class QLineEdit;
 class QMenuBar;
 
@@ -26,6 +29,20 @@ struct FamilyMainSpec {
     QString calibrationWindow;    // behind Ctrl+Shift+I and the service password
     QString ctrlShiftLWindow;     // empty: Ctrl+Shift+L does nothing
     bool exitEndsSession = false; // the exit item sends "T7" first
+    // Texts of the file menu and its exit item.
+    QString fileMenuName = QStringLiteral("Mnu_Datei");
+    TextPair fileMenuText{"&Datei", "&File"};
+    TextPair exitText{"&Beenden", "E&xit"};
+    // The status line by Status; empty: the texts every family shares.
+    QList<TextPair> statusTexts{};
+    // A passed identity check sets g_device_identified (which the zero and
+    // gain dialogs consult); a family whose instrument needs no fresh unlock
+    // there leaves it alone.
+    bool setsIdentified = true;
+    // A failed read of the identity word counts as a wrong instrument, not as
+    // the status before it: a family that keeps the value read must not keep
+    // one that another word left.
+    bool failedReadIsWrong = false;
 };
 
 // The main window of an instrument family: it identifies the connected
@@ -46,6 +63,12 @@ protected:
     // Places the window, installs its hidden keys and identifies the instrument.
     void start();
 
+    // The identity word as read, nothing when the read failed.
+    std::optional<qint32> identity() const { return m_identity; }
+
+    // A file menu item in front of the exit item, a separator between them.
+    QAction* file_item(const QString& name, const TextPair& text);
+
     Controls* ui;
     QMenuBar* m_menus; // the file menu first
 
@@ -57,5 +80,9 @@ private:
 
     FamilyMainSpec m_spec;
     QLineEdit* Txt_Schirm;
+    QMenu* m_file;
+    QAction* m_exit;
+    QAction* m_fileSeparator = nullptr;
     Status m_status = Status::NoConnection;
+    std::optional<qint32> m_identity;
 };

@@ -1,0 +1,66 @@
+#include "instruments/isolating/frm_6203.h"
+
+#include "common/controls.h"
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "instruments/isolating/range_model.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+Frm_6203::Frm_6203(QWidget* owner)
+    : FamilyMainWindow(
+          owner, {.name = QStringLiteral("Frm_6203"),
+                  .title = {"V6203 & V7203 Trennverstärker", "V6203 & V7203 Isolation Amplifier"},
+                  .sizeTwips = {3870, 7815},
+                  .identityWord = 27,
+                  .demoReads = {0},
+                  .accepted = {0x6203, 0x7203},
+                  .unlocksAtLoad = false,
+                  .calibrationWindow = QStringLiteral("Frm_6203Initialisieren"),
+                  .ctrlShiftLWindow = {},
+                  .exitEndsSession = false,
+                  .fileMenuName = QStringLiteral("Mnu_Zurück"),
+                  .fileMenuText = {"&Datei", "&File"},
+                  .exitText = {"&beenden", "E&xit"},
+                  // Before the read and after a passed check the line tells whether a
+                  // port is in use at all.
+                  .statusTexts = {{"keine Verbindung", "No connection"},
+                                  {"Verbindung läuft!", "Connection established!"},
+                                  {"Verbindung läuft!", "Connection established!"},
+                                  {"!!! ACHTUNG !!!, falsches Instrument",
+                                   "!!! WARNING !!!, wrong instrument"}},
+                  .setsIdentified = false,
+                  .failedReadIsWrong = true}) {
+    connect(file_item(QStringLiteral("Mnu_Tabellespeichern"),
+                      {"&Tabelle speichern", "&Save conversion table"}),
+            &QAction::triggered, this, &Frm_6203::save_table);
+
+    QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"&Bereich", "&Range"});
+    ui->window_entry(range, QStringLiteral("Mnu_Standard"), {"&Standardtyp", "&Standard type"},
+                     QStringLiteral("Frm_6203Standart"));
+    range->addSeparator();
+    ui->window_entry(range, QStringLiteral("Mnu_Spezial"), {"L&ineartyp", "L&inear conversion"},
+                     QStringLiteral("Frm_6203Spezial"));
+    range->addSeparator();
+    ui->window_entry(range, QStringLiteral("Mnu_Spezialtabelle"),
+                     {"Spezialtyp nach &Tabelle", "Special conversion &table"},
+                     QStringLiteral("Frm_6203Tabellestart"));
+
+    QMenu* adjust = ui->menu(m_menus, QStringLiteral("Mnu_Eichen"), {"&Eichen", "&Adjust"});
+    ui->window_entry(adjust, QStringLiteral("Mnu_Verstärkung"), {"&Verstärkung/Gain", "&Gain"},
+                     QStringLiteral("Frm_Verstärkung"));
+    ui->window_entry(adjust, QStringLiteral("Mnu_Null"), {"&Null/Zero", "&Zero"},
+                     QStringLiteral("Frm_Nullabgleich"));
+
+    start();
+    // A read that failed is no device code: the instrument counts as a wrong one.
+    shared().isolating.g_device_code = identity().value_or(0);
+}
+
+void Frm_6203::save_table() {
+    // The file is labelled with the range the tables were programmed for, not
+    // with a curve editor's defaults.
+    store_range_code_record();
+    window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), this);
+}

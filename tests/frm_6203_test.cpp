@@ -1,0 +1,119 @@
+#include "common/shared.h"
+#include "common/window_registry.h"
+#include "instruments/isolating/frm_6203.h"
+#include "link/link.h"
+#include "support/isolating_fixture.h"
+#include "support/logged_frame.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <memory>
+
+namespace {
+
+class V6203Main : public IsolatingWindowTest {
+protected:
+    static QString status(QWidget* w) { return find_child<QLineEdit>(w, "Txt_Schirm")->text(); }
+};
+
+TEST_F(V6203Main, OnlyTheTwoDeviceCodesAreAccepted) {
+    const QString online = QStringLiteral("Verbindung läuft!");
+    const QString wrong = QStringLiteral("!!! ACHTUNG !!!, falsches Instrument");
+    const struct {
+        qint32 code;
+        bool accepted;
+    } cases[] = {{0x6203, true}, {0x7203, true}, {6203, false}, {0x6307, false}};
+    for (const auto& c : cases) {
+        sim.setWord(27, c.code);
+        sim.clearLog();
+        shared().instrument.g_device_identified = false;
+        auto w = open<Frm_6203>();
+        EXPECT_EQ(status(w.get()), c.accepted ? online : wrong) << c.code;
+        EXPECT_EQ(shared().isolating.g_device_code, c.code);
+        EXPECT_EQ(sim.commands(), (QStringList{logged("T0", 27), logged("T2", 0)}))
+            << "no unlock and no T7 of its own";
+        // The zero and gain dialogs must keep sending their own unlock.
+        EXPECT_FALSE(shared().instrument.g_device_identified);
+    }
+}
+
+TEST_F(V6203Main, DemoModeAndAFailedReadAreAWrongInstrument) {
+    shared().link.g_demo_mode = true;
+    sim.setWord(27, 0x6203);
+    auto demo = open<Frm_6203>();
+    EXPECT_EQ(status(demo.get()), "!!! ACHTUNG !!!, falsches Instrument");
+    EXPECT_EQ(shared().isolating.g_device_code, 0);
+    EXPECT_TRUE(sim.commands().isEmpty());
+
+    // A failed read leaves the reply of an earlier transaction: it is no code.
+    shared().link.g_demo_mode = false;
+    shared().link.g_reply_value = 0x6203;
+    sim.injectFault(SimInstrument::Fault::NoAnswer, Link::kAttempts);
+    boxes.answer(PromptAnswer::Cancel);
+    auto failed = open<Frm_6203>();
+    EXPECT_EQ(status(failed.get()), "!!! ACHTUNG !!!, falsches Instrument");
+    EXPECT_EQ(shared().isolating.g_device_code, 0);
+}
+
+TEST_F(V6203Main, MenusInBothLanguages) {
+    sim.setWord(27, 0x6203);
+    shared().options.g_language = 2;
+    auto w = open<Frm_6203>();
+    EXPECT_EQ(w->windowTitle(), "V6203 & V7203 Isolation Amplifier");
+    EXPECT_EQ(status(w.get()), "Connection established!");
+    const std::pair<const char*, const char*> items[] = {
+        {"Mnu_Tabellespeichern", "&Save conversion table"},
+        {"Mnu_beenden", "E&xit"},
+        {"Mnu_Standard", "&Standard type"},
+        {"Mnu_Spezial", "L&inear conversion"},
+        {"Mnu_Spezialtabelle", "Special conversion &table"},
+        {"Mnu_Verstärkung", "&Gain"},
+        {"Mnu_Null", "&Zero"},
+    };
+    for (const auto& [name, text] : items) {
+        QAction* a = find_action(w.get(), QString::fromUtf8(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(text)) << name;
+    }
+    // The curve chooser is not built yet: its item says so instead of opening.
+    EXPECT_FALSE(find_action(w.get(), "Mnu_Spezialtabelle")->isEnabled());
+    shared().options.g_language = 1;
+    auto de = open<Frm_6203>();
+    EXPECT_EQ(de->windowTitle(), "V6203 & V7203 Trennverstärker");
+    EXPECT_EQ(find_action(de.get(), "Mnu_Spezial")->text(), "L&ineartyp");
+    EXPECT_EQ(find_action(de.get(), "Mnu_beenden")->text(), "&beenden");
+}
+
+TEST_F(V6203Main, MenuItemsOpenTheirWindowsByName) {
+    sim.setWord(27, 0x6203);
+    const std::pair<const char*, const char*> items[] = {
+        {"Mnu_Standard", "Frm_6203Standart"},
+        {"Mnu_Spezial", "Frm_6203Spezial"},
+        {"Mnu_Verstärkung", "Frm_Verstärkung"},
+        {"Mnu_Null", "Frm_Nullabgleich"},
+    };
+    for (const auto& [item, window] : items)
+        stub_window(QString::fromUtf8(window));
+    auto w = open<Frm_6203>();
+    for (const auto& [item, window] : items) {
+        trigger(w.get(), QString::fromUtf8(item));
+        EXPECT_EQ(ownerOf(QString::fromUtf8(window)), "Frm_6203") << item;
+    }
+}
+
+TEST_F(V6203Main, TableSaveLabelsTheFileWithTheCurrentTypes) {
+    sim.setWord(27, 0x6203);
+    stub_window(QStringLiteral("Frm_SaveTabelle"));
+    auto w = open<Frm_6203>();
+    shared().instrument.g_config_word = 0x31;
+    shared().options.g_std_input_types = {false, false, false, false, false, true};
+    shared().options.g_std_output_types = {false, false, true, false, false};
+    trigger(w.get(), "Mnu_Tabellespeichern");
+    EXPECT_EQ(ownerOf(QStringLiteral("Frm_SaveTabelle")), "Frm_6203");
+    const auto& params = shared().tables.g_table_params;
+    EXPECT_EQ(params[0], 0x31);
+    EXPECT_EQ(params[1], 6);
+    EXPECT_EQ(params[2], 3);
+}
+
+} // namespace
