@@ -34,6 +34,8 @@
 #include "instruments/display/frm_geraetedatenlesen.h"
 #include "instruments/display/frm_tolmo.h"
 #include "instruments/isolating/frm_6203.h"
+#include "instruments/isolating/frm_6203spezial.h"
+#include "instruments/isolating/frm_6203standart.h"
 #include "instruments/loadcell/frm_5653.h"
 #include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
@@ -111,4 +113,6 @@ void register_production_windows(WindowRegistry& registry) {
 
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");
+    add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
+    add<Frm_6203Standart>(registry, "Frm_6203Standart");
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "instruments/isolating/special_range.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class ProgramRun;
+class QLineEdit;
+
+// The texts of a range window's programming run, chosen by language.
+struct RangeRunTexts {
+    QString rangeSent;
+    QString completed;
+    QString failed; // also the failure box's title
+    QString failedPrompt;
+};
+
+// The end of every range programming of a V6203/V7203 (standard and special
+// range): the words the range needs, the range word with "T4", the linear
+// tables from the shared ends (limited when g_limit_output is set) written
+// with read-back, and "T7". Each write is checked: the first failure shows the
+// failed text in `status` and the failure box, and nothing after it is
+// written (never new tables under an old range word). "T7" ends the change
+// whether the run went through or not. True when everything went through.
+bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
+                   QLineEdit* status, const RangeRunTexts& texts);
