@@ -21,7 +21,12 @@ std::optional<double> parse_number(const QString& text, NumberParse parse) {
 NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
     using Outcome = NumberCheck::Outcome;
     NumberCheck out;
-    if (const std::optional<double> n = parse_number(text, rule.parse)) {
+    std::optional<double> n = parse_number(text, rule.parse);
+    if (n && rule.boundsOnShown && std::isfinite(*n) && std::abs(*n) < 1e15)
+        n = static_cast<double>(rule.halfEven ? scale_to_int(*n, rule.decimals)
+                                              : scale_to_int_away(*n, rule.decimals)) /
+            std::pow(10.0, rule.decimals);
+    if (n) {
         out.value = *n;
         if (rule.order == NumberRule::BoundOrder::UpperThenLower) {
             if (out.value > rule.high) {

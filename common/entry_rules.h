@@ -32,6 +32,10 @@ struct NumberRule {
     // How the shown value is rounded to `decimals`: halves away from zero (a
     // number pattern) or to even (the instrument's scaled integer).
     bool halfEven = false;
+    // The bounds are tested on the number as the field will show it, rounded
+    // as above, not on the typed one: a whole-number field takes 1000.5 as
+    // 1000 and accepts it under a bound of 1000.
+    bool boundsOnShown = false;
     NumberParse parse = NumberParse::Point;
     // The order of the two bound tests. It matters only where the bounds
     // cross (`low` above `high`):
