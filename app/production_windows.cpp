@@ -40,6 +40,8 @@
 #include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
 #include "instruments/loadcell/frm_5653waegezelle.h"
+#include "instruments/ph/frm_6172.h"
+#include "instruments/ph/frm_6172auslesen.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6281Initialisieren>(registry, "Frm_6281Initialisieren");
     add<Frm_6281Linear>(registry, "Frm_6281Linear");
     add<Frm_Tolmo>(registry, "Frm_Tolmo");
+
+    // pH controller
+    add<Frm_6172>(registry, "Frm_6172");
+    add<Frm_6172Auslesen>(registry, "Frm_6172Auslesen");
 
     // Curve table and report files
     add<Frm_OpenTabelle>(registry, "Frm_OpenTabelle");

@@ -1,0 +1,490 @@
+#include "instruments/ph/frm_6172.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/entry_rules.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "common/wait_cursor.h"
+#include "common/window_registry.h"
+#include "instruments/ph/controller_fields.h"
+#include "instruments/ph/controller_options.h"
+#include "link/port_mode.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace v6172;
+
+namespace {
+
+const QString kUnlock = QStringLiteral("T8");
+
+// The boxes of each block, top to bottom.
+const QList<const char*> kMeasuring = {"Txt_mV_min",  "Txt_mV_max",       "Txt_pH_min",
+                                       "Txt_pH_max",  "Txt_out_min",      "Txt_out_max",
+                                       "Txt_tempman", "Txt_digitalfilter"};
+const QList<const char*> kRelays12 = {
+    "Txt_rel1phsollwert",  "Txt_rel1mvsollwert",   "Txt_rel1einschaltver", "Txt_rel1ausschaltver",
+    "Txt_rel2phsollwert",  "Txt_rel2mvsollwert",   "Txt_rel2einschaltver", "Txt_rel2ausschaltver",
+    "Txt_rel12_hysterese", "Txt_rel1_ph_sollwert", "Txt_rel1_mv_sollwert", "Txt_rel1_ph_xpband",
+    "Txt_rel1_mv_xpband",  "Txt_rel1_xtan",        "Txt_rel1_xtaus",       "Txt_rel1_xtan_mV",
+    "Txt_rel1_xtaus_mV",   "Txt_rel1_minvent",     "Txt_rel2_ph_sollwert", "Txt_rel2_mv_sollwert",
+    "Txt_rel2_ph_xpband",  "Txt_rel2_mv_xpband",   "Txt_rel2_xtan",        "Txt_rel2_xtaus",
+    "Txt_rel2_xtan_mV",    "Txt_rel2_xtaus_mV",    "Txt_rel2_minvent"};
+const QList<const char*> kRelays34 = {
+    "Txt_rel3phsollwert",   "Txt_rel3mvsollwert",   "Txt_rel3einschaltver",
+    "Txt_rel3ausschaltver", "Txt_rel4phsollwert",   "Txt_rel4mvsollwert",
+    "Txt_rel4einschaltver", "Txt_rel4ausschaltver", "Txt_rel34_hysterese"};
+const QList<const char*> kAlarms = {
+    "Txt_alarm1_mV", "Txt_alarm1_pH",         "Txt_alarm1verzögerung", "Txt_alarm2_mV",
+    "Txt_alarm2_pH", "Txt_alarm2verzögerung", "Txt_alarm12_hysterese", "Txt_alarmzeit"};
+
+} // namespace
+
+Frm_6172::Frm_6172(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    build();
+    ui->place(600);
+    open_load();
+}
+
+void Frm_6172::build() {
+    ui->name_window(QStringLiteral("Frm_6172"), {"V6172"});
+    msg_value_adjusted =
+        lang(QStringLiteral("Werte ausserhalb des möglichen Bereiches oder ungültig, wird "
+                            "angepasst!"),
+             QStringLiteral("Values out of the range or invalid, will be adjusted!"));
+    msg_transfer_prompt =
+        lang(QStringLiteral("Daten werden übertragen, Gerät bitte anschliessen und einschalten!"),
+             QStringLiteral("Data will be transferred, please connect the instrument and turn it "
+                            "on!"));
+    msg_programmed = lang(QStringLiteral("Daten wurden programmiert!"),
+                          QStringLiteral("Data have been programmed!"));
+    msg_loaded = lang(QStringLiteral("Daten wurden geladen!"), QStringLiteral("Data were loaded!"));
+
+    // Identification line, version and serial number
+    auto* head = new QHBoxLayout;
+    head->addWidget(ui->label(QStringLiteral("Lbl_version"), {"Gerät:"}));
+    auto* limitName = ui->label(QStringLiteral("Lbl_ver_gw"), {"V6172"});
+    auto* controllerName = ui->label(QStringLiteral("Lbl_ver_regler"), {"V6172R"});
+    m_switched << qMakePair(Layout::Limit, static_cast<QWidget*>(limitName))
+               << qMakePair(Layout::Controller, static_cast<QWidget*>(controllerName));
+    head->addWidget(limitName);
+    head->addWidget(controllerName);
+    Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
+    Txt_Schirm->setReadOnly(true);
+    Txt_Schirm->setFocusPolicy(Qt::NoFocus);
+    head->addWidget(Txt_Schirm, 1);
+    head->addWidget(ui->label(QStringLiteral("Lbl_Serienummer"), {"S/N:"}));
+    Lbl_Serienummer_ausgelesen = ui->label(QStringLiteral("Lbl_Serienummer_ausgelesen"));
+    Lbl_Serienummer_ausgelesen->setMinimumWidth(60);
+    head->addWidget(Lbl_Serienummer_ausgelesen);
+
+    // The blocks of boxes
+    auto* measuring = new QVBoxLayout;
+    measuring->addWidget(
+        ui->label(QStringLiteral("Lbl_messeinstellungen"), {"Messeinstellungen:"}));
+    measuring->addWidget(build_fields(kMeasuring));
+    measuring->addStretch();
+
+    auto* relays12 = new QVBoxLayout;
+    auto* limitTitle =
+        ui->label(QStringLiteral("Lbl_rel1rel2settings"), {"Relais 1+2 Einstellungen:"});
+    auto* controllerTitle =
+        ui->label(QStringLiteral("Lbl_regler_einstellungen"), {"Regler Einstellungen:"});
+    m_switched << qMakePair(Layout::Limit, static_cast<QWidget*>(limitTitle))
+               << qMakePair(Layout::Controller, static_cast<QWidget*>(controllerTitle));
+    relays12->addWidget(limitTitle);
+    relays12->addWidget(controllerTitle);
+    relays12->addWidget(build_fields(kRelays12));
+    relays12->addStretch();
+
+    auto* others = new QVBoxLayout;
+    others->addWidget(
+        ui->label(QStringLiteral("Lbl_rel3rel4settings"), {"Relais 3+4 Einstellungen:"}));
+    others->addWidget(build_fields(kRelays34));
+    others->addWidget(
+        ui->label(QStringLiteral("Lbl_alarm_einstellungen"), {"Alarm 1+2 Einstellungen:"}));
+    others->addWidget(build_fields(kAlarms));
+    others->addStretch();
+
+    auto* blocks = new QHBoxLayout;
+    blocks->addLayout(measuring);
+    blocks->addSpacing(12);
+    blocks->addLayout(relays12);
+    blocks->addSpacing(12);
+    blocks->addLayout(others);
+
+    // Buttons
+    auto* read = ui->button(QStringLiteral("Cmd_Auslesen"), {"Daten &auslesen"});
+    Cmd_programmieren = ui->button(QStringLiteral("Cmd_programmieren"), {"Daten &programmieren"});
+    auto* load = ui->button(QStringLiteral("Cmd_daten_laden"), {"Daten &laden"});
+    Cmd_daten_speichern = ui->button(QStringLiteral("Cmd_daten_speichern"), {"Daten &speichern"});
+    auto* quit = ui->button(QStringLiteral("Cmd_beenden"), {"&Beenden"});
+    connect(read, &QPushButton::clicked, this, &Frm_6172::read_clicked);
+    connect(Cmd_programmieren, &QPushButton::clicked, this, &Frm_6172::program);
+    connect(load, &QPushButton::clicked, this, &Frm_6172::load_file);
+    connect(Cmd_daten_speichern, &QPushButton::clicked, this, &Frm_6172::save_file);
+    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {read, Cmd_programmieren, load, Cmd_daten_speichern, quit})
+        buttons->addWidget(b);
+
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(head);
+    layout->addLayout(blocks);
+    layout->addWidget(build_options());
+    layout->addLayout(buttons);
+
+    set_read_complete(false);
+    apply_layout();
+    apply_time_groups();
+}
+
+QWidget* Frm_6172::build_fields(const QList<const char*>& controls) {
+    auto* block = new QWidget(this);
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    for (const char* control : controls) {
+        const Field* f = field(QString::fromUtf8(control));
+        if (!f)
+            continue;
+        const QString name = QString::fromUtf8(f->control);
+        QLabel* label = ui->label(QString::fromUtf8(f->label), {f->caption});
+        QLineEdit* box = ui->field(name);
+        box->setMaximumWidth(90);
+        watch_number(box, entry_rule(*f, msg_value_adjusted, shared().texts.g_adjust_title));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+        m_fields.insert(name, box);
+        m_labels.insert(name, label);
+    }
+    return block;
+}
+
+QWidget* Frm_6172::build_options() {
+    auto* panel = new QWidget(this);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    constexpr int kColumns = 6;
+    int index = 0;
+    const auto place = [&](QGroupBox* frame) {
+        grid->addWidget(frame, index / kColumns, index % kColumns);
+        ++index;
+    };
+
+    // Sensor type: three codes, any other code leaves the options alone.
+    QGroupBox* sensor = ui->frame(QStringLiteral("Fra_sensortyp"), {"Sensortyp"});
+    auto* sensorLayout = new QVBoxLayout(sensor);
+    const char* sensorNames[][2] = {
+        {"Opt_analog", "Analog"}, {"Opt_1wire", "1-Wire"}, {"Opt_2draht", "2-Draht"}};
+    for (int code = 0; code < 3; ++code) {
+        QRadioButton* o =
+            ui->option(QString::fromUtf8(sensorNames[code][0]), {sensorNames[code][1]});
+        sensorLayout->addWidget(o);
+        ui->on_click(o, [this, code] { sensor_type = code; });
+        m_sensorOptions << o;
+    }
+    place(sensor);
+
+    for (const OptionPair& p : option_pairs()) {
+        QGroupBox* frame = ui->frame(QString::fromUtf8(p.frame), {p.title});
+        auto* box = new QVBoxLayout(frame);
+        QRadioButton* set = ui->option(QString::fromUtf8(p.setName), {p.setCaption});
+        QRadioButton* clear = ui->option(QString::fromUtf8(p.clearName), {p.clearCaption});
+        box->addWidget(set);
+        box->addWidget(clear);
+        const int word = p.word;
+        const int bit = p.bit;
+        // A click edits the bit only; the instrument gets it when programmed.
+        const auto put = [this, word, bit](bool on) {
+            if (word == 1)
+                iflag_bits.set(static_cast<size_t>(bit), on);
+            else
+                igw_bits.set(static_cast<size_t>(bit), on);
+        };
+        ui->on_click(set, [put] { put(true); });
+        ui->on_click(clear, [put] { put(false); });
+        if (p.layout != Layout::Both)
+            m_switched << qMakePair(p.layout, static_cast<QWidget*>(frame));
+        place(frame);
+    }
+    return panel;
+}
+
+void Frm_6172::open_load() {
+    LinkState& l = shared().link;
+    // The controller talks at 9600 baud four-wire; the read-all below already
+    // needs that line, whatever window used the port before.
+    if (!l.g_no_port) {
+        bool reopened = false;
+        {
+            WaitCursor hourglass;
+            reopened = reopen_port(kSettings9600);
+        }
+        if (!reopened) {
+            prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
+                              QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+            return;
+        }
+    }
+    l.g_two_wire_mode = false;
+    Geraet_auslesen();
+}
+
+void Frm_6172::set_read_complete(bool complete) {
+    m_readComplete = complete;
+    Cmd_programmieren->setEnabled(complete);
+    Cmd_daten_speichern->setEnabled(complete);
+}
+
+bool Frm_6172::Geraet_auslesen() {
+    set_read_complete(false);
+    m_identity.reset();
+    ProgramRun run;
+    for (const int number : read_all_order()) {
+        const Param p = *param(number);
+        if (!(p.wide ? run.read_long(number, p.demo) : run.read(number, p.demo)))
+            break;
+        show_param(number, shared().link.g_reply_value);
+    }
+    if (!run.finish())
+        return false;
+    set_read_complete(true);
+    return true;
+}
+
+void Frm_6172::show_param(int number, qint32 value) {
+    switch (number) {
+    case kIdentityParam: {
+        m_identity = value;
+        const bool match = value == kIdentity;
+        Txt_Schirm->setText(match ? QStringLiteral("Gerät identifiziert!!!")
+                                  : QStringLiteral(" Falsches Gerät!!!"));
+        QPalette palette = Txt_Schirm->palette();
+        palette.setColor(QPalette::Text, match ? QColor(0, 192, 0) : QColor(255, 0, 0));
+        Txt_Schirm->setPalette(palette);
+        return;
+    }
+    case kVariantParam:
+        variant_code = value;
+        apply_layout();
+        return;
+    case kSerialParam:
+        // The serial number is an unsigned word.
+        Lbl_Serienummer_ausgelesen->setText(QString::number(static_cast<quint16>(value)));
+        return;
+    case kFlags1Param:
+        iflag_bits = read_iflags(value);
+        apply_time_groups();
+        show_options();
+        return;
+    case kFlags2Param:
+        igw_bits = read_igwbereich(value);
+        show_options();
+        return;
+    case kSensorParam:
+        sensor_type = value;
+        if (value >= 0 && value < m_sensorOptions.size())
+            m_sensorOptions[value]->setChecked(true);
+        return;
+    default:
+        break;
+    }
+    const Range range = unpack_range(value);
+    for (const Field& f : fields()) {
+        if (f.param != number)
+            continue;
+        const qint32 v = f.half == Half::Min ? range.min : f.half == Half::Max ? range.max : value;
+        m_fields.value(QString::fromUtf8(f.control))->setText(shown_text(f, v));
+    }
+}
+
+void Frm_6172::show_options() {
+    for (const OptionPair& p : option_pairs()) {
+        const bool on = p.word == 1 ? iflag_bits.test(static_cast<size_t>(p.bit))
+                                    : igw_bits.test(static_cast<size_t>(p.bit));
+        findChild<QRadioButton*>(QString::fromUtf8(on ? p.setName : p.clearName))->setChecked(true);
+    }
+}
+
+void Frm_6172::apply_layout() {
+    const bool mv = iflag_bits.test(0);
+    for (const Field& f : fields()) {
+        const Layout layout = param(f.param)->layout;
+        if (layout == Layout::ControllerPh || layout == Layout::ControllerMv)
+            continue; // settled with the measuring mode
+        const QString name = QString::fromUtf8(f.control);
+        const bool shown = shown_in(layout, variant_code, mv);
+        m_fields.value(name)->setVisible(shown);
+        m_labels.value(name)->setVisible(shown);
+    }
+    for (const auto& [layout, control] : m_switched)
+        control->setVisible(shown_in(layout, variant_code, mv));
+}
+
+void Frm_6172::apply_time_groups() {
+    const bool mv = iflag_bits.test(0);
+    for (const Field& f : fields()) {
+        const Layout layout = param(f.param)->layout;
+        if (layout != Layout::ControllerPh && layout != Layout::ControllerMv)
+            continue;
+        const QString name = QString::fromUtf8(f.control);
+        const bool shown = shown_in(layout, variant_code, mv);
+        m_fields.value(name)->setVisible(shown);
+        m_labels.value(name)->setVisible(shown);
+    }
+}
+
+std::optional<Values> Frm_6172::window_values() const {
+    Values values;
+    std::map<int, Range> ranges;
+    for (const Field& f : fields()) {
+        const std::optional<qint32> v =
+            text_value(m_fields.value(QString::fromUtf8(f.control))->text(), f.decimals);
+        if (!v)
+            return std::nullopt;
+        if (f.half == Half::Min)
+            ranges[f.param].min = *v;
+        else if (f.half == Half::Max)
+            ranges[f.param].max = *v;
+        else
+            values[f.param] = *v;
+    }
+    for (const auto& [number, range] : ranges)
+        values[number] = pack_range(range.min, range.max);
+    values[kFlags1Param] = write_iflags(iflag_bits);
+    values[kFlags2Param] = write_igwbereich(igw_bits);
+    values[kSensorParam] = sensor_type;
+    return values;
+}
+
+bool Frm_6172::confirm_identity() const {
+    const LinkState& l = shared().link;
+    if (l.g_demo_mode || l.g_no_port || m_identity == kIdentity)
+        return true;
+    return prompts().message(lang(QStringLiteral("Das Gerät wurde nicht als V6172 identifiziert. "
+                                                 "Trotzdem programmieren?"),
+                                  QStringLiteral("The instrument was not identified as a V6172. "
+                                                 "Program anyway?")),
+                             QStringLiteral("V6172"), PromptIcon::Question,
+                             PromptButtons::YesNoDefaultNo) == PromptAnswer::Yes;
+}
+
+namespace {
+
+void write_param(ProgramRun& run, int number, qint32 value) {
+    if (param(number)->wide)
+        run.write_long(number, value);
+    else
+        run.write(number, value);
+}
+
+} // namespace
+
+void Frm_6172::read_clicked() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    Geraet_auslesen();
+}
+
+void Frm_6172::program() {
+    const auto busy = m_busy.enter();
+    if (!busy || !m_readComplete)
+        return;
+    const std::optional<Values> values = window_values();
+    if (!values || !confirm_identity())
+        return;
+    bool programmed = false;
+    {
+        ProgramRun run;
+        run.command(kUnlock, Config::write_unlock_word_6172());
+        for (const int number : program_order())
+            write_param(run, number, values->at(number));
+        run.lock();
+        programmed = run.finish();
+    }
+    // The window shows what the controller holds now, after a failure too.
+    const bool readBack = Geraet_auslesen();
+    if (programmed && readBack)
+        prompts().message(msg_programmed, {}, PromptIcon::None);
+}
+
+void Frm_6172::load_file() {
+    const auto busy = m_busy.enter();
+    if (!busy || !confirm_identity())
+        return;
+    {
+        ProgramRun unlock;
+        unlock.command(kUnlock, Config::write_unlock_word_6172());
+        if (!unlock.finish())
+            return;
+    }
+    FileExchangeState& exchange = shared().exchange;
+    InstrumentState& instrument = shared().instrument;
+    if (!window_registry().show_modal_or_explain(QStringLiteral("Frm_OpenTabelle"), this))
+        return;
+    if (exchange.g_open_cancelled) {
+        exchange.g_open_cancelled = false;
+        instrument.g_poll_enabled = true;
+        return;
+    }
+    const std::span<const qint32> elements = shared().tables.g_table_params;
+    // A file without the controller's parameters, or with one the controller
+    // would not take, goes nowhere: not one word is written.
+    if (const std::optional<QString> refusal =
+            record_refusal(elements, exchange.g_table_params_read)) {
+        prompts().message(
+            *refusal,
+            lang(QStringLiteral("Daten nicht geladen"), QStringLiteral("Data not loaded")),
+            PromptIcon::Critical);
+        instrument.g_poll_enabled = true;
+        return;
+    }
+    prompts().message(msg_transfer_prompt, {}, PromptIcon::None);
+    const Values values = record_to_values(elements);
+    bool written = false;
+    {
+        ProgramRun run;
+        for (const int number : file_load_order())
+            write_param(run, number, values.at(number));
+        written = run.finish();
+    }
+    const bool readBack = Geraet_auslesen();
+    bool loaded = false;
+    if (written && readBack) {
+        ProgramRun lock(false);
+        lock.lock();
+        loaded = lock.finish();
+    }
+    instrument.g_poll_enabled = true;
+    if (loaded)
+        prompts().message(msg_loaded, {}, PromptIcon::None);
+}
+
+void Frm_6172::save_file() {
+    const auto busy = m_busy.enter();
+    if (!busy || !m_readComplete)
+        return;
+    std::optional<Values> values;
+    {
+        WaitCursor hourglass;
+        values = window_values();
+    }
+    if (!values)
+        return;
+    values_to_record(*values, shared().tables.g_table_params);
+    window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), this);
+}
