@@ -7,6 +7,9 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <QWidget>
 
 Frm_6203::Frm_6203(QWidget* owner)
     : FamilyMainWindow(
@@ -52,6 +55,15 @@ Frm_6203::Frm_6203(QWidget* owner)
                      QStringLiteral("Frm_Verstärkung"));
     ui->window_entry(adjust, QStringLiteral("Mnu_Null"), {"&Null/Zero", "&Zero"},
                      QStringLiteral("Frm_Nullabgleich"));
+
+    // A white client area with the status line across its top.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    auto* area = new QWidget(this);
+    area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ui->layout()->addWidget(area, 1);
 
     start();
     // A read that failed is no device code: the instrument counts as a wrong one.
