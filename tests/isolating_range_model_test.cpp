@@ -1,5 +1,5 @@
 #include "instruments/isolating/range_model.h"
-#include "instruments/isolating/special_range.h"
+#include "instruments/isolating/linear_conversion.h"
 
 #include "common/linear_tables.h"
 #include "common/numbers.h"

@@ -2,7 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "instruments/isolating/range_run.h"
-#include "instruments/isolating/special_range.h"
+#include "instruments/isolating/linear_conversion.h"
 
 #include <QDialog>
 #include <array>

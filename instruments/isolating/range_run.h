@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/isolating/special_range.h"
+#include "instruments/isolating/linear_conversion.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "instruments/isolating/special_range.h"
+#include "instruments/isolating/linear_conversion.h"
 
 #include "common/numbers.h"
 
