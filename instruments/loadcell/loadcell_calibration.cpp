@@ -218,60 +218,40 @@ void LoadCellCalibration::connect_steps() {
     connect(But_EESchreiben, &QPushButton::clicked, this, &LoadCellCalibration::write_single);
 }
 
+// A whole-number field of the tools: its bounds as the message names them.
+static ModuleEntry whole_number_entry(int low, int high, int substitute) {
+    return {.low = double(low),
+            .high = double(high),
+            .substitute = double(substitute),
+            .lowText = QString::number(low),
+            .highText = QString::number(high),
+            .pattern = QStringLiteral("####0")};
+}
+
 ModuleEntry LoadCellCalibration::raw_entry() const {
     const Profile p = profile();
-    ModuleEntry e;
-    e.low = 0;
-    e.high = p.rawHigh;
-    e.substitute = p.rawDefault;
-    e.lowText = QStringLiteral("0");
-    e.highText = QString::number(p.rawHigh);
-    e.pattern = QStringLiteral("####0");
-    return e;
+    return whole_number_entry(0, p.rawHigh, p.rawDefault);
 }
 
 ModuleEntry LoadCellCalibration::weight_entry() {
-    ModuleEntry e;
-    e.low = 0;
-    e.high = 100000;
-    e.substitute = 1000;
-    e.lowText = QStringLiteral("0.00");
-    e.highText = QStringLiteral("100000.00");
-    e.pattern = QStringLiteral("#####0.#0");
-    return e;
+    return {.low = 0,
+            .high = 100000,
+            .substitute = 1000,
+            .lowText = QStringLiteral("0.00"),
+            .highText = QStringLiteral("100000.00"),
+            .pattern = QStringLiteral("#####0.#0")};
 }
 
 ModuleEntry LoadCellCalibration::count_entry() {
-    ModuleEntry e;
-    e.low = kIntegrationLow;
-    e.high = kIntegrationHigh;
-    e.substitute = 4;
-    e.lowText = QStringLiteral("1");
-    e.highText = QStringLiteral("32767");
-    e.pattern = QStringLiteral("####0");
-    return e;
+    return whole_number_entry(kIntegrationLow, kIntegrationHigh, 4);
 }
 
 ModuleEntry LoadCellCalibration::address_entry() {
-    ModuleEntry e;
-    e.low = 0;
-    e.high = 127;
-    e.substitute = 0;
-    e.lowText = QStringLiteral("0");
-    e.highText = QStringLiteral("127");
-    e.pattern = QStringLiteral("####0");
-    return e;
+    return whole_number_entry(0, 127, 0);
 }
 
 ModuleEntry LoadCellCalibration::data_entry() {
-    ModuleEntry e;
-    e.low = -32768;
-    e.high = 32767;
-    e.substitute = 0;
-    e.lowText = QStringLiteral("-32768");
-    e.highText = QStringLiteral("32767");
-    e.pattern = QStringLiteral("####0");
-    return e;
+    return whole_number_entry(-32768, 32767, 0);
 }
 
 void LoadCellCalibration::watch_fields() {
