@@ -1,6 +1,8 @@
 #include "link/port_mode.h"
 
+#include "common/prompts.h"
 #include "common/shared.h"
+#include "common/wait_cursor.h"
 #include "link/halvik_session.h"
 #include "link/serial_port.h"
 
@@ -29,4 +31,16 @@ bool ensure_port_9600_four_wire() {
         port.portNumber() == shared().options.g_comm_port)
         return true;
     return reopen_port(kSettings9600);
+}
+
+bool reopen_port_or_tell(const QString& settings) {
+    bool reopened = false;
+    {
+        WaitCursor hourglass;
+        reopened = reopen_port(settings);
+    }
+    if (!reopened)
+        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
+                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    return reopened;
 }

@@ -15,6 +15,10 @@ inline const QString kSettings19200 = QStringLiteral("19200,N,8,1");
 // the program works without a port.
 bool reopen_port(const QString& settings);
 
+// reopen_port under the hourglass; a port that will not open is told in the
+// box "Serialport nicht mehr verfügbar!" / "Kommunikationsfehler".
+bool reopen_port_or_tell(const QString& settings);
+
 // The plain instrument items talk to a 9600-baud four-wire instrument, whatever
 // window used the line before: two-wire mode is cleared, a bus left active lets
 // go of the line, and the port is reopened at "9600,N,8,1" when it is closed or

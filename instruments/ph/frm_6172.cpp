@@ -227,18 +227,8 @@ void Frm_6172::open_load() {
     LinkState& l = shared().link;
     // The controller talks at 9600 baud four-wire; the read-all below already
     // needs that line, whatever window used the port before.
-    if (!l.g_no_port) {
-        bool reopened = false;
-        {
-            WaitCursor hourglass;
-            reopened = reopen_port(kSettings9600);
-        }
-        if (!reopened) {
-            prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                              QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
-            return;
-        }
-    }
+    if (!l.g_no_port && !reopen_port_or_tell(kSettings9600))
+        return;
     l.g_two_wire_mode = false;
     Geraet_auslesen();
 }

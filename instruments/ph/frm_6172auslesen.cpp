@@ -2,7 +2,6 @@
 
 #include "common/controls.h"
 #include "common/entry_checks.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/ph/controller_params.h"
@@ -46,18 +45,8 @@ void Frm_6172Auslesen::build() {
 
 void Frm_6172Auslesen::prepare_port() {
     LinkState& l = shared().link;
-    if (!l.g_no_port) {
-        bool reopened = false;
-        {
-            WaitCursor hourglass;
-            reopened = reopen_port(kSettings9600);
-        }
-        if (!reopened) {
-            prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                              QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
-            return;
-        }
-    }
+    if (!l.g_no_port && !reopen_port_or_tell(kSettings9600))
+        return;
     l.g_two_wire_mode = false;
 }
 
