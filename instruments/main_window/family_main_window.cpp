@@ -86,7 +86,9 @@ void FamilyMainWindow::identify() {
     }
     // Whatever an earlier window found, this instrument is identified only
     // when it answers with its family's code.
-    if (value)
+    if (value && m_spec.tellsDemo && shared().link.g_demo_mode)
+        m_status = Status::Demo;
+    else if (value)
         m_status = m_spec.accepted.contains(*value) ? Status::Identified : Status::WrongInstrument;
     else if (m_spec.failedReadIsWrong)
         m_status = Status::WrongInstrument;
@@ -96,9 +98,13 @@ void FamilyMainWindow::identify() {
 }
 
 void FamilyMainWindow::show_status() {
-    const int i = static_cast<int>(m_status);
-    Txt_Schirm->setText(
-        caption(m_spec.statusTexts.isEmpty() ? kStatus[i] : m_spec.statusTexts.value(i)));
+    const auto i = static_cast<qsizetype>(m_status);
+    // The shared texts have no demo status: only a family that tells demo
+    // mode (with texts of its own) reaches it.
+    const TextPair text = !m_spec.statusTexts.isEmpty()       ? m_spec.statusTexts.value(i)
+                          : i < qsizetype(std::size(kStatus)) ? kStatus[i]
+                                                              : TextPair{};
+    Txt_Schirm->setText(caption(text));
 }
 
 QAction* FamilyMainWindow::file_item(const QString& name, const TextPair& text) {

@@ -43,6 +43,10 @@ struct FamilyMainSpec {
     // the status before it: a family that keeps the value read must not keep
     // one that another word left.
     bool failedReadIsWrong = false;
+    // An answer that came from demo mode is told as such (Status::Demo, the
+    // fifth status text) rather than judged as an identity: the demo value is
+    // no instrument's code, and an instrument answering it is a wrong one.
+    bool tellsDemo = false;
 };
 
 // The main window of an instrument family: it identifies the connected
@@ -53,7 +57,7 @@ struct FamilyMainSpec {
 class FamilyMainWindow : public QDialog {
     Q_OBJECT
 public:
-    enum class Status { NoConnection, Communicating, Identified, WrongInstrument };
+    enum class Status { NoConnection, Communicating, Identified, WrongInstrument, Demo };
 
     Status status() const { return m_status; }
 
