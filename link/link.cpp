@@ -177,10 +177,14 @@ QByteArray Link::take_input(Run& run) {
     return bytes;
 }
 
-int Link::quiet_ms(const Run& run, int phaseMs) const {
-    const std::optional<LineSettings> line =
-        run.port ? parse_line_settings(run.port->settings()) : std::nullopt;
-    const qint64 quietNs = m_timing.quiet_characters * character_ns(line.value_or(LineSettings{}));
+int Link::quiet_ms(const Run& run, int phaseMs) {
+    // Every attempt asks; the line's settings rarely change.
+    const QString settings = run.port ? run.port->settings() : QString();
+    if (settings != m_charSettings || m_charNs == 0) {
+        m_charSettings = settings;
+        m_charNs = character_ns(parse_line_settings(settings).value_or(LineSettings{}));
+    }
+    const qint64 quietNs = m_timing.quiet_characters * m_charNs;
     const int quietMs =
         std::max(m_timing.quiet_min_ms, static_cast<int>((quietNs + kNsPerMs - 1) / kNsPerMs));
     // Within a phase: a garbled reply ends by the silence after it, not by the

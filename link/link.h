@@ -87,7 +87,7 @@ private:
     QByteArray take_input(Run& run);
     // Silence that ends a garbled reply or the wait before a repeated frame,
     // at most half the phase time `phaseMs`.
-    int quiet_ms(const Run& run, int phaseMs) const;
+    int quiet_ms(const Run& run, int phaseMs);
     // Nothing waiting and nothing received for `quietMs`.
     bool line_quiet(const Run& run, int quietMs) const;
     // Reads and drops input until the line has been quiet, at most `boundMs`.
@@ -105,6 +105,8 @@ private:
     // taken cleanly; the next frame waits for a quiet line first.
     bool m_settled = true;
     QElapsedTimer m_lastInput; // since characters last came
+    QString m_charSettings;    // the line settings m_charNs was worked out for
+    qint64 m_charNs = 0;       // one character's time on that line
 };
 
 Link& link();
