@@ -1,4 +1,5 @@
 #include "app/frm_haupt.h"
+#include "app/startup_probe.h"
 #include "common/qt_prompts.h"
 #include "common/qt_translations.h"
 #include "common/settings.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
     Frm_Haupt window;
     window.start_up(); // its boxes come before the window
+    watch_startup(&window);
     window.show();
     const int result = app.exec();
     set_serial_port(nullptr);

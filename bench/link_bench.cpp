@@ -3,22 +3,17 @@
 // of paced transfers against their time on the wire, and the CPU a waiting
 // transaction uses. Prints one "name: value" line per figure.
 
-#include "common/settings.h"
+#include "bench_support.h"
 #include "common/shared.h"
 #include "link/link.h"
-#include "link/qt_serial_port.h"
-#include "support/pty_pair.h"
 #include "support/pty_peer.h"
 #include "support/scripted_prompts.h"
 #include "support/sim_instrument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -26,56 +21,22 @@ namespace {
 constexpr int kBaud = 9600;
 constexpr int kFrameBytes = 11; // every command frame and every acknowledgement
 
-double cpu_seconds() {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "link_bench: %s\n", what);
-    std::exit(1);
-}
-
-// One pty line with the production port open on it as COM1.
-struct Line {
-    PtyPair pty;
-    QtSerialPort port;
-
-    Line() {
-        if (!pty.isValid())
-            fail("no pty");
-        settings().save(QStringLiteral("Ports"), QStringLiteral("COM1"), pty.slavePath());
-        port.setPortNumber(1);
-        if (!port.open())
-            fail("port did not open");
-        set_serial_port(&port);
-    }
-    ~Line() { set_serial_port(nullptr); }
-};
-
 // Writes `count` words; each write_word is two transactions (select, write).
 double write_words(int count) {
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
         if (!link().write_word(i % 128, i))
-            fail("a transaction failed");
+            bench_fail("a transaction failed");
     }
     return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // (a) The instrument answers at once: all the time is software. Several
 // rounds, the median reported, so that a burst of load elsewhere on the
 // machine does not stand for the program.
 void instant_overhead() {
-    Line line;
+    BenchLine line;
     auto* sim = new SimInstrument;
     PtyPeer peer(line.pty.masterFd(), sim, {.ownThread = true});
     write_words(50); // warm up
@@ -88,7 +49,7 @@ void instant_overhead() {
     const qsizetype attempts = sim->frames().size() - frames0;
     peer.stop();
     delete sim;
-    std::printf("instant_overhead_ms_per_transaction: %.3f\n", median(perTransaction));
+    std::printf("instant_overhead_ms_per_transaction: %.3f\n", spread_of(perTransaction).median);
     std::printf("instant_overhead_ms_per_transaction_best: %.3f\n",
                 *std::min_element(perTransaction.begin(), perTransaction.end()));
     std::printf("instant_repeated_attempts: %lld\n",
@@ -98,7 +59,7 @@ void instant_overhead() {
 // (b) Every byte takes its time on a 9600 baud line, both ways: 100 word
 // writes against their time on the wire, median of three rounds.
 void paced_ratio() {
-    Line line;
+    BenchLine line;
     auto* sim = new SimInstrument;
     PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
     constexpr int kRounds = 3;
@@ -124,12 +85,12 @@ void paced_ratio() {
     std::printf("paced_repeated_attempts: %llu\n", static_cast<unsigned long long>(repeated));
     std::printf("paced_wall_ms: %.1f\n", wallMs);
     std::printf("paced_wire_ms: %.1f\n", wireMs);
-    std::printf("paced_wall_to_wire_ratio: %.4f\n", median(ratios));
+    print_spread("paced_wall_to_wire_ratio", spread_of(ratios));
 }
 
 // (c) Nobody answers: one transaction waits out all its attempts.
 void waiting_cpu(ScriptedPrompts& boxes) {
-    Line line;
+    BenchLine line;
     LinkTiming& t = link().timing();
     const LinkTiming saved = t;
     t.reply_ms = 100; // 10 attempts x 3 phases x 100 ms
@@ -142,7 +103,7 @@ void waiting_cpu(ScriptedPrompts& boxes) {
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     t = saved;
     if (ok || boxes.shown().size() != 1)
-        fail("the silent line did not end in the failure box");
+        bench_fail("the silent line did not end in the failure box");
     std::printf("waiting_wall_s: %.3f\n", wall);
     std::printf("waiting_cpu_s_per_s: %.4f\n", cpu / wall);
 }
@@ -151,18 +112,9 @@ void waiting_cpu(ScriptedPrompts& boxes) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Settings store(dir.filePath(QStringLiteral("bench.ini")));
-    set_settings(&store);
-    ScriptedPrompts boxes;
-    set_prompts(&boxes);
-    reset_shared();
-
+    BenchEnvironment env;
     instant_overhead();
     paced_ratio();
-    waiting_cpu(boxes);
-
-    set_prompts(nullptr);
-    set_settings(nullptr);
+    waiting_cpu(env.boxes);
     return 0;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/settings.h"
+#include "link/qt_serial_port.h"
+#include "support/pty_pair.h"
+#include "support/scripted_prompts.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// What every benchmark of the project needs: its own settings and scripted
+// boxes, the production serial port on a pty, the time a byte takes on the
+// wire, and the median and range of several rounds.
+
+double cpu_seconds(); // user + system time of this process
+
+[[noreturn]] void bench_fail(const char* what);
+
+// Milliseconds that `bytes` characters of `bitsPerCharacter` take at `baud`.
+double wire_ms(quint64 bytes, int baud, int bitsPerCharacter = 10);
+
+struct Spread {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+Spread spread_of(std::vector<double> values);
+// "name: median (min .. max)"
+void print_spread(const char* name, const Spread& s, const char* format = "%.4f");
+
+// Settings in a temporary folder, boxes answered by script, the shared state
+// reset: the program's globals as a benchmark starts them.
+class BenchEnvironment {
+public:
+    BenchEnvironment();
+    ~BenchEnvironment();
+    ScriptedPrompts boxes;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Settings> m_store;
+};
+
+// One pty line with the production port open on it as COM `number`.
+struct BenchLine {
+    explicit BenchLine(int number = 1);
+    ~BenchLine();
+    PtyPair pty;
+    QtSerialPort port;
+};

@@ -1,0 +1,157 @@
+// The runs a technician waits for at a window, from the button to the box
+// that ends them, against the time the bytes of the run take on the wire: the
+// V6172 read-all of every parameter at 9600 baud, and the V6281 range window
+// programming its range and 33-point table with read-back, to its status line
+// "Uebertragung abgeschlossen!". The simulated
+// instrument answers behind a pty at the line's own pace.
+
+#include "bench_support.h"
+#include "common/shared.h"
+#include "common/texts.h"
+#include "instruments/display/display_values.h"
+#include "instruments/display/frm_6281linear.h"
+#include "instruments/ph/controller_params.h"
+#include "instruments/ph/frm_6172.h"
+#include "link/poll_timer.h"
+#include "support/pty_peer.h"
+#include "support/sim_instrument.h"
+#include "support/test_codes.h"
+#include "support/widgets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kBaud = 9600;
+constexpr int kRounds = 5;
+
+struct Round {
+    double wallMs = 0;
+    double wireMs = 0;
+};
+
+// Times `run` against the bytes that crossed the line while it ran.
+Round measure(PtyPeer& peer, const std::function<void()>& run) {
+    const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    const double wall = double(clock.nsecsElapsed()) / 1e6;
+    const quint64 bytes = peer.bytesFromProgram() + peer.bytesToProgram() - before;
+    return {wall, wire_ms(bytes, kBaud)};
+}
+
+void report(const char* name, const std::vector<Round>& rounds) {
+    std::vector<double> wall, wire, ratio;
+    for (const Round& r : rounds) {
+        wall.push_back(r.wallMs);
+        wire.push_back(r.wireMs);
+        ratio.push_back(r.wallMs / r.wireMs);
+    }
+    const std::string n(name);
+    print_spread((n + "_wall_ms").c_str(), spread_of(wall), "%.1f");
+    print_spread((n + "_wire_ms").c_str(), spread_of(wire), "%.1f");
+    print_spread((n + "_wall_to_wire_ratio").c_str(), spread_of(ratio));
+}
+
+// A V6172 controller with a value in every parameter.
+SimInstrument* controller() {
+    using namespace v6172;
+    auto* sim = new SimInstrument;
+    sim->setWord(0, kIdentity);
+    sim->setWord(53, 11);
+    sim->setWord(1, 4711);
+    sim->setLongWord(74, pack_range(-500, 800));
+    sim->setLongWord(75, pack_range(200, 1200));
+    sim->setLongWord(76, pack_range(4000, 20000));
+    for (const int n : {19, 20, 81, 82, 36, 52, 21, 22, 23, 24, 25, 26, 33, 34, 69, 70, 71, 72})
+        sim->setWord(n, 300 + n);
+    return sim;
+}
+
+void read_all(BenchEnvironment&) {
+    BenchLine line;
+    SimInstrument* sim = controller();
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    Frm_6172 window(nullptr);
+    std::vector<Round> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        bool ok = false;
+        rounds.push_back(measure(peer, [&] { ok = window.Geraet_auslesen(); }));
+        if (!ok)
+            bench_fail("the V6172 read-all failed");
+    }
+    peer.stop();
+    delete sim;
+    std::printf("v6172_read_all_parameters: %zu\n", v6172::read_all_order().size());
+    report("v6172_read_all", rounds);
+}
+
+// A V6281 holding 0.2..1 V onto 200..1000 parts, as its window tests have it.
+SimInstrument* range_instrument() {
+    auto* sim = new SimInstrument;
+    sim->setWord(0, 0x6281);
+    sim->setWord(1, 0x0003);
+    sim->setWord(39, 1);
+    sim->setWord(21, 400);
+    sim->setWord(22, 2000);
+    sim->setLongWord(10, 500);
+    sim->setLongWord(11, 700);
+    sim->setLongWord(12, 5);
+    sim->setLongWord(13, 6);
+    sim->setWord(24, 0x210);
+    sim->setWord(27, 16);
+    sim->setWord(29, 8);
+    const UnitWords bar = unit_words(QStringLiteral("bar"));
+    sim->setLongWord(35, bar.first);
+    sim->setLongWord(36, bar.second);
+    sim->setLongWord(62, 2000);
+    sim->setLongWord(94, 10000);
+    sim->setLongWord(95, 200);
+    sim->setLongWord(127, 1000);
+    sim->setWord(23, 1000);
+    return sim;
+}
+
+void range_programming(BenchEnvironment& env) {
+    BenchLine line;
+    SimInstrument* sim = range_instrument();
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    Frm_6281Linear window(nullptr);
+    activate(&window);
+    if (auto* poll = window.findChild<PollTimer*>(QStringLiteral("Tmr_Messwert")))
+        poll->stop(); // the measured value is not part of the run
+    std::vector<Round> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        env.boxes.clear();
+        rounds.push_back(
+            measure(peer, [&] { click(&window, QStringLiteral("But_Programmieren")); }));
+        // The window tells a completed run in its status line.
+        const QString status =
+            find_child<QLineEdit>(&window, QStringLiteral("Txt_Bereichsanzeige"))->text();
+        if (status != QStringLiteral("Uebertragung abgeschlossen!") || !env.boxes.shown().isEmpty())
+            bench_fail("the V6281 range programming did not complete");
+    }
+    peer.stop();
+    delete sim;
+    report("v6281_range_programming", rounds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchEnvironment env;
+    TestCodes::store(settings());
+    assign_shared_texts(1);
+    read_all(env);
+    range_programming(env);
+    return 0;
+}
