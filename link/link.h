@@ -28,6 +28,9 @@ struct LinkTiming {
     // after that wait (Pause).
     int answer_wait_ms = 5000;
     int step_pause_ms = 200;
+    // The module windows' own pauses of a given length (wait_ms) run at this
+    // share of it, in percent.
+    int window_pause_percent = 100;
 };
 
 // The ASCII command/acknowledge transaction and the parameter-word operations.

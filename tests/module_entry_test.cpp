@@ -61,6 +61,21 @@ TEST(ModuleEntry, ReadingsAreBoundedAndShownInThePattern) {
     }
 }
 
+TEST(ModuleEntry, ARegionalReadingTakesTheDecimalCommaAsWellAsThePoint) {
+    ModuleEntry regional = current();
+    regional.parse = NumberParse::Regional;
+    QString shown;
+    ModuleCheck got = evaluate_module_entry(QStringLiteral("4,02"), regional, &shown);
+    EXPECT_TRUE(got.typedNumber);
+    EXPECT_DOUBLE_EQ(got.value, 4.02);
+    EXPECT_EQ(shown, QStringLiteral("4.0200"));
+    got = evaluate_module_entry(QStringLiteral("4.02"), regional, &shown);
+    EXPECT_DOUBLE_EQ(got.value, 4.02);
+
+    got = evaluate_module_entry(QStringLiteral("4,02"), current(), &shown);
+    EXPECT_FALSE(got.typedNumber) << "a point-only reading takes no comma";
+}
+
 TEST(ModuleEntry, FieldsKeepAValidTextAndSubstituteEverythingElse) {
     const struct {
         const char* typed;
@@ -172,6 +187,22 @@ TEST_F(ModuleWaits, AnswerWaitEndsOnTheFirstByteOrAfterItsTime) {
     clock.restart();
     Pause();
     EXPECT_GE(clock.elapsed(), 45);
+}
+
+TEST_F(ModuleWaits, AWindowPauseRunsAtTheScaledShareOfItsLength) {
+    link().timing().window_pause_percent = 10;
+    QElapsedTimer clock;
+    clock.start();
+    wait_ms(2000);
+    EXPECT_GE(clock.elapsed(), 195);
+    EXPECT_LT(clock.elapsed(), 1000) << "scaled, not the full two seconds";
+
+    // Input does not end it: the module's answer is read after the pause.
+    port.write(QByteArray(":T70000\r\n"));
+    clock.restart();
+    wait_ms(1000);
+    EXPECT_GE(clock.elapsed(), 95);
+    EXPECT_GT(port.bytesWaiting(), 0);
 }
 
 } // namespace

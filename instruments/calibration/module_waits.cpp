@@ -11,3 +11,8 @@ void Antwortabwarten() {
 void Pause() {
     link().delay(link().timing().step_pause_ms);
 }
+
+void wait_ms(int ms) {
+    const qint64 scaled = static_cast<qint64>(ms) * link().timing().window_pause_percent / 100;
+    link().delay(static_cast<int>(scaled));
+}

@@ -1,7 +1,8 @@
 #pragma once
 
-// The two waits of the module calibration windows, on the link's timer and
-// its timing (LinkTiming::answer_wait_ms, step_pause_ms), so tests scale them.
+// The waits of the module calibration windows, on the link's timer and its
+// timing (LinkTiming::answer_wait_ms, step_pause_ms, window_pause_percent), so
+// tests scale them.
 // Window events run meanwhile; user input waits until they end.
 
 // After a capture command: until the module's first byte waits in the input
@@ -11,3 +12,7 @@ void Antwortabwarten();
 
 // The pause after that wait.
 void Pause();
+
+// A window's own pause of `ms` milliseconds (its Tmr_Pause), for a module to
+// finish what it was told before the window reads the result.
+void wait_ms(int ms);

@@ -16,6 +16,8 @@ inline const QString kWrongEntryTitle = QStringLiteral("Falscheingabe");
 inline const QString kAdjustTitle = QStringLiteral("Wertanpassen");
 inline const QString kTooHigh = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
 inline const QString kTooLow = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
+// The title of a refused output correction (output_correction_refusal).
+inline const QString kOutputCodeTitle = QStringLiteral("Fehler Ausgangscode");
 } // namespace calibration_texts
 
 // The check of a reading or value that the service user types into a

@@ -1,6 +1,7 @@
 #include "instruments/loadcell/loadcell_model.h"
 
 #include "common/numbers.h"
+#include "instruments/calibration/output_row.h"
 
 #include <cmath>
 #include <limits>
@@ -96,7 +97,7 @@ std::optional<Refusal> correction_refusal(DacCorrection::Outcome outcome) {
                        QStringLiteral("Fehler Wert 20mA")};
     case DacCorrection::Outcome::OutOfRange:
         return Refusal{output_correction_refusal(OutputCorrection::Outcome::OutOfRange),
-                       QStringLiteral("Fehler Ausgangscode")};
+                       calibration_texts::kOutputCodeTitle};
     }
     return std::nullopt;
 }

@@ -18,6 +18,7 @@ void LinkTest::SetUp() {
     t.echo_ms = kEchoMs;
     t.answer_wait_ms = kAnswerWaitMs;
     t.step_pause_ms = kStepPauseMs;
+    t.window_pause_percent = kWindowPausePercent;
 }
 
 void LinkTest::TearDown() {

@@ -20,6 +20,9 @@ protected:
     // The module windows' waits (Antwortabwarten, Pause).
     static constexpr int kAnswerWaitMs = 30;
     static constexpr int kStepPauseMs = 5;
+    // The windows' own pauses (wait_ms) at this share of their length: 1000 ms
+    // become 10.
+    static constexpr int kWindowPausePercent = 1;
 
     void SetUp() override;
     void TearDown() override;
