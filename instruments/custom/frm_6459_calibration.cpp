@@ -1,0 +1,233 @@
+// The calibration steps of Frm_6459_Initialisieren: the output at 4 and
+// 20 mA, the input and temperature captures, the measurements and the PWM.
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/module_waits.h"
+#include "instruments/calibration/step_highlight.h"
+#include "instruments/custom/frm_6459_initialisieren.h"
+#include "instruments/custom/output_tolerance.h"
+#include "link/link.h"
+#include "link/program_run.h"
+#include "link/word_read.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace v6459;
+
+namespace {
+
+const QString kFailed = QStringLiteral("Fehler");
+
+QLineEdit* result_box(Controls* ui, const char* name) {
+    QLineEdit* b = ui->field(QString::fromUtf8(name));
+    b->setReadOnly(true);
+    return b;
+}
+
+void show_prompt(const output_tolerance::Refusal& r) {
+    prompts().message(r.text, r.title, PromptIcon::Critical);
+}
+
+} // namespace
+
+QLayout* Frm_6459_Initialisieren::build_calibration() {
+    auto* grid = new QGridLayout;
+    int row = 0;
+    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
+    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
+    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
+    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
+    grid->addWidget(But_20mA, row, 0);
+    grid->addWidget(Txt_20mA, row++, 1);
+    grid->addWidget(But_4mA, row, 0);
+    grid->addWidget(Txt_4mA, row++, 1);
+    grid->addWidget(But_Messen, row++, 0, 1, 2);
+    connect(But_20mA, &QPushButton::clicked, this, [this] { drive(true); });
+    connect(But_4mA, &QPushButton::clicked, this, [this] { drive(false); });
+    connect(But_Messen, &QPushButton::clicked, this, &Frm_6459_Initialisieren::measure_output);
+
+    QList<QWidget*> guided{But_20mA, But_4mA, But_Messen, Txt_20mA, Txt_4mA};
+    for (const CaptureStep& step : capture_steps()) {
+        QPushButton* b = ui->button(QString::fromUtf8(step.button), step.caption);
+        grid->addWidget(b, row, 0);
+        grid->addWidget(result_box(ui, step.box), row++, 1);
+        connect(b, &QPushButton::clicked, this, [this, &step] { capture(step); });
+        guided << b;
+    }
+    m_steps = new StepHighlight(guided);
+
+    QPushButton* pwm = ui->button(QStringLiteral("But_DAC"), "Set PWM");
+    Txt_PWM = ui->field(QStringLiteral("Txt_PWM"));
+    connect(pwm, &QPushButton::clicked, this, &Frm_6459_Initialisieren::set_pwm);
+    grid->addWidget(pwm, row, 0);
+    grid->addWidget(Txt_PWM, row++, 1);
+
+    QPushButton* warm = ui->button(QStringLiteral("But_Init"), "Init (Warmstart)");
+    QPushButton* tool = ui->button(QStringLiteral("But_EEPROM_Manu"), "EEPROM Manupulation");
+    connect(warm, &QPushButton::clicked, this, &Frm_6459_Initialisieren::warm_start);
+    connect(tool, &QPushButton::clicked, this, &Frm_6459_Initialisieren::eeprom_tool);
+
+    auto* frame = ui->frame(QStringLiteral("Fra_Kalibration"), "Kalibration");
+    frame->setLayout(grid);
+    auto* column = new QVBoxLayout;
+    column->addWidget(frame);
+    column->addStretch();
+    column->addWidget(warm);
+    column->addWidget(tool);
+    return column;
+}
+
+QLayout* Frm_6459_Initialisieren::build_measurements() {
+    auto* frame = ui->frame(QStringLiteral("Fra_Messen"), "Messungen");
+    auto* grid = new QGridLayout(frame);
+    int row = 0;
+    for (const Measurement& m : measurements()) {
+        QPushButton* b = ui->button(QString::fromUtf8(m.button), m.caption);
+        grid->addWidget(b, row, 0);
+        grid->addWidget(result_box(ui, m.box), row++, 1);
+        connect(b, &QPushButton::clicked, this, [this, &m] { measurement(m); });
+    }
+    QPushButton* clear = ui->button(QStringLiteral("But_ClearMeasure"), "Clear ADC Values");
+    connect(clear, &QPushButton::clicked, this, &Frm_6459_Initialisieren::clear_measurements);
+    grid->addWidget(clear, row, 0, 1, 2);
+    auto* column = new QVBoxLayout;
+    column->addWidget(frame);
+    return column;
+}
+
+void Frm_6459_Initialisieren::watch_readings() {
+    // The readings lead on to the next step. A text that is no number shows
+    // the substitute, which was never measured: it counts as no reading.
+    ModuleEntry current;
+    current.low = 0;
+    current.high = 25;
+    current.substitute = 4.5;
+    current.lowText = QStringLiteral("0.00");
+    current.highText = QStringLiteral("20.00");
+    current.pattern = QStringLiteral("0.###0");
+    current.parse = NumberParse::Regional;
+    watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
+        m_reading20 = c.typedNumber ? c.value : 0;
+    });
+    current.pattern = QStringLiteral("0.##0");
+    watch_module_reading(
+        Txt_4mA, current, *m_steps, button("But_Emin"),
+        [this](const ModuleCheck& c) { m_reading4 = c.typedNumber ? c.value : 0; });
+}
+
+void Frm_6459_Initialisieren::drive(bool twenty) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    run.command(twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
+                twenty ? kNominal.high : kNominal.low);
+    if (!run.finish())
+        return;
+    QLineEdit* reading = twenty ? Txt_20mA : Txt_4mA;
+    m_steps->mark(reading);
+    reading->setText(twenty ? QStringLiteral("19.") : QStringLiteral("4."));
+    reading->setCursorPosition(static_cast<int>(reading->text().size()));
+}
+
+void Frm_6459_Initialisieren::measure_output() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    using Outcome = OutputStore::Outcome;
+    const OutputStore store = output_store(m_reading4, m_reading20);
+    switch (store.outcome) {
+    case Outcome::Refused4mA:
+        show_prompt(output_tolerance::refused_4mA());
+        return;
+    case Outcome::Refused20mA:
+        show_prompt(output_tolerance::refused_20mA());
+        return;
+    case Outcome::OutOfRange:
+        // Never the code's 16-bit wrap, and not even "A5".
+        show_prompt(output_tolerance::refused_codes());
+        return;
+    case Outcome::StoreOnly:
+    case Outcome::Codes:
+        break;
+    }
+    ProgramRun run;
+    if (store.outcome == Outcome::Codes) {
+        run.command(QStringLiteral("A2"), store.code4);
+        run.command(QStringLiteral("A3"), store.code20);
+    }
+    run.command(QStringLiteral("A5"), 0);
+    if (!run.finish())
+        return;
+    m_steps->mark(But_20mA);
+}
+
+void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    QLineEdit* result = box(step.box);
+    bool ok = true;
+    {
+        const WaitCursor hourglass;
+        Link& l = link();
+        const bool sent = l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0) &&
+                          l.send_command(QString::fromLatin1(step.command), 0, 0);
+        result->setText(sent ? QString::fromUtf8(step.sent) : kFailed);
+        // The word is read all the same: it shows what the module holds.
+        wait_ms(step.pauseMs);
+        const std::optional<qint32> value = read_word_value(step.word, 33, ReadFailure::nowhere());
+        result->setText(value ? captured_text(*value) : kFailed);
+        ok = sent && value;
+    }
+    if (ok && step.next)
+        m_steps->mark(button(step.next));
+}
+
+void Frm_6459_Initialisieren::measurement(const Measurement& m) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    QLineEdit* result = box(m.box);
+    result->setText(QStringLiteral(" "));
+    // A measurement that did not start leaves the word with an older one.
+    if (!link().send_command(QStringLiteral("T7"), m.value, 0)) {
+        result->setText(kFailed);
+        return;
+    }
+    wait_ms(1000);
+    const std::optional<qint32> value =
+        read_word_value(words::kMeasurement, 15, ReadFailure::nowhere());
+    result->setText(value ? QString::number(*value) : kFailed);
+}
+
+void Frm_6459_Initialisieren::clear_measurements() {
+    for (const char* name : {"Txt_Messsignal1", "Txt_Messsignal2"})
+        box(name)->setText(QStringLiteral(" "));
+}
+
+void Frm_6459_Initialisieren::set_pwm() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const std::optional<qint32> value = output_tolerance::pwm_value(Txt_PWM->text(), kPwmHigh);
+    if (!value) {
+        show_prompt(output_tolerance::refused_pwm(kPwmHigh));
+        return;
+    }
+    ProgramRun run(false);
+    run.unlock();
+    run.command(QStringLiteral("A9"), *value);
+    run.finish();
+}

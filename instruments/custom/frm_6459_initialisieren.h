@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/busy_flag.h"
+#include "instruments/custom/v6459_model.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <optional>
+
+class Controls;
+class QFrame;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class StepHighlight;
+
+// The factory initialisation of the V6459 pH measuring amplifier, over the
+// two-wire line at 19200 baud: its parameter words written and read back, the
+// output, input and temperature calibration, measurements, and the check and
+// read-out of its parameter memory. Every button is one short exchange; one
+// runs at a time. German only.
+class Frm_6459_Initialisieren : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_6459_Initialisieren(QWidget* owner);
+    ~Frm_6459_Initialisieren() override;
+
+private:
+    // Building (frm_6459_initialisieren.cpp).
+    QLayout* build_parameters();
+    QLayout* build_calibration();
+    QLayout* build_measurements();
+    QLayout* build_memory_check();
+    QLayout* build_readout();
+    void load();
+
+    // Parameter words.
+    void write_parameter(const v6459::ParameterStep& step);
+    void write_range(const v6459::RangeStep& step);
+    void watch_entries();
+    // The entry as the value to send, or nothing after the box that refuses it.
+    std::optional<qint32> entry_value(QLineEdit* box, int scale) const;
+
+    // Calibration steps (frm_6459_calibration.cpp).
+    void drive(bool twenty);
+    void measure_output();
+    void capture(const v6459::CaptureStep& step);
+    void measurement(const v6459::Measurement& m);
+    void clear_measurements();
+    void set_pwm();
+    void watch_readings();
+
+    // Parameter memory (frm_6459_memory.cpp).
+    void check_init();
+    void init_eeprom();
+    void get_eeprom();
+    void clear_data();
+    void warm_start();
+    void eeprom_tool();
+
+    QLineEdit* box(const char* name) const;
+    QPushButton* button(const char* name) const;
+
+    Controls* ui;
+    BusyFlag m_busy;
+    StepHighlight* m_steps = nullptr;
+
+    QPushButton* But_20mA = nullptr;
+    QPushButton* But_4mA = nullptr;
+    QPushButton* But_Messen = nullptr;
+    QLineEdit* Txt_20mA = nullptr;
+    QLineEdit* Txt_4mA = nullptr;
+    QLineEdit* Txt_PWM = nullptr;
+    QFrame* Ind_init_status = nullptr;
+    QLineEdit* Txt_init_EEPROM = nullptr;
+    QList<QLineEdit*> Txt_EEPROM;
+
+    // The readings of the last check of each box; 0 until one was typed.
+    double m_reading4 = 0;
+    double m_reading20 = 0;
+};
