@@ -20,6 +20,8 @@
 #include "instruments/conductivity/frm_6307.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
 #include "instruments/conductivity/frm_6307initialisieren.h"
+#include "instruments/custom/frm_6459_initialisieren.h"
+#include "instruments/custom/frm_rqxinterface.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_5173linear.h"
@@ -37,6 +39,7 @@
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
 #include "instruments/loadcell/frm_5653.h"
+#include "instruments/loadcell/frm_5653dateninterface.h"
 #include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
 #include "instruments/loadcell/frm_5653waegezelle.h"
@@ -111,11 +114,16 @@ void register_production_windows(WindowRegistry& registry) {
 
     // Load-cell module
     add<Frm_5653>(registry, "Frm_5653");
+    add<Frm_5653Dateninterface>(registry, "Frm_5653Dateninterface");
     add<Frm_5653Linear>(registry, "Frm_5653Linear");
     add<Frm_5653Waegezelle>(registry, "Frm_5653Waegezelle");
     add_fixed_load_cell(registry, "Frm_5653Init_V8_22Bit", Frm_5653Init::Variant::V8_22Bit);
     add_fixed_load_cell(registry, "Frm_5653Init_V8_12Bit", Frm_5653Init::Variant::V8_12Bit);
     add_fixed_load_cell(registry, "Frm_5653Init_V5", Frm_5653Init::Variant::V5);
+
+    // Customer-specific modules
+    add<Frm_6459_Initialisieren>(registry, "Frm_6459_Initialisieren");
+    add<Frm_RQXinterface>(registry, "Frm_RQXinterface");
 
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");
