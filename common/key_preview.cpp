@@ -33,6 +33,19 @@ bool KeyPreview::is_ctrl_shift_letter(int key, Qt::KeyboardModifiers modifiers, 
     return true;
 }
 
+int KeyPreview::function_key_number(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    if (key < Qt::Key_F1 || key > Qt::Key_F12)
+        return 0;
+    return key - Qt::Key_F1 + 1;
+}
+
+KeyPreview* KeyPreview::on_function_key(FunctionKeyHandler handler) {
+    m_functionKeys = std::move(handler);
+    return this;
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded: {
@@ -48,8 +61,13 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         // A dialog owned by the window is a child too, but its keys are its own.
         if (static_cast<QWidget*>(watched)->window() != m_window)
             break;
-        if (!key->isAutoRepeat() && is_ctrl_shift_letter(key->key(), key->modifiers(), &letter) &&
-            m_handler && m_handler(letter))
+        if (key->isAutoRepeat())
+            break;
+        if (is_ctrl_shift_letter(key->key(), key->modifiers(), &letter) && m_handler &&
+            m_handler(letter))
+            return true;
+        if (const int number = function_key_number(key->key(), key->modifiers());
+            number != 0 && m_functionKeys && m_functionKeys(number))
             return true;
         break;
     }

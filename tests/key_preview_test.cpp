@@ -68,4 +68,49 @@ TEST(KeyPreview, ADialogOwnedByTheWindowKeepsItsKeys) {
     EXPECT_EQ(mainCount, 0);
 }
 
+TEST(KeyPreview, FunctionKeysWithoutAModifier) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int number;
+    } cases[] = {
+        {Qt::Key_F2, Qt::NoModifier, 2},      {Qt::Key_F7, Qt::KeypadModifier, 7},
+        {Qt::Key_F1, Qt::NoModifier, 1},      {Qt::Key_F12, Qt::NoModifier, 12},
+        {Qt::Key_F13, Qt::NoModifier, 0},     {Qt::Key_F3, Qt::ShiftModifier, 0},
+        {Qt::Key_F3, Qt::ControlModifier, 0}, {Qt::Key_F4, Qt::AltModifier, 0},
+        {Qt::Key_F5, kCtrlShift, 0},          {Qt::Key_A, Qt::NoModifier, 0},
+        {Qt::Key_Escape, Qt::NoModifier, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyPreview::function_key_number(c.key, c.modifiers), c.number)
+            << "key " << c.key << " modifiers " << c.modifiers.toInt();
+}
+
+TEST(KeyPreview, FunctionKeysReachTheWindowOnReleaseFromAnyControl) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setEnabled(false); // a key of a disabled control's step still counts
+    auto* other = new QLineEdit(&window);
+    QList<int> seen;
+    int letters = 0;
+    KeyPreview::install(&window, [&](char) {
+        return ++letters, true;
+    })->on_function_key([&](int number) {
+        seen << number;
+        return number != 9;
+    });
+    QTest::keyPress(other, Qt::Key_F3);
+    EXPECT_TRUE(seen.isEmpty());
+    QTest::keyRelease(other, Qt::Key_F3);
+    QTest::keyRelease(&window, Qt::Key_F7);
+    QTest::keyRelease(other, Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyRelease(other, Qt::Key_I, kCtrlShift);
+    EXPECT_EQ(seen, (QList<int>{3, 7}));
+    EXPECT_EQ(letters, 1);
+
+    QDialog dialog(&window);
+    QTest::keyRelease(new QLineEdit(&dialog), Qt::Key_F2);
+    EXPECT_EQ(seen, (QList<int>{3, 7}));
+}
+
 } // namespace
