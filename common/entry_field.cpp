@@ -50,6 +50,11 @@ EntryField* EntryField::on_enter(std::function<void()> then) {
     return this;
 }
 
+EntryField* EntryField::empty_on_escape() {
+    m_emptyOnEscape = true;
+    return this;
+}
+
 bool EntryField::checking() {
     return g_running_checks > 0;
 }
@@ -116,6 +121,10 @@ bool EntryField::eventFilter(QObject* watched, QEvent* event) {
             else
                 m_owed = false;
         }
+    } else if (m_emptyOnEscape && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_field->clear();
+        return true;
     } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress && !checking()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

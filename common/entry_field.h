@@ -36,6 +36,10 @@ public:
     // default button of the window.
     EntryField* on_enter(std::function<void()> then);
 
+    // Escape empties the field without a check (leaving it checks the empty
+    // field); the window does not see the key, so a dialog is not closed by it.
+    EntryField* empty_on_escape();
+
     // True while a check runs, anywhere in the program.
     static bool checking();
 
@@ -68,6 +72,7 @@ private:
     Check m_check;
     bool m_alsoOnEnter;
     std::function<void()> m_onEnter;
+    bool m_emptyOnEscape = false;
     // The field got the focus, or its text changed, since its check last ran.
     bool m_owed = false;
 };

@@ -1,6 +1,7 @@
 #include "common/entry_field.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -146,4 +147,34 @@ TEST(EntryField, ANestedCheckRunsInsideItselfAndHoldsOtherChecksBack) {
     EntryField::run_nested(rewrite);
     EXPECT_EQ(log, QStringList({"nested 0", "nested 1"})) << "B's focus-out check held back";
     EXPECT_FALSE(EntryField::checking());
+}
+
+TEST(EntryField, EscapeEmptiesTheFieldWithoutACheckAndKeepsTheDialogOpen) {
+    QStringList log; // outlives the window, whose teardown moves the focus
+    QDialog dialog;
+    auto* a = new QLineEdit(&dialog);
+    auto* b = new QLineEdit(&dialog);
+    auto* c = new QLineEdit(&dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    for (QLineEdit* f : {a, b, c})
+        layout->addWidget(f);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EntryField::watch(a, [&] { log << "A:" + a->text(); })->empty_on_escape();
+    EntryField::watch(b, [&] { log << "B"; });
+    a->setText("12.5");
+    focus(a);
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_TRUE(a->text().isEmpty());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    focus(c); // leaving the empty field checks it
+    EXPECT_EQ(log, QStringList({"A:"}));
+    // A field without the rule leaves Escape to the dialog.
+    b->setText("7");
+    focus(b);
+    QTest::keyClick(b, Qt::Key_Escape);
+    EXPECT_EQ(b->text(), QStringLiteral("7"));
+    EXPECT_FALSE(dialog.isVisible());
 }
