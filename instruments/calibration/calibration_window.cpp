@@ -42,13 +42,18 @@ QPushButton* CalibrationWindow::add_standard_values_button(const TextPair& tip) 
 void CalibrationWindow::add_end_buttons(const QString& eraseName, const TextPair& eraseCaption,
                                         BeforeErase before) {
     m_erase = ui->button(eraseName, eraseCaption);
-    m_exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    add_exit_button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
     connect(m_erase, &QPushButton::clicked, this, [this, before] {
         if (before == BeforeErase::OpenChanges)
             open_changes();
         show_erase_dialog();
     });
+}
+
+QPushButton* CalibrationWindow::add_exit_button(const QString& name, const TextPair& caption) {
+    m_exit = ui->button(name, caption);
     connect(m_exit, &QPushButton::clicked, this, &CalibrationWindow::exit_session);
+    return m_exit;
 }
 
 QList<QPushButton*> CalibrationWindow::end_buttons() const {

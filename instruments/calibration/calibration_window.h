@@ -66,6 +66,10 @@ protected:
     enum class BeforeErase { Nothing, OpenChanges };
     void add_end_buttons(const QString& eraseName, const TextPair& eraseCaption,
                          BeforeErase before = BeforeErase::Nothing);
+    // The exit alone, for a window without the erase dialog, named and
+    // captioned as that window has it; it ends the change session as
+    // "Beenden" does.
+    QPushButton* add_exit_button(const QString& name, const TextPair& caption);
     // Appends a stretch and the end buttons to a row (at its bottom, beside a
     // taller frame) or to a column.
     void lay_out_end_buttons(QBoxLayout* line) const;
