@@ -38,6 +38,9 @@
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/limitswitch/frm_5362.h"
+#include "instruments/limitswitch/frm_5362feinabgleich.h"
+#include "instruments/limitswitch/frm_5362initialisieren.h"
 #include "instruments/loadcell/frm_5653.h"
 #include "instruments/loadcell/frm_5653dateninterface.h"
 #include "instruments/loadcell/frm_5653init.h"
@@ -111,6 +114,11 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6307>(registry, "Frm_6307");
     add<Frm_6307Einstellen>(registry, "Frm_6307Einstellen");
     add<Frm_6307Initialisieren>(registry, "Frm_6307Initialisieren");
+
+    // Limit switch
+    add<Frm_5362>(registry, "Frm_5362");
+    add<Frm_5362Feinabgleich>(registry, "Frm_5362Feinabgleich");
+    add<Frm_5362Initialisieren>(registry, "Frm_5362Initialisieren");
 
     // Load-cell module
     add<Frm_5653>(registry, "Frm_5653");
