@@ -68,16 +68,17 @@ void LimitSwitchPicture::paintEvent(QPaintEvent*) {
     // Two relay contacts at the bottom left, each an open switch.
     p.setPen(QPen(QColor(30, 30, 30), 1.5));
     for (int i = 0; i < 2; ++i) {
-        const double x = 2.6 + i * 2.2;
+        const double x = 2.4 + i * 1.9;
         p.drawLine(pt(x, 14), pt(x, 15.2));
         p.drawLine(pt(x, 15.2), pt(x + 0.9, 14.6));
         p.drawLine(pt(x + 1.1, 15.2), pt(x + 1.1, 16));
         p.drawEllipse(pt(x + 1.1, 15.2), 0.12 * u, 0.12 * u);
     }
 
-    // The current output on the right.
+    // The current output at the bottom right.
     p.setPen(QPen(QColor(180, 30, 30), 2));
-    p.drawLine(pt(8, 11), pt(9.6, 11));
+    p.drawLine(pt(6.6, 14), pt(6.6, 15.2));
+    p.drawLine(pt(7.4, 14), pt(7.4, 15.2));
     p.setPen(QColor(40, 40, 40));
-    p.drawText(r(6.4, 11.3, 3.6, 1.2), Qt::AlignRight | Qt::AlignTop, QStringLiteral("4...20 mA"));
+    p.drawText(r(5.0, 15.3, 4.9, 1.2), Qt::AlignCenter, QStringLiteral("4...20 mA"));
 }
