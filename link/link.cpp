@@ -450,7 +450,7 @@ bool Link::write_word_verified(int address, qint32 value) {
             read = read_word(address, 0);
         if (!read)
             return false;
-        if (shared().link.g_reply_value == value)
+        if (static_cast<quint16>(shared().link.g_reply_value) == static_cast<quint16>(value))
             return true;
     }
     return false;

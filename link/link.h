@@ -65,6 +65,8 @@ public:
     bool write_word(int address, qint32 value);
     bool write_long(int address, qint32 value);
     // Writes and reads back: up to 3 passes of up to 3 write and 3 read calls.
+    // The word holds 16 bits and reads back signed: the 16-bit patterns are
+    // compared, so a value above 32767 (sent as its pattern) verifies too.
     bool write_word_verified(int address, qint32 value);
 
     // A plain pause on the link's timer; window events (not user input) run meanwhile.

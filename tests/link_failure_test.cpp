@@ -323,6 +323,13 @@ TEST_F(LinkTest, VerifiedWriteStopsAtTheFirstMatchingReadBack) {
     EXPECT_EQ(sim.word(7), -300);
 }
 
+TEST_F(LinkTest, VerifiedWriteComparesTheSixteenBitPattern) {
+    // 51316 goes out as C874 and reads back as -14220: the same word.
+    EXPECT_TRUE(link().write_word_verified(11, 51316));
+    EXPECT_EQ(sim.commands(), QStringList({"T0 000B", "T1 C874", "T0 000B", "T2 0000"}));
+    EXPECT_EQ(sim.word(11), 51316 - 65536);
+}
+
 TEST_F(LinkTest, VerifiedWriteGivesUpAfterThreeDifferingPasses) {
     // the instrument stores something else than it was sent
     sim.onCommand(QStringLiteral("T1"), [this](const SimFrame& f) -> std::optional<SimReply> {
