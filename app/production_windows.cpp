@@ -46,6 +46,10 @@
 #include "instruments/loadcell/frm_5653init.h"
 #include "instruments/loadcell/frm_5653linear.h"
 #include "instruments/loadcell/frm_5653waegezelle.h"
+#include "instruments/modules/frm_5583_initialisieren.h"
+#include "instruments/modules/frm_5583_mv_initialisieren.h"
+#include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
+#include "instruments/modules/frm_5583_rs485initialisieren.h"
 #include "instruments/ph/frm_6172.h"
 #include "instruments/ph/frm_6172auslesen.h"
 
@@ -58,6 +62,12 @@ template <class W> void add(WindowRegistry& registry, const char* name) {
 void add_fixed_load_cell(WindowRegistry& registry, const char* name, Frm_5653Init::Variant v) {
     registry.add(QString::fromUtf8(name),
                  [v](QWidget* owner) -> QDialog* { return new Frm_5653Init(owner, v); });
+}
+
+void add_sensor_module(WindowRegistry& registry, const char* name,
+                       Frm_5583_Initialisieren::Variant v) {
+    registry.add(QString::fromUtf8(name),
+                 [v](QWidget* owner) -> QDialog* { return new Frm_5583_Initialisieren(owner, v); });
 }
 
 } // namespace
@@ -132,6 +142,17 @@ void register_production_windows(WindowRegistry& registry) {
     // Customer-specific modules
     add<Frm_6459_Initialisieren>(registry, "Frm_6459_Initialisieren");
     add<Frm_RQXinterface>(registry, "Frm_RQXinterface");
+
+    // V5583 sensor modules
+    add_sensor_module(registry, "Frm_5583_Analog_mA_Initialisieren",
+                      Frm_5583_Initialisieren::Variant::AnalogMilliamp);
+    add_sensor_module(registry, "Frm_5583_1W_mA_Initialisieren",
+                      Frm_5583_Initialisieren::Variant::OneWireMilliamp);
+    add_sensor_module(registry, "Frm_5583_pH_pH_Initialisieren",
+                      Frm_5583_Initialisieren::Variant::Ph);
+    add<Frm_5583_mV_Initialisieren>(registry, "Frm_5583_mV_Initialisieren");
+    add<Frm_5583_RS485Initialisieren>(registry, "Frm_5583_RS485Initialisieren");
+    add<Frm_5583_RS485_mAInitialisieren>(registry, "Frm_5583_RS485_mAInitialisieren");
 
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");

@@ -1,0 +1,179 @@
+#include "instruments/modules/frm_5583_initialisieren.h"
+
+#include "common/controls.h"
+#include "instruments/calibration/step_highlight.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct PointRow {
+    const char* button;
+    const char* caption;
+    const char* box;
+    const char* command;
+    qint32 code;
+    qint32 demo;
+    const char* prefill;
+    ModuleEntry entry;
+};
+
+struct Table {
+    const char* name;
+    const char* caption;
+    PointRow high; // the upper row of the window
+    PointRow low;
+    bool captures;
+    SensorOutput output;
+    SensorModuleWindow::Tolerance lowBand; // checked first
+    SensorModuleWindow::Tolerance highBand;
+};
+
+ModuleEntry reading(double low, double high, double substitute, const char* lowText,
+                    const char* highText, const char* pattern) {
+    return {.kind = ModuleEntry::Kind::Reading,
+            .low = low,
+            .high = high,
+            .substitute = substitute,
+            .lowText = QString::fromUtf8(lowText),
+            .highText = QString::fromUtf8(highText),
+            .pattern = QString::fromUtf8(pattern)};
+}
+
+SensorModuleWindow::Tolerance band(double low, double high, const char* title, const char* text) {
+    return {low, high, QString::fromUtf8(title), QString::fromUtf8(text)};
+}
+
+Table milliamp(const char* name, const char* caption, bool captures) {
+    return {name,
+            caption,
+            {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, 11, "20.",
+             reading(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
+            {"But_4mA", "4mA", "Txt_4mA", "A2", 250, 22, "4.",
+             reading(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
+            captures,
+            kOutput4to20mA,
+            band(3.5, 5.5, "Fehler Wert 4mA",
+                 "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 5.5mA)"),
+            band(18.0, 21.5, "Fehler Wert 20mA",
+                 "Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (18.0mA bis "
+                 "21.5mA)")};
+}
+
+Table table(Frm_5583_Initialisieren::Variant v) {
+    using V = Frm_5583_Initialisieren::Variant;
+    switch (v) {
+    case V::AnalogMilliamp:
+        return milliamp("Frm_5583_Analog_mA_Initialisieren", "V5583 Initialisieren", true);
+    case V::OneWireMilliamp:
+        return milliamp("Frm_5583_1W_mA_Initialisieren", "V5583 1Wire_mA Initialisieren", false);
+    case V::Ph:
+        break;
+    }
+    return {"Frm_5583_pH_pH_Initialisieren",
+            "V5583 initialisieren",
+            {"But_p1000mV", "+1000mV", "Txt_p1000mV", "A3", 3750, 11, " ",
+             reading(900, 1100, 1000, "900", "1100", "0")},
+            {"But_m1000mV", "-1000mV", "Txt_m1000mV", "A2", 250, 22, "-",
+             reading(-1100, -900, -1000, "-900", "-1100", "0")},
+            true,
+            kOutputPlusMinus1000mV,
+            band(-1100, -900, "Fehler Wert -1000mV",
+                 "Das Feld -100mV ist ausserhalb der Toleranz. Bitte korrigieren (-1100mV bis "
+                 "-900MA)"),
+            band(900, 1100, "Fehler Wert 1000mV",
+                 "Das Feld 1000mV ist ausserhalb der Toleranz. Bitte korrigieren (900mV bis "
+                 "1100mV)")};
+}
+
+} // namespace
+
+Frm_5583_Initialisieren::Frm_5583_Initialisieren(QWidget* owner, Variant variant)
+    : SensorModuleWindow(owner, QString::fromUtf8(table(variant).name),
+                         TextPair(table(variant).caption)),
+      m_variant(variant) {
+    assemble({0, {}});
+}
+
+void Frm_5583_Initialisieren::build() {
+    const Table t = table(m_variant);
+    auto* grid = new QGridLayout;
+    const auto point = [&](const PointRow& row) {
+        Point p;
+        p.button = ui->button(QString::fromUtf8(row.button), row.caption);
+        p.box = ui->field(QString::fromUtf8(row.box));
+        p.command = QString::fromUtf8(row.command);
+        p.code = row.code;
+        p.demo = row.demo;
+        p.prefill = QString::fromUtf8(row.prefill);
+        add_row(grid, p.button, p.box);
+        return p;
+    };
+    m_points[0] = point(t.high);
+    m_points[1] = point(t.low);
+
+    if (t.captures) {
+        const struct {
+            const char* button;
+            const char* caption;
+            const char* box;
+            const char* command;
+            qint32 demo;
+            int word;
+        } rows[] = {
+            {"But_Emin", "min. Eingang", "Txt_Emin", "A0", 33, 1},
+            {"But_Emitte", "mitte Eingang", "Txt_Emitte", "A6", 44, 2},
+            {"But_Emax", "max. Eingang", "Txt_Emax", "A1", 55, 3},
+        };
+        for (const auto& r : rows) {
+            Capture c;
+            c.button = ui->button(QString::fromUtf8(r.button), r.caption);
+            c.box = ui->field(QString::fromUtf8(r.box));
+            c.box->setReadOnly(true);
+            c.command = QString::fromUtf8(r.command);
+            c.demo = r.demo;
+            c.word = r.word;
+            add_row(grid, c.button, c.box);
+            m_captures << c;
+        }
+    }
+    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
+    grid->addWidget(But_Messen, grid->rowCount(), 0, 1, 2);
+    ui->layout()->addLayout(grid);
+
+    QList<QWidget*> controls{m_points[0].button, m_points[1].button};
+    for (int i = 0; i < m_captures.size(); ++i) {
+        m_captures[i].next = i + 1 < m_captures.size()
+                                 ? static_cast<QWidget*>(m_captures[i + 1].button)
+                                 : But_Messen;
+        controls << m_captures[i].button;
+    }
+    controls << But_Messen << m_points[0].box << m_points[1].box;
+    set_steps(controls);
+
+    for (const Point& p : m_points)
+        connect(p.button, &QPushButton::clicked, this, [this, p] { drive_point(p); });
+    for (const Capture& c : std::as_const(m_captures))
+        connect(c.button, &QPushButton::clicked, this, [this, c] { capture(c); });
+    connect(But_Messen, &QPushButton::clicked, this, &Frm_5583_Initialisieren::measure);
+
+    // After the lower reading the captures follow, where the window has them.
+    QWidget* afterLow = m_captures.isEmpty() ? nullptr : m_captures.first().button;
+    watch_reading(m_points[0].box, t.high.entry, m_points[1].button, m_readings[0]);
+    watch_reading(m_points[1].box, t.low.entry, afterLow, m_readings[1]);
+}
+
+void Frm_5583_Initialisieren::load() {
+    prepare_port();
+}
+
+void Frm_5583_Initialisieren::measure() {
+    const Table t = table(m_variant);
+    if (!send_output_codes(t.output, m_readings[1], m_readings[0], t.lowBand, t.highBand,
+                           m_points[1].command, m_points[0].command))
+        return;
+    steps().mark(m_points[0].button);
+}

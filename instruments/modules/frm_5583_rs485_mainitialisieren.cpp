@@ -1,0 +1,136 @@
+#include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
+
+#include "common/controls.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "instruments/calibration/step_highlight.h"
+#include "instruments/modules/sensor_types.h"
+#include "link/program_run.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint32 kDemo = 11;
+
+ModuleEntry reading(double low, double high, double substitute, const char* lowText,
+                    const char* highText) {
+    return {.kind = ModuleEntry::Kind::Reading,
+            .low = low,
+            .high = high,
+            .substitute = substitute,
+            .lowText = QString::fromUtf8(lowText),
+            .highText = QString::fromUtf8(highText),
+            .pattern = QStringLiteral("0.000")};
+}
+
+// The titles name this window's points (the RS485 window's nA titles would
+// point the user at fields this window does not have).
+const SensorModuleWindow::Tolerance kBand4mA{
+    3.5, 4.5, QStringLiteral("Fehler Wert 4mA"),
+    QStringLiteral(
+        "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 4.5mA)")};
+const SensorModuleWindow::Tolerance kBand20mA{
+    19, 21, QStringLiteral("Fehler Wert 20mA"),
+    QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (19mA bis 21mA)")};
+
+} // namespace
+
+Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
+    : SensorModuleWindow(owner, QStringLiteral("Frm_5583_RS485_mAInitialisieren"),
+                         TextPair("V5583 RS485->mA initialisieren")) {
+    assemble({0, {}});
+}
+
+void Frm_5583_RS485_mAInitialisieren::build() {
+    auto* grid = new QGridLayout;
+    const auto point = [&](const char* button, const char* caption, const char* box,
+                           const char* command, qint32 code, const char* prefill) {
+        Point p{ui->button(QString::fromUtf8(button), caption),
+                ui->field(QString::fromUtf8(box)),
+                QString::fromUtf8(command),
+                code,
+                kDemo,
+                QString::fromUtf8(prefill)};
+        add_row(grid, p.button, p.box);
+        return p;
+    };
+    m_points[0] = point("But_20mA", "20mA", "Txt_20mA", "A3", 3450, "20");
+    m_points[1] = point("But_4mA", "4mA", "Txt_4mA", "A2", 250, "4.");
+    m_types = new SensorTypeFields(ui, this, "0");
+    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
+
+    auto* column = new QVBoxLayout;
+    column->addLayout(grid);
+    column->addWidget(m_types->frame());
+    column->addWidget(But_Messen);
+    ui->layout()->addLayout(column);
+
+    set_steps(
+        {m_points[0].button, m_points[1].button, But_Messen, m_points[0].box, m_points[1].box});
+    for (int i = 0; i < 2; ++i)
+        connect(m_points[i].button, &QPushButton::clicked, this, [this, i] { drive(i); });
+    watch_reading(m_points[0].box, reading(19.0, 21.0, 20.0, "19.000", "21.000"),
+                  m_points[1].button, m_readings[0]);
+    watch_module_entry(m_points[1].box, reading(3.5, 4.5, 4.0, "3.500", "4.500"),
+                       [this](const ModuleCheck& c) {
+                           m_readings[1] = c.value;
+                           if (!c.typedNumber)
+                               return;
+                           steps().reset();
+                           But_Messen->setFocus();
+                       });
+    connect(But_Messen, &QPushButton::clicked, this, &Frm_5583_RS485_mAInitialisieren::measure);
+    connect(m_types->button(), &QPushButton::clicked, this,
+            &Frm_5583_RS485_mAInitialisieren::register_types);
+}
+
+void Frm_5583_RS485_mAInitialisieren::load() {
+    shared().bus.g_halvik_sim_mode = 0;
+    prepare_port();
+}
+
+void Frm_5583_RS485_mAInitialisieren::drive(int index) {
+    if (drive_point(m_points[index]))
+        m_types->paint_all_normal();
+}
+
+void Frm_5583_RS485_mAInitialisieren::measure() {
+    if (!send_output_codes(kOutput4to20mA, m_readings[1], m_readings[0], kBand4mA, kBand20mA,
+                           m_points[1].command, m_points[0].command))
+        return;
+    steps().mark(But_Messen);
+    m_points[0].button->setFocus();
+}
+
+void Frm_5583_RS485_mAInitialisieren::register_types() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    for (int i = 0; i < 3; ++i) {
+        const int word = SensorTypeFields::kFirstWord + i;
+        const qint32 type = m_types->type(i);
+        if (!run.write(word, type) || !run.read(word, 0)) {
+            m_types->paint_normal(i);
+            run.finish();
+            return;
+        }
+        const qint32 back = shared().link.g_reply_value;
+        m_types->field(i)->setText(QString::number(back));
+        if (back != type) {
+            run.finish();
+            prompts().message(QStringLiteral("SensWert falsch übertragen, Taste nochmals drücken"),
+                              QStringLiteral("Übertragungsfeher"), PromptIcon::Critical);
+            m_types->paint_normal(i);
+            return;
+        }
+        m_types->paint_registered(i);
+    }
+    run.finish();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class Controls;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+// The sensor types an RS485 module accepts (0 to 7, one per word 6, 7 and 8):
+// the heading, "Registrieren", the three fields and the legend of the
+// variants' numbers. A text that is no type becomes "1": the first field when
+// it is left, the other two at every change. A field turns green once the
+// module holds its type.
+class SensorTypeFields : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstWord = 6;
+
+    SensorTypeFields(Controls* ui, QWidget* window, const char* initial);
+
+    QGroupBox* frame() const { return m_frame; }
+    QPushButton* button() const { return m_button; }
+    QLineEdit* field(int i) const { return m_fields[i]; }
+    // The field's type as a whole number (halves to even); 1 for a text that
+    // is none.
+    qint32 type(int i) const;
+
+    void paint_registered(int i);
+    void paint_normal(int i);
+    void paint_all_normal();
+
+private:
+    void check(int i);
+
+    QGroupBox* m_frame;
+    QPushButton* m_button;
+    QLineEdit* m_fields[3];
+};

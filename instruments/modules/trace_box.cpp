@@ -1,0 +1,28 @@
+#include "instruments/modules/trace_box.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace {
+
+QString shown(QString text) {
+    return text.replace(kTraceNewLine, QStringLiteral("\n"));
+}
+
+} // namespace
+
+TraceBox::TraceBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void TraceBox::setTraceText(const QString& text) {
+    setPlainText(shown(text));
+}
+
+void TraceBox::appendTrace(const QString& text) {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shown(text));
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
