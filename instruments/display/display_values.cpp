@@ -28,23 +28,6 @@ qint32 pack(const QByteArray& four) {
 
 } // namespace
 
-qint64 measured_value(qint32 high, qint32 low) {
-    const qint64 l = low < 0 ? low + 65536 : low;
-    return static_cast<qint64>(high) * 65536 + l;
-}
-
-QString measured_text(qint64 value, qint32 decimals, bool leadingZero) {
-    if (decimals < 0 || decimals > 3)
-        return {};
-    QString text = format_parts(value, decimals);
-    if (!leadingZero && decimals > 0) {
-        const qsizetype zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-        if (text.mid(zero, 2) == QStringLiteral("0."))
-            text.remove(zero, 1);
-    }
-    return text;
-}
-
 UnitWords unit_words(const QString& text) {
     const QByteArray b = unit_bytes(text);
     return {pack(b.left(4)), pack(b.mid(4, 4))};
