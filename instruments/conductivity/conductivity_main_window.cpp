@@ -1,7 +1,7 @@
 #include "instruments/conductivity/conductivity_main_window.h"
 
 #include "common/controls.h"
-#include "instruments/conductivity/meter_picture.h"
+#include "instruments/main_window/meter_picture.h"
 
 #include <QMenu>
 #include <QVBoxLayout>
@@ -11,7 +11,8 @@ ConductivityMainWindow::ConductivityMainWindow(QWidget* owner, ConductivityMainS
     QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"Be&reich", "&Range"});
     ui->window_entry(range, spec.settingsItem, {"eins&tellen", "User ad&justment"},
                      spec.settingsWindow);
-    auto* picture = new MeterPicture(spec.model, this);
+    auto* picture =
+        new MeterPicture(spec.model, QStringLiteral("1.413"), QStringLiteral("mS/cm"), this);
     picture->setObjectName(QStringLiteral("Picture1"));
     ui->layout()->addWidget(picture, 1);
     start();

@@ -1,4 +1,4 @@
-#include "instruments/conductivity/meter_picture.h"
+#include "instruments/main_window/meter_picture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +8,9 @@ namespace {
 constexpr double kAspect = 2.0;
 } // namespace
 
-MeterPicture::MeterPicture(const QString& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
+MeterPicture::MeterPicture(const QString& model, const QString& reading, const QString& unit,
+                           QWidget* parent)
+    : QWidget(parent), m_model(model), m_reading(reading), m_unit(unit) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -54,7 +55,7 @@ void MeterPicture::paintEvent(QPaintEvent*) {
     p.setFont(digits);
     p.setPen(QColor(120, 255, 140));
     p.drawText(display.adjusted(0, 0, -display.width() * 0.05, 0),
-               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1.413"));
+               Qt::AlignRight | Qt::AlignVCenter, m_reading);
 
     // The unit beside the display and the model below it.
     QFont text = font();
@@ -66,7 +67,7 @@ void MeterPicture::paintEvent(QPaintEvent*) {
     const QRectF side(display.right() + gap, display.top(),
                       bezel.right() - gap - display.right() - gap, bezel.height() * 0.8);
     p.drawText(QRectF(side.left(), side.top(), side.width(), display.height() * 0.45),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("mS/cm"));
+               Qt::AlignLeft | Qt::AlignVCenter, m_unit);
     const QRectF label(display.left(), display.bottom() + bezel.height() * 0.06, display.width(),
                        bezel.height() * 0.22);
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORNIX  ") + m_model);
