@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 // What an instrument window hands to the limit-contact dialogs
 // (Frm_Grenzwerte for the 16-bit instruments, Frm_Grenzwerte32 for those that
@@ -10,8 +11,8 @@
 // the dialog reads for its device type before it shows it, never relying on
 // what another window left:
 //   - shared().instrument.g_config_word: the flags word (word 1). Bits 0-1 are
-//     the decimals (on device type 5294 bit 0 alone: set = mV mode, whole
-//     numbers; clear = two decimals); bits 8-11 the inverted LED 1, LED 2,
+//     the decimals (on device type 5294 the measuring mode instead, see
+//     g_limit_millivolts); bits 8-11 the inverted LED 1, LED 2,
 //     relay 1 and relay 2; the other bits pass through unchanged.
 //   - shared().instrument.g_firmware_version: one version digit per hex digit
 //     (0x107 = V1.07); selects the response-time bar and its write.
@@ -37,6 +38,13 @@ struct LimitDialogContext {
     // 0 in demo mode).
     qint32 g_device_type = 0;
     qint32 g_option_word = 0; // V6307 word 39: bits 4-6 the range code (32-bit dialog)
+    // The pH meters' measuring mode (device type 5294): true = mV, whole
+    // numbers; false = pH, two decimals. The V5294 keeps it in bit 0 of its
+    // flags word, the V6294 in bit 8 of its option word (set = pH), where bit
+    // 0 of the flags word means something else; so the opener says it here
+    // and never bends g_config_word, which the dialog writes back. Unset: bit
+    // 0 of g_config_word, as the V5294 keeps it.
+    std::optional<bool> g_limit_millivolts;
 
     // Range ends in display parts (the display value without its point);
     // the lower end may be the larger one.

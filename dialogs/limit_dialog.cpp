@@ -197,8 +197,8 @@ void LimitDialog::load() {
         c.g_contact_response_time = response_time_at(position);
     }
 
-    m_scale.decimals =
-        limit_decimals(m_words, c.g_device_type, instrument.g_config_word, c.g_option_word);
+    m_scale.decimals = limit_decimals(m_words, c.g_device_type, instrument.g_config_word,
+                                      c.g_option_word, c.g_limit_millivolts);
     m_scale.lower = c.g_limit_lower;
     m_scale.upper = c.g_limit_upper;
     Lbl_Limitunten->setText(m_scale.shown(c.g_limit_lower));

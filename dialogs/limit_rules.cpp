@@ -44,10 +44,11 @@ int conductivity_range_decimals(int rangeCode) {
     }
 }
 
-int limit_decimals(LimitWords words, qint32 deviceType, qint32 configWord, qint32 optionWord) {
+int limit_decimals(LimitWords words, qint32 deviceType, qint32 configWord, qint32 optionWord,
+                   std::optional<bool> millivolts) {
     const bool wide = words == LimitWords::Bits32;
     if (deviceType == (wide ? 0x5294 : 5294))
-        return has_bit(configWord, 0) ? 0 : 2; // mV : pH
+        return millivolts.value_or(has_bit(configWord, 0)) ? 0 : 2; // mV : pH
     if (wide && deviceType == 0x6307)
         return conductivity_range_decimals((optionWord >> 4) & 7);
     return display_decimals(configWord);

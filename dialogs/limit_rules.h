@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The rules of the limit-contact dialogs apart from their widgets: decimals,
 // display bounds, the checks of the limit and hysteresis fields, the
@@ -13,11 +14,12 @@
 // by identity word.
 enum class LimitWords { Bits16, Bits32 };
 
-// Decimals of the display values: the pH meters' mV mode (bit 0 of the flags
-// word) shows whole numbers and pH two decimals; the V6307 takes them from its
-// conductivity range (bits 4-6 of the option word); every other instrument
-// from bits 0-1 of the flags word.
-int limit_decimals(LimitWords words, qint32 deviceType, qint32 configWord, qint32 optionWord);
+// Decimals of the display values: the pH meters' mV mode shows whole numbers
+// and pH two decimals (the mode as `millivolts` says, else bit 0 of the flags
+// word); the V6307 takes them from its conductivity range (bits 4-6 of the
+// option word); every other instrument from bits 0-1 of the flags word.
+int limit_decimals(LimitWords words, qint32 deviceType, qint32 configWord, qint32 optionWord,
+                   std::optional<bool> millivolts = std::nullopt);
 int conductivity_range_decimals(int rangeCode);
 
 // The contact response time exists on the display instruments with firmware

@@ -44,6 +44,15 @@ TEST(LimitRules, DecimalsFollowTheDeviceType) {
             << c.option;
 }
 
+TEST(LimitRules, ThePhMetersModeAsTheOpenerSaysItOutweighsTheFlagsWord) {
+    // The V6294 keeps its mode in its option word; bit 0 of its flags word
+    // means something else and must not turn pH limits into mV.
+    EXPECT_EQ(limit_decimals(W16, 5294, 0x0001, 0, false), 2);
+    EXPECT_EQ(limit_decimals(W16, 5294, 0x0000, 0, true), 0);
+    EXPECT_EQ(limit_decimals(W16, 5294, 0x0001, 0, std::nullopt), 0);
+    EXPECT_EQ(limit_decimals(W16, 5307, 0x0003, 0, false), 3) << "only the pH meters have a mode";
+}
+
 TEST(LimitRules, ResponseTimeBarOnlyForDisplayInstrumentsInTheFirmwareWindow) {
     const struct {
         LimitWords words;
