@@ -33,11 +33,11 @@ FieldRow make_field_row(Controls* ui, const QString& label, const TextPair& capt
     return r;
 }
 
-TemperatureRow make_temperature_row(Controls* ui) {
+TemperatureRow make_temperature_row(Controls* ui, SettingsField::Rule rule) {
     TemperatureRow r;
     static_cast<FieldRow&>(r) =
         make_field_row(ui, QStringLiteral("Lbl_Temperatur"), {"Temperatur °C", "Temperature °C"},
-                       QStringLiteral("Txt_Temperatur"), temperature_rule());
+                       QStringLiteral("Txt_Temperatur"), std::move(rule));
     r.pt100 = ui->check(QStringLiteral("Chk_Pt100"), "Pt-100");
     return r;
 }
@@ -83,13 +83,14 @@ QHBoxLayout* SettingsButtons::row() const {
     return r;
 }
 
-SettingsButtons make_settings_buttons(Controls* ui, bool withLimits) {
+SettingsButtons make_settings_buttons(Controls* ui, bool withLimits,
+                                      const SettingsButtonNames& names) {
     SettingsButtons b;
     if (withLimits)
-        b.limits = ui->button(QStringLiteral("But_Grenzwerte"),
-                              {"&Einstellen der Grenzwerte", "&Adjust the limit contacts"});
+        b.limits =
+            ui->button(names.limits, {"&Einstellen der Grenzwerte", "&Adjust the limit contacts"});
     b.program = ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
-    b.quit = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
+    b.quit = ui->button(names.quit, {"&Beenden", "E&xit"});
     return b;
 }
 

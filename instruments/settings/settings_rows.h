@@ -3,6 +3,7 @@
 #include "common/settings_field.h"
 #include "common/texts.h"
 #include "instruments/settings/option_choice.h"
+#include "instruments/settings/settings_fields.h"
 
 #include <QList>
 #include <functional>
@@ -49,7 +50,9 @@ struct TemperatureRow : FieldRow {
     void follow_box(qint32* word = nullptr, qint32 bit = 0) const;
 };
 
-TemperatureRow make_temperature_row(Controls* ui);
+// The field's rule is the common manual temperature unless a family's
+// instruments take another range.
+TemperatureRow make_temperature_row(Controls* ui, SettingsField::Rule rule = temperature_rule());
 
 // A frame of option buttons, one per choice; a click runs `clicked` with the
 // choice's position. The options are appended to `options`.
@@ -66,7 +69,15 @@ struct SettingsButtons {
     QHBoxLayout* row() const;
 };
 
-SettingsButtons make_settings_buttons(Controls* ui, bool withLimits);
+// The names of the limit and exit buttons, which the families spell
+// differently.
+struct SettingsButtonNames {
+    QString limits = QStringLiteral("But_Grenzwerte");
+    QString quit = QStringLiteral("But_beenden");
+};
+
+SettingsButtons make_settings_buttons(Controls* ui, bool withLimits,
+                                      const SettingsButtonNames& names = {});
 
 // The programming run of a settings window: `writes` between "T8" and "T7",
 // the button disabled meanwhile, "Neue Werte programmiert" only after a run
