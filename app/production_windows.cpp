@@ -50,8 +50,14 @@
 #include "instruments/modules/frm_5583_mv_initialisieren.h"
 #include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
+#include "instruments/ph/frm_5294.h"
+#include "instruments/ph/frm_5294einstellen.h"
+#include "instruments/ph/frm_5294initialisieren.h"
 #include "instruments/ph/frm_6172.h"
 #include "instruments/ph/frm_6172auslesen.h"
+#include "instruments/ph/frm_6294.h"
+#include "instruments/ph/frm_6294einstellen.h"
+#include "instruments/ph/frm_6294initialisieren.h"
 
 namespace {
 
@@ -101,9 +107,15 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6281Linear>(registry, "Frm_6281Linear");
     add<Frm_Tolmo>(registry, "Frm_Tolmo");
 
-    // pH controller
+    // pH meters and pH controller
+    add<Frm_5294>(registry, "Frm_5294");
+    add<Frm_5294Einstellen>(registry, "Frm_5294Einstellen");
+    add<Frm_5294Initialisieren>(registry, "Frm_5294Initialisieren");
     add<Frm_6172>(registry, "Frm_6172");
     add<Frm_6172Auslesen>(registry, "Frm_6172Auslesen");
+    add<Frm_6294>(registry, "Frm_6294");
+    add<Frm_6294Einstellen>(registry, "Frm_6294Einstellen");
+    add<Frm_6294Initialisieren>(registry, "Frm_6294Initialisieren");
 
     // Curve table and report files
     add<Frm_OpenTabelle>(registry, "Frm_OpenTabelle");
