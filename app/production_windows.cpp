@@ -22,6 +22,7 @@
 #include "instruments/conductivity/frm_6307initialisieren.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
 #include "instruments/custom/frm_rqxinterface.h"
+#include "instruments/custom/frm_v6298_v83_bt_ma_abgleich.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_5173initialisieren.h"
 #include "instruments/display/frm_5173linear.h"
@@ -154,6 +155,7 @@ void register_production_windows(WindowRegistry& registry) {
     // Customer-specific modules
     add<Frm_6459_Initialisieren>(registry, "Frm_6459_Initialisieren");
     add<Frm_RQXinterface>(registry, "Frm_RQXinterface");
+    add<Frm_V6298_V83_BT_mA_Abgleich>(registry, "Frm_V6298_V83_BT_mA_Abgleich");
 
     // V5583 sensor modules
     add_sensor_module(registry, "Frm_5583_Analog_mA_Initialisieren",

@@ -56,4 +56,25 @@ TEST_F(CustomModulesPty, TheV6459EntryOpensTheWindowAndWritesTheHardwareType) {
         EXPECT_TRUE(f.valid);
 }
 
+TEST_F(CustomModulesPty, TheV6298EntryOpensTheWindowAndACurrentRunReachesTheModule) {
+    QString sent;
+    host.onShow(QStringLiteral("Frm_V6298_V83_BT_mA_Abgleich"), [&](QDialog* w) {
+        click(w, "But_20mA");
+        enter_text(w, "Txt_20mA", "19.9");
+        click(w, "But_4mA");
+        enter_text(w, "Txt_4mA", "4.1");
+        click(w, "But_Messen");
+        sent = find_child<QLineEdit>(w, "Txt_4mAWert")->text();
+    });
+    Frm_Kundenspezifisch menu(nullptr);
+    trigger(&menu, QStringLiteral("mnu_V6298_1W_mA"));
+    EXPECT_EQ(host.opened(), QStringList{QStringLiteral("Frm_V6298_V83_BT_mA_Abgleich")});
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    EXPECT_EQ(sim.commands(),
+              (QStringList{logged_unlock(), "A3 D6D8", logged_unlock(), "A2 09C4", logged_unlock(),
+                           logged("A2", 2168), logged("A3", 55332), "T7 0000"}));
+    EXPECT_EQ(sent, QStringLiteral("2168"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 } // namespace

@@ -27,8 +27,14 @@ namespace {
 
 const QString kFailed = QStringLiteral("Fehler");
 
+// Wide enough for a reading, a captured value or "Sende AA".
+QLineEdit* wide(QLineEdit* b) {
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Sende AA00")) + 12);
+    return b;
+}
+
 QLineEdit* result_box(Controls* ui, const char* name) {
-    QLineEdit* b = ui->field(QString::fromUtf8(name));
+    QLineEdit* b = wide(ui->field(QString::fromUtf8(name)));
     b->setReadOnly(true);
     return b;
 }
@@ -43,9 +49,9 @@ QLayout* Frm_6459_Initialisieren::build_calibration() {
     auto* grid = new QGridLayout;
     int row = 0;
     But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
-    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
+    Txt_20mA = wide(ui->field(QStringLiteral("Txt_20mA")));
     But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
-    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    Txt_4mA = wide(ui->field(QStringLiteral("Txt_4mA")));
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
     grid->addWidget(But_20mA, row, 0);
     grid->addWidget(Txt_20mA, row++, 1);
@@ -67,7 +73,7 @@ QLayout* Frm_6459_Initialisieren::build_calibration() {
     m_steps = new StepHighlight(guided);
 
     QPushButton* pwm = ui->button(QStringLiteral("But_DAC"), "Set PWM");
-    Txt_PWM = ui->field(QStringLiteral("Txt_PWM"));
+    Txt_PWM = wide(ui->field(QStringLiteral("Txt_PWM")));
     connect(pwm, &QPushButton::clicked, this, &Frm_6459_Initialisieren::set_pwm);
     grid->addWidget(pwm, row, 0);
     grid->addWidget(Txt_PWM, row++, 1);

@@ -85,6 +85,8 @@ QLayout* Frm_6459_Initialisieren::build_memory_check() {
     Txt_init_EEPROM = ui->field(QStringLiteral("Txt_init_EEPROM"));
     Txt_init_EEPROM->setReadOnly(true);
     Txt_init_EEPROM->setText(QStringLiteral(" "));
+    Txt_init_EEPROM->setMaximumWidth(
+        Txt_init_EEPROM->fontMetrics().horizontalAdvance(QStringLiteral("Checking......")) + 12);
     connect(check, &QPushButton::clicked, this, &Frm_6459_Initialisieren::check_init);
     connect(init, &QPushButton::clicked, this, &Frm_6459_Initialisieren::init_eeprom);
 
@@ -99,8 +101,12 @@ QLayout* Frm_6459_Initialisieren::build_memory_check() {
 }
 
 QLayout* Frm_6459_Initialisieren::build_parameters() {
-    for (const auto& s : kStartTexts)
-        ui->field(QString::fromUtf8(s.box))->setText(QString::fromUtf8(s.text));
+    for (const auto& s : kStartTexts) {
+        QLineEdit* entry = ui->field(QString::fromUtf8(s.box));
+        entry->setText(QString::fromUtf8(s.text));
+        entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("-10000,00")) +
+                               12);
+    }
 
     auto* grid = new QGridLayout;
     int row = 0;

@@ -1,0 +1,304 @@
+#include "instruments/custom/frm_v6298_v83_bt_ma_abgleich.h"
+
+#include "common/controls.h"
+#include "common/prompts.h"
+#include "common/shared.h"
+#include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/calibration/step_highlight.h"
+#include "instruments/custom/output_tolerance.h"
+#include "instruments/custom/v6298_model.h"
+#include "link/port_mode.h"
+#include "link/program_run.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace v6298;
+
+namespace {
+
+void tell(const output_tolerance::Refusal& r) {
+    prompts().message(r.text, r.title, PromptIcon::Critical);
+}
+
+QFrame* line(Controls* ui, const QString& name, QFrame::Shape shape) {
+    auto* l = ui->make<QFrame>(name);
+    l->setFrameShape(shape);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+// The voltage points: button, command, nominal code, field, prefill, the
+// labels of its code, the check of its reading.
+struct VoltagePoint {
+    const char* button;
+    const char* caption;
+    const char* command;
+    const char* field;
+    const char* prefill;
+    const char* decimal;
+    const char* hex;
+    double low;
+    double high;
+    double substitute;
+};
+
+const VoltagePoint kPoints[] = {
+    {"But_Minus500mV", "-500mV", "A6", "Txt_m500mV", "-4", "Lab_m500Dig", "Lab_m500hex", -700, -300,
+     -500},
+    {"But_0mV", "0mV", "A7", "Txt_0mV", " ", "Lab_nullDig", "Lab_nullHex", -50, 50, 0},
+    {"But_500mVplus", "+500mV", "A8", "Txt_p500mV", "4", "Lab_p500Dig", "Lab_p500Hex", 300, 700,
+     500},
+};
+
+QString bound_text(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+} // namespace
+
+Frm_V6298_V83_BT_mA_Abgleich::Frm_V6298_V83_BT_mA_Abgleich(QWidget* owner)
+    : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_V6298_V83_BT_mA_Abgleich"), "V83-BT Stromquellenabgleich");
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(build_current());
+    layout->addWidget(line(ui, QStringLiteral("Line2"), QFrame::HLine));
+    layout->addLayout(build_voltage());
+    watch_readings();
+    // The window system chooses the place.
+    load();
+}
+
+Frm_V6298_V83_BT_mA_Abgleich::~Frm_V6298_V83_BT_mA_Abgleich() {
+    delete m_current;
+    delete m_voltage;
+}
+
+QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
+    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
+    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
+    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
+    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
+    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    Txt_20mAWert = ui->field(QStringLiteral("Txt_20mAWert"));
+    Txt_4mAWert = ui->field(QStringLiteral("Txt_4mAWert"));
+    for (QLineEdit* sent : {Txt_20mAWert, Txt_4mAWert})
+        sent->setReadOnly(true);
+    m_current = new StepHighlight({But_20mA, But_4mA, But_Messen, Txt_4mA, Txt_20mA});
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(ui->label(QStringLiteral("Label3"), "Kalibration V6298 -V83 - BT2.0"), 0, 0, 1,
+                    5);
+    grid->addWidget(But_20mA, 1, 0);
+    grid->addWidget(Txt_20mA, 1, 1);
+    grid->addWidget(But_4mA, 2, 0);
+    grid->addWidget(Txt_4mA, 2, 1);
+    grid->addWidget(But_Messen, 3, 0, 1, 2);
+    grid->addWidget(line(ui, QStringLiteral("Line1"), QFrame::VLine), 1, 2, 3, 1);
+    grid->addWidget(ui->label(QStringLiteral("Label1"), "Gesendete Werte:"), 0, 3);
+    grid->addWidget(Txt_20mAWert, 1, 3);
+    grid->addWidget(Txt_4mAWert, 2, 3);
+    grid->setColumnStretch(4, 1);
+
+    connect(But_20mA, &QPushButton::clicked, this, [this] {
+        drive(QStringLiteral("A3"), kNominal.high, Txt_20mA, QStringLiteral("20."), *m_current);
+    });
+    connect(But_4mA, &QPushButton::clicked, this, [this] {
+        drive(QStringLiteral("A2"), kNominal.low, Txt_4mA, QStringLiteral("4."), *m_current);
+    });
+    connect(But_Messen, &QPushButton::clicked, this,
+            &Frm_V6298_V83_BT_mA_Abgleich::measure_current);
+    return grid;
+}
+
+QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
+    auto* grid = new QGridLayout;
+    grid->addWidget(ui->label(QStringLiteral("Label2"), "Kalibration V6412 - Z-Pod-BTLE"), 0, 0, 1,
+                    5);
+    grid->addWidget(ui->label(QStringLiteral("Label5"), "Dec Werte"), 1, 2);
+    grid->addWidget(ui->label(QStringLiteral("Label6"), "Hex Werte:"), 1, 3);
+    QList<QWidget*> fields;
+    for (int i = 0; i < 3; ++i) {
+        const VoltagePoint& p = kPoints[i];
+        QPushButton* b = ui->button(QString::fromUtf8(p.button), p.caption);
+        m_voltageFields[i] = ui->field(QString::fromUtf8(p.field));
+        m_decimal[i] = ui->label(QString::fromUtf8(p.decimal), "Ges. Wert");
+        m_hex[i] = ui->label(QString::fromUtf8(p.hex), "Hex Wert");
+        grid->addWidget(b, i + 2, 0);
+        grid->addWidget(m_voltageFields[i], i + 2, 1);
+        grid->addWidget(m_decimal[i], i + 2, 2);
+        grid->addWidget(m_hex[i], i + 2, 3);
+        fields << m_voltageFields[i];
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            const VoltagePoint& p = kPoints[i];
+            drive(QString::fromLatin1(p.command), static_cast<qint32>(kVoltageNominal[i]),
+                  m_voltageFields[i], QString::fromUtf8(p.prefill), *m_voltage);
+        });
+    }
+    But_Minus500mV = findChild<QPushButton*>(QStringLiteral("But_Minus500mV"));
+    But_0mV = findChild<QPushButton*>(QStringLiteral("But_0mV"));
+    But_500mVplus = findChild<QPushButton*>(QStringLiteral("But_500mVplus"));
+    m_voltage = new StepHighlight(fields);
+
+    But_MessenmV = ui->button(QStringLiteral("But_MessenmV"), "Messen");
+    grid->addWidget(But_MessenmV, 5, 0, 1, 2);
+    auto* pwm = ui->button(QStringLiteral("But_SetPWM"), "Set PWM");
+    Txt_SetPWM = ui->field(QStringLiteral("Txt_SetPWM"));
+    grid->addWidget(pwm, 6, 0);
+    grid->addWidget(Txt_SetPWM, 6, 1);
+    grid->addWidget(ui->label(QStringLiteral("Label4"), "Wertebereich: 4000-60000"), 6, 2, 1, 2);
+    grid->setColumnStretch(4, 1);
+    connect(But_MessenmV, &QPushButton::clicked, this,
+            &Frm_V6298_V83_BT_mA_Abgleich::measure_voltage);
+    connect(pwm, &QPushButton::clicked, this, &Frm_V6298_V83_BT_mA_Abgleich::set_pwm);
+    return grid;
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
+    ModuleEntry current;
+    current.low = 0;
+    current.high = 25;
+    current.substitute = 4.5;
+    current.lowText = QStringLiteral("0.00");
+    current.highText = QStringLiteral("20.00");
+    current.pattern = QStringLiteral("0.###0");
+    watch_module_reading(Txt_20mA, current, *m_current, But_4mA, [this](const ModuleCheck& c) {
+        m_reading20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+    });
+    current.pattern = QStringLiteral("0.##0");
+    // After the 4 mA reading the focus stays where the user put it.
+    watch_module_reading(Txt_4mA, current, *m_current, nullptr, [this](const ModuleCheck& c) {
+        m_reading4 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+    });
+
+    QWidget* next[] = {But_0mV, But_500mVplus, But_MessenmV};
+    for (int i = 0; i < 3; ++i) {
+        const VoltagePoint& p = kPoints[i];
+        ModuleEntry voltage;
+        voltage.low = p.low;
+        voltage.high = p.high;
+        voltage.substitute = p.substitute;
+        voltage.lowText = bound_text(p.low);
+        voltage.highText = bound_text(p.high);
+        voltage.pattern = QStringLiteral("0.#");
+        watch_module_reading(m_voltageFields[i], voltage, *m_voltage, next[i],
+                             [this, i](const ModuleCheck& c) {
+                                 m_voltageReadings[i] =
+                                     c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+                             });
+    }
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::load() {
+    // A port that will not open ends the load: two-wire mode stays as it was.
+    if (!reopen_port_or_tell(kSettings19200))
+        return;
+    shared().link.g_two_wire_mode = true;
+    Txt_20mAWert->setText(QStringLiteral("max. 56000"));
+    Txt_4mAWert->setText(QStringLiteral("min. 1000"));
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::drive(const QString& command, qint32 code, QLineEdit* field,
+                                         const QString& prefill, StepHighlight& steps) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProgramRun run;
+    run.unlock();
+    run.command(command, code);
+    if (!run.finish())
+        return;
+    steps.mark(field);
+    field->setText(prefill);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    using Outcome = CurrentCodes::Outcome;
+    const CurrentCodes codes = current_codes(m_reading4.value_or(0), m_reading20.value_or(0));
+    switch (codes.outcome) {
+    case Outcome::Refused4mA:
+        tell(output_tolerance::refused_4mA());
+        return;
+    case Outcome::Refused20mA:
+        tell(output_tolerance::refused_20mA());
+        return;
+    case Outcome::OutOfRange:
+        // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.
+        tell(output_tolerance::refused_codes());
+        return;
+    case Outcome::Codes:
+        break;
+    }
+    ProgramRun run;
+    run.unlock();
+    run.command(QStringLiteral("A2"), codes.code4);
+    run.command(QStringLiteral("A3"), codes.code20);
+    run.lock();
+    // The fields say what was sent: nothing, after a failure.
+    if (!run.finish())
+        return;
+    Txt_20mAWert->setText(QString::number(codes.code20));
+    Txt_4mAWert->setText(QString::number(codes.code4));
+    m_current->mark(But_20mA);
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    using Outcome = VoltageCodes::Outcome;
+    const VoltageCodes codes = voltage_codes(m_voltageReadings);
+    switch (codes.outcome) {
+    case Outcome::MissingReading:
+        prompts().message(QStringLiteral("Es fehlt ein Messwert: geben Sie die gemessenen "
+                                         "Spannungen bei -500mV, 0mV und +500mV ein. Es wurde "
+                                         "nichts gesendet."),
+                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    case Outcome::NoSlope:
+        prompts().message(output_correction_refusal(OutputCorrection::Outcome::EqualReadings),
+                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    case Outcome::OutOfRange:
+        tell(output_tolerance::refused_codes());
+        return;
+    case Outcome::Codes:
+        break;
+    }
+    // The point steps opened the module for changes.
+    ProgramRun run;
+    for (int i = 0; i < 3; ++i)
+        run.command(QString::fromLatin1(kPoints[i].command), codes.codes[i]);
+    run.lock();
+    if (!run.finish())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        m_decimal[i]->setText(QString::number(codes.codes[i]));
+        m_hex[i]->setText(hex_text(codes.codes[i]));
+    }
+}
+
+void Frm_V6298_V83_BT_mA_Abgleich::set_pwm() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const std::optional<qint32> value = output_tolerance::pwm_value(Txt_SetPWM->text(), kPwmHigh);
+    if (!value) {
+        tell(output_tolerance::refused_pwm(kPwmHigh));
+        return;
+    }
+    ProgramRun run;
+    run.unlock();
+    run.command(QStringLiteral("A9"), *value);
+    run.finish();
+}

@@ -1,0 +1,63 @@
+#include "instruments/custom/v6298_model.h"
+
+#include "common/two_point.h"
+#include "instruments/custom/output_tolerance.h"
+
+namespace v6298 {
+
+CurrentCodes current_codes(double reading4, double reading20) {
+    using namespace output_tolerance;
+    using Outcome = CurrentCodes::Outcome;
+    CurrentCodes out;
+    if (reading4 < k4mALow || reading4 > k4mAHigh) {
+        out.outcome = Outcome::Refused4mA;
+        return out;
+    }
+    if (reading20 < k20mALow || reading20 > k20mAHigh) {
+        out.outcome = Outcome::Refused20mA;
+        return out;
+    }
+    const OutputCorrection codes = output_correction(kNominal, reading4, reading20, 4.0, 20.0);
+    if (codes.outcome != OutputCorrection::Outcome::Codes) {
+        out.outcome = Outcome::OutOfRange;
+        return out;
+    }
+    out.code4 = codes.lowCode;
+    out.code20 = codes.highCode;
+    return out;
+}
+
+VoltageCodes voltage_codes(const std::array<std::optional<double>, 3>& readings) {
+    using Outcome = VoltageCodes::Outcome;
+    VoltageCodes out;
+    ThreePoints taken{};
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        if (!readings[i]) {
+            out.outcome = Outcome::MissingReading;
+            return out;
+        }
+        taken[i] = *readings[i];
+    }
+    // Each point is corrected from its own nominal code, on its own segment.
+    const std::optional<ThreePoints> codes =
+        correct_pwm_three_point(kVoltageNominal, kVoltageSpan, taken);
+    if (!codes) {
+        out.outcome = Outcome::NoSlope;
+        return out;
+    }
+    for (std::size_t i = 0; i < codes->size(); ++i) {
+        const std::optional<qint32> code = dac_code((*codes)[i]);
+        if (!code) {
+            out.outcome = Outcome::OutOfRange;
+            return out;
+        }
+        out.codes[i] = *code;
+    }
+    return out;
+}
+
+QString hex_text(qint32 code) {
+    return QString::number(static_cast<quint32>(code) & 0xFFFFu, 16).toUpper();
+}
+
+} // namespace v6298
