@@ -59,6 +59,9 @@
 #include "instruments/ph/frm_6294.h"
 #include "instruments/ph/frm_6294einstellen.h"
 #include "instruments/ph/frm_6294initialisieren.h"
+#include "instruments/transducer/frm_5537.h"
+#include "instruments/transducer/frm_5537bereich.h"
+#include "instruments/transducer/frm_5537initialisieren.h"
 
 namespace {
 
@@ -172,4 +175,9 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6203>(registry, "Frm_6203");
     add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
     add<Frm_6203Standart>(registry, "Frm_6203Standart");
+
+    // Isolating transducer
+    add<Frm_5537>(registry, "Frm_5537");
+    add<Frm_5537Bereich>(registry, "Frm_5537Bereich");
+    add<Frm_5537Initialisieren>(registry, "Frm_5537Initialisieren");
 }

@@ -1,0 +1,293 @@
+#include "instruments/transducer/frm_5537bereich.h"
+
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/prompts.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/module_waits.h"
+#include "instruments/transducer/v5537_pictures.h"
+#include "instruments/transducer/v5537_words.h"
+#include "link/load_reads.h"
+#include "link/program_run.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+using namespace v5537;
+
+namespace {
+
+QLabel* heading(QLabel* label) {
+    QFont f = label->font();
+    f.setPointSize(12);
+    label->setFont(f);
+    return label;
+}
+
+bool ask(const RangeMessage& m) {
+    return prompts().message(lang(m.text), lang(m.title), PromptIcon::None,
+                             PromptButtons::OkCancel) == PromptAnswer::Ok;
+}
+
+// The instrument's time to take the unlock before the first write.
+constexpr int kUnlockPauseMs = 500;
+
+void tell_range(double limit) {
+    prompts().message(range_message(limit), range_message_title(), PromptIcon::Critical);
+}
+
+void show_text(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+Frm_5537Bereich::Frm_5537Bereich(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_5537Bereich"), {"Programmieren eines Linearbereiches",
+                                                        "Programming of a linear measuring range"});
+    QMenu* file = ui->menu(ui->menu_bar(), QStringLiteral("Mnu_Datei"), {"Datei", "File"});
+    connect(ui->action(file, QStringLiteral("Mnu_beenden"), {"beenden", "Exit"}),
+            &QAction::triggered, this, &QDialog::accept);
+
+    QLabel* Lbl_1 =
+        heading(ui->label(QStringLiteral("Lbl_1"), {"1. Schalter einstellen", "1. Set switches"}));
+    auto* Picture1 = new SwitchBlockPicture(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    QLabel* Lbl_switch = ui->label(QStringLiteral("Lbl_switch"),
+                                   {"--> Schalterstellung für den programmierbaren Bereich",
+                                    "--> Switch setting for programmable range"});
+    QLabel* Lbl_2 = heading(
+        ui->label(QStringLiteral("Lbl_2"), {"2. Bereich programmieren", "2. Program range"}));
+    QLabel* Lbl_Eingang =
+        heading(ui->label(QStringLiteral("Lbl_Eingang"), {"Eingangssignal:", "Input Signal:"}));
+    QLabel* Lbl_Ausgang = heading(
+        ui->label(QStringLiteral("Lbl_Ausgang"), {"Frequenzausgang:", "Frequency Output:"}));
+    QLabel* Lbl_minFreq = ui->label(QStringLiteral("Lbl_minFreq"),
+                                    {"(Mindest Frequenz:\n0Hz entspricht 0.25Hz)",
+                                     "(Lowest frequency:\n0Hz is equivalent to 0.25Hz)"});
+
+    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
+    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
+    const auto to = [this](int i) {
+        return ui->label(Controls::element(QStringLiteral("Lbl_Bis1"), i), {"bis", "to"});
+    };
+    QGroupBox* Fr_Opt = ui->frame(QStringLiteral("Fr_Opt"));
+    Opt_mA = ui->option(QStringLiteral("Opt_mA"), "mA");
+    Opt_V = ui->option(QStringLiteral("Opt_V"), "V");
+    auto* units = new QHBoxLayout(Fr_Opt);
+    units->addWidget(Opt_mA);
+    units->addWidget(Opt_V);
+    ui->on_click(Opt_mA, [this] { choose_unit(0); });
+    ui->on_click(Opt_V, [this] { choose_unit(2); });
+
+    const char* names[2][2] = {{"Txt_WertUA1", "Txt_WertOA1"}, {"Txt_WertUA2", "Txt_WertOA2"}};
+    const qint32 defaults[2] = {kFrequency1Default, kFrequency2Default};
+    for (int r = 0; r < 2; ++r)
+        m_rows[r] = {ui->field(QString::fromLatin1(names[r][0])),
+                     ui->field(QString::fromLatin1(names[r][1])), defaults[r]};
+
+    auto* input = new QGridLayout;
+    input->addWidget(Lbl_Eingang, 0, 0, 1, 4);
+    input->addWidget(Txt_WertUE, 1, 0);
+    input->addWidget(to(0), 1, 1);
+    input->addWidget(Txt_WertOE, 1, 2);
+    input->addWidget(Fr_Opt, 1, 3);
+    input->setColumnStretch(4, 1);
+
+    auto* output = new QGridLayout;
+    output->addWidget(Lbl_Ausgang, 0, 0, 1, 3);
+    output->addWidget(Lbl_minFreq, 0, 3, 1, 4);
+    const TextPair s5[2] = {{"S5 = AUS", "S5 = OFF"}, {"S5 = EIN", "S5 = ON"}};
+    const char* s5Names[2] = {"Lbl_Off", "Lbl_On"};
+    const char* hz[2] = {"Label1", "Label2"};
+    const char* parts[2] = {"Lbl_Anzeige1", "Lbl_Anzeige2"};
+    for (int r = 0; r < 2; ++r) {
+        output->addWidget(ui->label(QString::fromLatin1(s5Names[r]), s5[r]), r + 1, 0);
+        output->addWidget(m_rows[r].start, r + 1, 1);
+        output->addWidget(to(r + 1), r + 1, 2);
+        output->addWidget(m_rows[r].end, r + 1, 3);
+        output->addWidget(ui->label(QString::fromLatin1(hz[r]), "Hz"), r + 1, 4);
+        output->addWidget(ui->label(QString::fromLatin1(parts[r]),
+                                    {"(0 bis 8000 Teile möglich)", "(0 to 8000 parts possible)"}),
+                          r + 1, 5);
+    }
+    output->setColumnStretch(6, 1);
+
+    But_Programmieren =
+        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
+    QPushButton* But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "&Exit"});
+    connect(But_Programmieren, &QPushButton::clicked, this, &Frm_5537Bereich::program);
+    connect(But_Beenden, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(But_Programmieren);
+    buttons->addWidget(But_Beenden);
+
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(Picture1);
+    switches->addWidget(Lbl_switch, 1);
+
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_1);
+    layout->addLayout(switches);
+    layout->addSpacing(8);
+    layout->addWidget(Lbl_2);
+    layout->addLayout(input);
+    layout->addSpacing(8);
+    layout->addLayout(output);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    EntryField::watch(Txt_WertUE, [this] { check_input(RangeEnd::Start); });
+    EntryField::watch(Txt_WertOE, [this] { check_input(RangeEnd::End); });
+    for (const FrequencyRow& row : m_rows) {
+        EntryField::watch(row.start, [this, row] { check_frequency(row, RangeEnd::Start); });
+        EntryField::watch(row.end, [this, row] { check_frequency(row, RangeEnd::End); });
+    }
+
+    load();
+    ui->place(600);
+}
+
+void Frm_5537Bereich::load() {
+    const WaitCursor hourglass;
+    LoadReads reads;
+    const qint32 start = loaded_range_word(reads.read(kRangeStart, 111));
+    const qint32 end = loaded_range_word(reads.read(kRangeEnd, 2222));
+    show_setting(reads.read(kInputSetting, 1), start, end);
+    const struct {
+        QLineEdit* field;
+        int word;
+        qint32 demo;
+    } frequencies[] = {{m_rows[0].end, kFrequency1Gain, 222},
+                       {m_rows[0].start, kFrequency1Zero, 111},
+                       {m_rows[1].end, kFrequency2Gain, 222},
+                       {m_rows[1].start, kFrequency2Zero, 111}};
+    for (const auto& f : frequencies)
+        f.field->setText(QString::number(loaded_frequency(reads.read(f.word, f.demo))));
+    // Fields that show another word's value must not be programmed.
+    m_loadComplete = reads.complete();
+    enable_programming();
+}
+
+void Frm_5537Bereich::show_setting(int setting, qint32 start, qint32 end) {
+    // Only shown: the setting read stays in force, whatever an option's
+    // click would choose.
+    m_setting = setting;
+    m_limit = full_scale(setting);
+    if (!m_limit) {
+        // A setting the window does not know: no unit, no fields, until the
+        // user chooses one.
+        Txt_WertUE->setEnabled(false);
+        Txt_WertOE->setEnabled(false);
+        return;
+    }
+    m_step = one_percent_step(setting);
+    (setting == 0 ? Opt_mA : Opt_V)->setChecked(true);
+    Txt_WertUE->setText(range_text(start, *m_limit));
+    Txt_WertOE->setText(range_text(end, *m_limit));
+}
+
+void Frm_5537Bereich::choose_unit(int setting) {
+    m_setting = setting;
+    m_limit = full_scale(setting);
+    m_step = one_percent_step(setting);
+    Txt_WertUE->setEnabled(true);
+    Txt_WertOE->setEnabled(true);
+    Txt_WertUE->setText(input_text(0));
+    Txt_WertOE->setText(input_text(*m_limit));
+    enable_programming();
+}
+
+void Frm_5537Bereich::enable_programming() {
+    But_Programmieren->setEnabled(m_loadComplete && m_limit.has_value());
+}
+
+void Frm_5537Bereich::check_input(RangeEnd end) {
+    if (!m_limit)
+        return;
+    const InputCheck c = check_input_field(end, Txt_WertUE->text(), Txt_WertOE->text(), m_setting,
+                                           *m_limit, [] { return ask(input_span_message()); });
+    m_setting = c.setting;
+    m_step = c.step;
+    show_text(Txt_WertUE, c.startText);
+    show_text(Txt_WertOE, c.endText);
+    if (c.rangeBox)
+        tell_range(*m_limit);
+}
+
+void Frm_5537Bereich::check_frequency(const FrequencyRow& row, RangeEnd end) {
+    const FrequencyCheck c =
+        check_frequency_field(end, row.start->text(), row.end->text(), row.rowDefault,
+                              [] { return ask(frequency_span_message()); });
+    show_text(row.start, c.startText);
+    show_text(row.end, c.endText);
+    if (c.rangeBox)
+        tell_range(word_entry(kFrequency1Zero).high);
+}
+
+bool Frm_5537Bereich::fields_writable() {
+    bool writable = true;
+    for (const auto& [field, end] :
+         {std::pair{Txt_WertUE, RangeEnd::Start}, std::pair{Txt_WertOE, RangeEnd::End}})
+        if (!input_value(field->text(), *m_limit)) {
+            check_input(end);
+            writable = false;
+        }
+    for (const FrequencyRow& row : m_rows)
+        for (const auto& [field, end] :
+             {std::pair{row.start, RangeEnd::Start}, std::pair{row.end, RangeEnd::End}})
+            if (!frequency_part(field->text())) {
+                check_frequency(row, end);
+                writable = false;
+            }
+    return writable;
+}
+
+void Frm_5537Bereich::program() {
+    const auto busy = m_busy.enter();
+    if (!busy || !m_loadComplete || !m_limit)
+        return;
+    if (!fields_writable())
+        return;
+    const double start = *input_value(Txt_WertUE->text(), *m_limit);
+    const double end = *input_value(Txt_WertOE->text(), *m_limit);
+    if (accuracy_warning_due(start, end, m_step) && !ask(accuracy_message()))
+        return;
+    // The setting may have followed the fields to the other voltage range.
+    const double fullScale = *full_scale(m_setting);
+
+    ProgramRun run;
+    run.unlock();
+    run.step([] {
+        wait_ms(kUnlockPauseMs);
+        return true;
+    });
+    run.write(kRangeStart, range_word(start, fullScale));
+    run.write(kRangeEnd, range_word(end, fullScale));
+    run.write(kFrequency1Zero, *frequency_part(m_rows[0].start->text()));
+    run.write(kFrequency1Gain, *frequency_part(m_rows[0].end->text()));
+    run.write(kFrequency2Zero, *frequency_part(m_rows[1].start->text()));
+    run.write(kFrequency2Gain, *frequency_part(m_rows[1].end->text()));
+    run.write(kInputSetting, m_setting);
+    run.write(kIdentity, kTypeCode);
+    run.lock();
+    run.finish();
+}
+
+void Frm_5537Bereich::reject() {
+    // A programming run writes from this window until it ends.
+    if (m_busy.busy())
+        return;
+    QDialog::reject();
+}

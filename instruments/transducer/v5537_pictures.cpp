@@ -1,0 +1,149 @@
+#include "instruments/transducer/v5537_pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace {
+
+// Switches 1 to 4 drawn OFF; switch 5 with both of its positions marked.
+constexpr int kSwitches = 5;
+
+QFont sized(const QFont& base, double pixels, bool bold = false) {
+    QFont f = base;
+    f.setPixelSize(std::max(7, static_cast<int>(pixels)));
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+void draw_switch_block(QPainter& p, const QRectF& area) {
+    const double w = area.width() / (kSwitches + 1.0);
+    const double h = area.height();
+    p.save();
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(200, 30, 40));
+    p.drawRoundedRect(area, w * 0.15, w * 0.15);
+
+    // Bands from top to bottom: "ON", the switches, their numbers, "OFF".
+    const QRectF bank(area.left() + w * 0.5, area.top() + h * 0.2, area.width() - w, h * 0.44);
+    const QRectF numbers(area.left(), bank.bottom() + h * 0.02, area.width(), h * 0.16);
+    p.setFont(sized(p.font(), h * 0.14, true));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(area.left(), area.top(), area.width(), h * 0.2), Qt::AlignCenter,
+               QStringLiteral("ON"));
+    p.drawText(
+        QRectF(area.left(), numbers.bottom(), area.width(), area.bottom() - numbers.bottom()),
+        Qt::AlignCenter, QStringLiteral("OFF"));
+    for (int i = 0; i < kSwitches; ++i) {
+        const QRectF slot(bank.left() + i * w + w * 0.2, bank.top(), w * 0.6, bank.height());
+        p.setPen(QPen(QColor(30, 30, 30), 1));
+        p.setBrush(QColor(245, 245, 245));
+        p.drawRect(slot);
+        const double lever = slot.height() * 0.45;
+        if (i == kSwitches - 1) {
+            // Both positions of switch 5: the one drawn solid, the other faint.
+            p.setBrush(QColor(160, 160, 160));
+            p.drawRect(QRectF(slot.left(), slot.top(), slot.width(), lever));
+        }
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(QRectF(slot.left(), slot.bottom() - lever, slot.width(), lever));
+        p.setPen(Qt::white);
+        p.setFont(sized(p.font(), h * 0.13, i == 0 || i == kSwitches - 1));
+        p.drawText(QRectF(slot.center().x() - w / 2, numbers.top(), w, numbers.height()),
+                   Qt::AlignCenter, QString::number(i + 1));
+    }
+    p.restore();
+}
+
+TransducerPicture::TransducerPicture(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize TransducerPicture::sizeHint() const {
+    return {420, 300};
+}
+
+QSize TransducerPicture::minimumSizeHint() const {
+    return {260, 190};
+}
+
+void TransducerPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
+    const double u = std::min(area.width() / 24.0, area.height() / 16.0);
+    const QPointF o(area.center().x() - 12 * u, area.center().y() - 8 * u);
+    const auto r = [&](double x, double y, double w, double h) {
+        return QRectF(o.x() + x * u, o.y() + y * u, w * u, h * u);
+    };
+
+    // The DIN rail behind the housing.
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(QColor(190, 190, 195));
+    p.drawRect(r(6, 7, 12, 2));
+
+    // The housing, its label strip and the terminal rows.
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(225, 225, 215));
+    p.drawRoundedRect(r(8, 0.5, 8, 15), 0.3 * u, 0.3 * u);
+    p.setBrush(QColor(40, 90, 160));
+    p.drawRect(r(8, 3, 8, 1.8));
+    p.setPen(Qt::white);
+    p.setFont(sized(font(), u * 1.1, true));
+    p.drawText(r(8, 3, 8, 1.8), Qt::AlignCenter, QStringLiteral("V5537"));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(r(8.6 + i * 1.8, 1, 1.4, 1.4));
+        p.drawRect(r(8.6 + i * 1.8, 13.6, 1.4, 1.4));
+        p.setBrush(QColor(90, 90, 90));
+        p.drawEllipse(r(9.0 + i * 1.8, 1.4, 0.6, 0.6));
+        p.drawEllipse(r(9.0 + i * 1.8, 14.0, 0.6, 0.6));
+    }
+    draw_switch_block(p, r(9, 6.2, 6, 3.4));
+    p.setBrush(QColor(60, 180, 70));
+    p.drawEllipse(r(11.6, 11, 0.8, 0.8));
+
+    // The analog input on the left, the frequency output on the right.
+    p.setFont(sized(font(), u * 0.9));
+    p.setPen(QPen(QColor(40, 90, 160), 2));
+    p.drawLine(o + QPointF(1 * u, 1.7 * u), o + QPointF(8.6 * u, 1.7 * u));
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(r(0, 2.2, 8, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("mA / V / °C"));
+    p.setPen(QPen(QColor(180, 30, 30), 2));
+    QPainterPath pulses(o + QPointF(15.4 * u, 14.3 * u));
+    for (int i = 0; i < 4; ++i) {
+        const double x = 17 + i * 1.5;
+        pulses.lineTo(o + QPointF(x * u, 14.3 * u));
+        pulses.lineTo(o + QPointF(x * u, 12.8 * u));
+        pulses.lineTo(o + QPointF((x + 0.75) * u, 12.8 * u));
+        pulses.lineTo(o + QPointF((x + 0.75) * u, 14.3 * u));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(pulses);
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(r(17, 11, 7, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("f"));
+}
+
+SwitchBlockPicture::SwitchBlockPicture(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize SwitchBlockPicture::sizeHint() const {
+    return {150, 80};
+}
+
+QSize SwitchBlockPicture::minimumSizeHint() const {
+    return {120, 64};
+}
+
+void SwitchBlockPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const double h = std::min(area.height(), area.width() * 0.55);
+    const double w = h / 0.55;
+    draw_switch_block(p, QRectF(area.left(), area.center().y() - h / 2, w, h));
+}
