@@ -38,6 +38,10 @@
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/isolating/frm_7537.h"
+#include "instruments/isolating/frm_7537initialisieren.h"
+#include "instruments/isolating/frm_7537spezial.h"
+#include "instruments/isolating/frm_7537standart.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/limitswitch/frm_5362feinabgleich.h"
 #include "instruments/limitswitch/frm_5362initialisieren.h"
@@ -158,4 +162,8 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6203>(registry, "Frm_6203");
     add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
     add<Frm_6203Standart>(registry, "Frm_6203Standart");
+    add<Frm_7537>(registry, "Frm_7537");
+    add<Frm_7537Initialisieren>(registry, "Frm_7537Initialisieren");
+    add<Frm_7537Spezial>(registry, "Frm_7537Spezial");
+    add<Frm_7537Standart>(registry, "Frm_7537Standart");
 }
