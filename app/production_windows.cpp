@@ -39,6 +39,10 @@
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/isolating/frm_7537.h"
+#include "instruments/isolating/frm_7537initialisieren.h"
+#include "instruments/isolating/frm_7537spezial.h"
+#include "instruments/isolating/frm_7537standart.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/limitswitch/frm_5362feinabgleich.h"
 #include "instruments/limitswitch/frm_5362initialisieren.h"
@@ -180,4 +184,8 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5537>(registry, "Frm_5537");
     add<Frm_5537Bereich>(registry, "Frm_5537Bereich");
     add<Frm_5537Initialisieren>(registry, "Frm_5537Initialisieren");
+    add<Frm_7537>(registry, "Frm_7537");
+    add<Frm_7537Initialisieren>(registry, "Frm_7537Initialisieren");
+    add<Frm_7537Spezial>(registry, "Frm_7537Spezial");
+    add<Frm_7537Standart>(registry, "Frm_7537Standart");
 }

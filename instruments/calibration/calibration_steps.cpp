@@ -78,10 +78,10 @@ std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, Word
     return value;
 }
 
-bool send_capture(QLineEdit* box, const QString& command, bool wide) {
+bool send_capture(QLineEdit* box, const QString& command, bool wide, const QString& suffix) {
     const bool ok =
         wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0);
-    show_normal(box, ok ? command + QStringLiteral(" sent") : shared().link.g_last_error_text);
+    show_normal(box, ok ? command + suffix : shared().link.g_last_error_text);
     return ok;
 }
 

@@ -66,9 +66,11 @@ std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue,
                                 WordRead how = WordRead::Signed);
 
 // Sends a capture command with 0 (the 32-bit transaction where `wide`): the
-// box shows "A1 sent", or the error text when the command failed. True when
-// the instrument acknowledged.
-bool send_capture(QLineEdit* box, const QString& command, bool wide = false);
+// box shows "A1 sent" (the command and `suffix`; the V7537 says " ges"), or
+// the error text when the command failed. True when the instrument
+// acknowledged.
+bool send_capture(QLineEdit* box, const QString& command, bool wide = false,
+                  const QString& suffix = QStringLiteral(" sent"));
 
 // Runs the step: the command ("A0 sent") and the word read back. A command
 // that failed leaves its error text in the box and reads nothing, so the box

@@ -46,33 +46,6 @@ bool has_serial_5173(qint32 word) {
     return word >= kFirstSerial && word <= kLastSerial;
 }
 
-namespace {
-
-std::optional<int> stored_number(const std::optional<QString>& stored) {
-    if (!stored)
-        return kFirstSerial;
-    bool ok = false;
-    const int n = stored->trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n;
-}
-
-} // namespace
-
 SerialProposal propose_serial(const std::optional<QString>& stored) {
-    const std::optional<int> last = stored_number(stored);
-    if (!last)
-        return {SerialProposal::Outcome::Unreadable, 0};
-    // A stored number below the first serial number would offer one that
-    // reads as "no serial number" at the next opening.
-    const int next = std::max(*last, kFirstSerial) + 1;
-    if (next > kLastSerial)
-        return {SerialProposal::Outcome::Exhausted, 0};
-    return {SerialProposal::Outcome::Next, next};
-}
-
-int serial_to_store(const std::optional<QString>& stored, int number) {
-    const std::optional<int> last = stored ? stored_number(stored) : std::nullopt;
-    return last ? std::max(*last, number) : number;
+    return propose_serial(stored, kFirstSerial, kLastSerial);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/calibration/serial_proposal.h"
 #include "instruments/display/display_words_5173.h"
 
 #include <QString>
@@ -22,20 +23,6 @@ constexpr int kFirstSerial = 100;
 constexpr int kLastSerial = 3000;
 bool has_serial_5173(qint32 word);
 
-// The number offered to an instrument without a serial number: the one after
-// the last number used (stored as decimal text; none stored counts as 100).
-struct SerialProposal {
-    enum class Outcome {
-        Next,       // `number` is free
-        Exhausted,  // the last number used is the highest there is
-        Unreadable, // the stored text is no number
-    };
-    Outcome outcome = Outcome::Next;
-    int number = 0;
-};
+// The number offered to a V5173 without a serial number: the one after the
+// last number used, up to 3000.
 SerialProposal propose_serial(const std::optional<QString>& stored);
-
-// What is stored as the last number used once `number` was given or found:
-// never lower than what was stored, so a later proposal cannot repeat a
-// number that was handed out already.
-int serial_to_store(const std::optional<QString>& stored, int number);

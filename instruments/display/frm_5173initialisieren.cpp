@@ -25,7 +25,6 @@ namespace {
 
 const QString kSettingsSection = QStringLiteral("5173Initialisieren");
 const QString kSettingsKey = QStringLiteral("Serienummer");
-const QString kSerialTitle = QStringLiteral("Seriennummer");
 
 std::optional<QString> stored_serial() {
     if (!settings().contains(kSettingsSection, kSettingsKey))
@@ -151,34 +150,17 @@ void Frm_5173Initialisieren::offer_serial() {
     const std::optional<QString> stored = stored_serial();
     const SerialProposal proposal = propose_serial(stored);
     switch (proposal.outcome) {
-    case SerialProposal::Outcome::Next: {
+    case SerialProposal::Outcome::Next:
         set_position(proposal.number);
-        const PromptAnswer answer = prompts().message(
-            QStringLiteral("Das Gerät hat noch keine Seriennummer. Soll es die Seriennummer %1 "
-                           "erhalten?")
-                .arg(proposal.number),
-            kSerialTitle, PromptIcon::Question, PromptButtons::YesNo);
-        if (answer == PromptAnswer::Yes)
-            give_serial(proposal.number);
         break;
-    }
     case SerialProposal::Outcome::Exhausted:
         set_position(kLastSerial);
-        prompts().message(QStringLiteral("Das Gerät hat noch keine Seriennummer, und es ist "
-                                         "keine mehr frei: zuletzt vergeben wurde %1, die höchste "
-                                         "ist %2. Es wird keine Seriennummer geschrieben.")
-                              .arg(stored.value_or(QString()).trimmed())
-                              .arg(kLastSerial),
-                          kSerialTitle, PromptIcon::Exclamation);
         break;
     case SerialProposal::Outcome::Unreadable:
-        prompts().message(QStringLiteral("Das Gerät hat noch keine Seriennummer, und die zuletzt "
-                                         "vergebene (\"%1\") ist keine Zahl. Es wird keine "
-                                         "Seriennummer geschrieben.")
-                              .arg(stored.value_or(QString())),
-                          kSerialTitle, PromptIcon::Exclamation);
         break;
     }
+    if (const std::optional<int> number = confirm_serial_proposal(proposal, stored, kLastSerial))
+        give_serial(*number);
 }
 
 void Frm_5173Initialisieren::load_firmware() {

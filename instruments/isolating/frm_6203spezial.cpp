@@ -1,5 +1,7 @@
 #include "instruments/isolating/frm_6203spezial.h"
 
+#include "instruments/isolating/range_entries.h"
+
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -198,13 +200,11 @@ QString Frm_6203Spezial::input_unit() const {
 }
 
 void Frm_6203Spezial::show_range_text() {
-    const QString to = lang(" bis ", " to ");
-    const QString is = lang(" entspricht ", " is equivalent to ");
     const QString in = input_unit();
     const QString out =
         shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
-    Txt_Bereichsanzeige->setText(Txt_WertUE->text() + in + to + Txt_WertOE->text() + in + is +
-                                 Txt_WertUA->text() + out + to + Txt_WertOA->text() + out);
+    Txt_Bereichsanzeige->setText(range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
+                                            Txt_WertUA->text(), Txt_WertOA->text(), out));
 }
 
 void Frm_6203Spezial::load() {
@@ -288,21 +288,7 @@ void Frm_6203Spezial::choose_output(bool ma) {
 }
 
 void Frm_6203Spezial::check_value(QLineEdit* field, QString& entered) {
-    const QString text = field->text().trimmed();
-    // A lone minus sign is the start of a negative number: zero so far.
-    std::optional<double> value = text == QLatin1String("-") ? 0.0 : number_of(text);
-    if (!value) {
-        prompts().message(
-            lang("Der eingegebene Wert ist keine reine Zahl! Bitte kontrollieren Sie, ob der Wert "
-                 "Buchstaben enthält oder der Dezimalpunkt(1.05 oder 1,05) falsch ist.",
-                 "The value you have entered is not a number! Please verify if the value "
-                 "contains alphanumeric characters or if the decimal point(1.05/1,05) is "
-                 "incorrect."),
-            lang("Ungültige Zeichen in der Eingabe", "Invalid characters"), PromptIcon::Critical);
-        value = 0.0;
-    }
-    entered = format_range_value(*value);
-    field->setText(entered);
+    entered = accept_range_entry(field, NumberParse::Point);
     show_range_text();
 }
 
@@ -326,10 +312,7 @@ void Frm_6203Spezial::program() {
         r.g_range_in_max = format_fixed(*plan.clampedInputEnd, 1);
         Txt_WertOE->setText(r.g_range_in_max);
     }
-    const auto tell = [](RangeBox box) {
-        const RangeBoxText t = range_box(box);
-        prompts().message(lang(t.text), lang(t.title), t.icon);
-    };
+    const auto tell = [](RangeBox box) { tell_range_box(box, RangeGeneration::V6203); };
     for (const RangeBox notice : plan.notices)
         tell(notice);
     if (plan.refusal) {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double kMaxFrequency = 100000.0;
+constexpr double kMaxFrequency7537 = 10000.0;
 constexpr double kMinEndFrequency = 1.0;
 
 // Wide enough for every end point a 16-bit word can hold.
@@ -28,15 +29,20 @@ SpecialRangePlan refuse(SpecialRangePlan plan, RangeBox box) {
 
 } // namespace
 
-RangeBoxText range_box(RangeBox box) {
+RangeBoxText range_box(RangeBox box, RangeGeneration generation) {
+    const bool v7537 = generation == RangeGeneration::V7537;
     const PromptIcon crit = PromptIcon::Critical;
     const PromptIcon info = PromptIcon::Information;
     const TextPair inputExceeded{"Eingangsbereich überschritten!", "Input range impossible!"};
     const TextPair outputImpossible{"Ausgangsbereich überschritten!", "Output range impossible!"};
     const TextPair narrow{"Enger Bereich! --> reduzierte Genauigkeit", "Reduced accuracy"};
-    const TextPair frequency{"Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal "
-                             "100000.0Hz Minimal 1Hz möglich.",
-                             "Frequency out of limit, maximum 10000.0Hz minimum 1Hz possible."};
+    const TextPair frequency{
+        v7537 ? "Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 10000.0Hz "
+                "Minimal 1Hz möglich."
+              : "Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 100000.0Hz "
+                "Minimal 1Hz möglich.",
+        "Frequency out of limit, maximum 10000.0Hz minimum 1Hz possible."};
+    const TextPair reducedAccuracy{"Reduzierte Gerätegenauigkeit!", "Reduced instrument accuracy!"};
     switch (box) {
     case RangeBox::ValuesImpossible:
         return {{"Ein- oder Ausgangswerte nicht möglich, bitte neu eingeben!",
@@ -56,9 +62,20 @@ RangeBoxText range_box(RangeBox box) {
     case RangeBox::FrequencyLimit:
         return {frequency, {"Frequenz ausserhalb der Limiten!", "Frequency out of limit!"}, crit};
     case RangeBox::FrequencyClamp:
-        return {frequency,
-                {"Reduzierte Gerätegenauigkeit!", "Reduced instrument accuracy!"},
+        return {frequency, reducedAccuracy, PromptIcon::None};
+    case RangeBox::FrequencyAccuracy: {
+        const QString list = QStringLiteral("\r\n\r\n1.0 kHz: 0.10%\r\n1.5 kHz: 0.15%\r\n2.5 kHz: "
+                                            "0.25%\r\n5.0 kHz: 0.50%\r\n7.5 kHz: 0.75%\r\n10.0 "
+                                            "kHz: 1.00%");
+        return {{QStringLiteral("Die gewählte Frequenz ist grösser als 1 kHz, bitte beachten sie "
+                                "den max. Fehler bei:") +
+                     list,
+                 QStringLiteral("The frequency used is higher than 1 kHz, please note the max. "
+                                "measuring error at:") +
+                     list},
+                reducedAccuracy,
                 PromptIcon::None};
+    }
     case RangeBox::TemperatureOrder:
         return {{"Achtung: Minimum Temperatur im linken Fenster, Maximum Temperatur im rechten "
                  "Fenster eingeben!",
@@ -97,11 +114,21 @@ RangeBoxText range_box(RangeBox box) {
                 {"Ausgangsbereich unterschritten!", "Output range impossible!"},
                 crit};
     case RangeBox::OneVoltOutputTooLow:
+        if (v7537)
+            return {{"Einer der Ausgangswerte ist zu tief! Minimum -0.10V ist zulässig.",
+                     "One of the output parameters is to low! Minimum -0.10V is possible."},
+                    {"Ausgangsbereich unterschritten!", "Output range impossible!"},
+                    crit};
         return {{"Einer der Eingangswerte ist zu tief! Minimum -0.1V ist zulässig.",
                  "One of the input parameters is to low! Minimum -0.1V is possible."},
                 {"Eingangsbereich unterschritten!", "Input range impossible!"},
                 crit};
     case RangeBox::TenVoltOutputTooLow:
+        if (v7537)
+            return {{"Einer der Ausgangswerte ist zu tief! Minimum -1.00V ist zulässig.",
+                     "One of the output parameters is to low! Minimum -1.00V is possible."},
+                    {"Ausgangsbereich unterschritten!", "Output range impossible!"},
+                    crit};
         return {{"Einer der Eingangswerte ist zu tief! Minimum -1.00V ist zulässig.",
                  "One of the input parameters is to low! Minimum -1.00V is possible."},
                 {"Eingangsbereich unterschritten!", "Input range impossible!"},
@@ -172,6 +199,23 @@ SpecialRangePlan plan_special_range(const SpecialRangeEntry& e) {
     case SignalKind::Frequency: {
         if (inStart < 0)
             return refuse(plan, RangeBox::FrequencyLimit);
+        if (e.generation == RangeGeneration::V7537) {
+            // The end is the full scale and goes into one 16-bit word: below
+            // 1 Hz it would divide by nothing, above the limit the message
+            // names it would measure beyond what the input takes.
+            if (inEnd < kMinEndFrequency || inEnd > kMaxFrequency7537)
+                return refuse(plan, RangeBox::FrequencyLimit);
+            if (inEnd > 1000)
+                plan.notices << RangeBox::FrequencyAccuracy;
+            plan.rangeWord |= 0x40;
+            plan.inFull = inEnd;
+            plan.inStart = inStart;
+            plan.inEnd = inEnd;
+            if (std::abs(inEnd - inStart) < 20)
+                plan.notices << RangeBox::InputAccuracy;
+            plan.words = {{18, static_cast<qint32>(round_half_even(inEnd))}};
+            break;
+        }
         if (inEnd > kMaxFrequency) {
             plan.notices << RangeBox::FrequencyClamp;
             inEnd = kMaxFrequency;
@@ -192,6 +236,8 @@ SpecialRangePlan plan_special_range(const SpecialRangeEntry& e) {
         break;
     }
     case SignalKind::Temperature: {
+        if (e.generation == RangeGeneration::V7537)
+            return refuse(plan, RangeBox::ValuesImpossible);
         plan.inFull = 10;
         plan.inStart = 0;
         plan.inEnd = 10;
@@ -277,6 +323,10 @@ SpecialRangeShown recognise_special_range(const SpecialRangeWords& w) {
         break;
     }
     case 0x50:
+        if (w.generation == RangeGeneration::V7537) {
+            show(w.in0 / 10000.0, w.in32 / 10000.0, 3);
+            break;
+        }
         shown.kind = SignalKind::Temperature;
         if (w.sensorType < 2)
             show(w.tempStart * 500.0 / 10000.0 - 100.0, w.tempEnd * 500.0 / 10000.0 - 100.0, 1);

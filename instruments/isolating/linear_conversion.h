@@ -2,21 +2,23 @@
 
 #include "common/prompts.h"
 #include "common/texts.h"
+#include "instruments/isolating/range_model.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
-// The free linear range of a V6203/V7203: how an entered range becomes the
-// range word, the ends handed to build_linear_tables and the frequency or
-// temperature words, and how the load turns the stored words back into the
-// entered range. No widgets and no link: the special-range window shows the
-// boxes and writes what the plan says.
+// The free linear range of the isolating amplifiers: how an entered range
+// becomes the range word, the ends handed to build_linear_tables and the
+// frequency or temperature words, and how the load turns the stored words
+// back into the entered range. No widgets and no link: the special-range
+// window shows the boxes and writes what the plan says.
 //
-// Of use to the V7537 special range as well: format_range_value, RangeBox and
-// range_box (its boxes are worded alike). Its range classes differ (no
-// temperature, end frequency in word 18 alone) and stay with its own window.
+// The V7537 differs from the V6203/V7203 in its frequency input (end frequency
+// 1 to 10000 Hz in word 18 alone, a notice above 1 kHz), in knowing no
+// temperature input and in the wording of a few boxes; its entries and words
+// name RangeGeneration::V7537.
 
 enum class SignalKind { Voltage = 1, Current = 2, Frequency = 3, Temperature = 4 };
 
@@ -28,6 +30,7 @@ enum class RangeBox {
     CurrentInputTooHigh,
     FrequencyLimit,
     FrequencyClamp,
+    FrequencyAccuracy, // V7537: an end frequency above 1 kHz
     TemperatureOrder,
     TemperatureRangeWide,   // Pt100 / Pt1000
     TemperatureRangeNarrow, // Ni1000
@@ -46,7 +49,7 @@ struct RangeBoxText {
     TextPair title;
     PromptIcon icon = PromptIcon::Critical;
 };
-RangeBoxText range_box(RangeBox box);
+RangeBoxText range_box(RangeBox box, RangeGeneration generation = RangeGeneration::V6203);
 
 // The four ends as entered (nothing for an empty field), the kinds and the
 // sensor type of word 25.
@@ -55,6 +58,7 @@ struct SpecialRangeEntry {
     std::optional<double> inStart, inEnd, outStart, outEnd;
     bool outputIsMa = false;
     qint32 sensorType = 0;
+    RangeGeneration generation = RangeGeneration::V6203;
 };
 
 struct WordValue {
@@ -76,8 +80,9 @@ struct SpecialRangePlan {
 
 // Every check comes before anything is written: a refused range changes no
 // word. Beyond the instrument's own limits it refuses an end frequency below
-// 1 Hz, support points that a 16-bit word cannot hold, and temperature for a
-// sensor type without a scaling (3, Ni1000LG, and above).
+// 1 Hz (on a V7537 also above 10000 Hz, which its message names as the
+// limit), support points that a 16-bit word cannot hold, and temperature for
+// a sensor type without a scaling (3, Ni1000LG, and above) or on a V7537.
 SpecialRangePlan plan_special_range(const SpecialRangeEntry& entry);
 
 // The words the special-range load reads, by their number.
@@ -90,6 +95,9 @@ struct SpecialRangeWords {
     qint32 tempStart = 0;       // word 23
     qint32 tempEnd = 0;         // word 24
     qint32 sensorType = 0;      // word 25
+    // A V7537 keeps its end frequency in word 18 alone (freqRest) and knows
+    // no temperature input: its codes above 0x40 show as the 1 V range.
+    RangeGeneration generation = RangeGeneration::V6203;
 };
 
 struct SpecialRangeShown {

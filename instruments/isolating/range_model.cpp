@@ -106,10 +106,41 @@ void store_range_code_record() {
         params[2] = kOutputTypes[out].code;
 }
 
+void store_hardware_range_record(qint32 rangeWord) {
+    auto& params = shared().tables.g_table_params;
+    params[0] = rangeWord;
+    // 1 V, 10 V, 100 V, 20 mA; anything else (a frequency) is read as 1 V.
+    switch (rangeWord & 0xF0) {
+    case 0x10:
+        params[1] = kInputTypes[2].code;
+        break;
+    case 0x20:
+        params[1] = kInputTypes[3].code;
+        break;
+    case 0x30:
+        params[1] = kInputTypes[4].code;
+        break;
+    default:
+        params[1] = kInputTypes[0].code;
+        break;
+    }
+    switch (rangeWord & 0x0F) {
+    case 1:
+        params[2] = kOutputTypes[2].code;
+        break;
+    case 2:
+        params[2] = kOutputTypes[3].code;
+        break;
+    default:
+        params[2] = kOutputTypes[0].code;
+        break;
+    }
+}
+
 StandardRecognition recognise_standard_range(qint32 rangeWord, qint32 in0, qint32 in32, qint32 out0,
-                                             qint32 out32) {
+                                             qint32 out32, RangeGeneration generation) {
     StandardRecognition r;
-    r.nonStandard = rangeWord > 60;
+    r.nonStandard = generation == RangeGeneration::V6203 && rangeWord > 60;
     const bool fullEnds = in0 == 0 && in32 == 10000;
     switch (rangeWord & 0xF0) {
     case 0x10:

@@ -10,11 +10,15 @@
 // table forms that every range window writes. The support points are in
 // 1/100 % of the hardware full scale of their side (10000 = full scale).
 //
-// Shared with the V7537 windows: StandardType and the two type tables,
+// Both generations use StandardType and the two type tables,
 // apply_input_standard_type, apply_output_standard_type, limit_tables,
-// select_input_type / select_output_type and store_range_code_record. The
-// tables themselves go to the instrument with write_curve_table
+// select_input_type / select_output_type and the range records. The tables
+// themselves go to the instrument with write_curve_table
 // (link/table_transfer.h).
+
+// The two generations differ in a few rules (recognition, frequency bounds,
+// box texts); where they do, the caller names its generation.
+enum class RangeGeneration { V6203, V7537 };
 
 struct StandardType {
     const char* option;  // the option button that names the type
@@ -55,6 +59,12 @@ void limit_tables();
 // element).
 void store_range_code_record();
 
+// The range record of tables built for a hardware range rather than a
+// standard type (a special range): element 0 the range word, elements 1 and 2
+// the codes of the full-scale types of its hardware ranges (a frequency input
+// as 0..1 V), whose percent encoding is the plain 100 p.
+void store_hardware_range_record(qint32 rangeWord);
+
 // What a stored range word and its end points say about the standard types.
 struct StandardRecognition {
     int input = 0;  // index into kInputTypes
@@ -64,7 +74,10 @@ struct StandardRecognition {
 
 // The standard types that a stored range is closest to. Input codes other
 // than 0x10 to 0x30 and output codes other than 1 and 2 count as the 1 V
-// range; a range word above 60 (frequency and temperature inputs) or end
-// points other than the type's is not a standard range.
+// range; end points other than the type's are not a standard range. On a
+// V6203 a range word above 60 (frequency and temperature inputs) is never a
+// standard range; on a V7537 a frequency range from 0 Hz to its end frequency
+// has the ends of 0..1 V and passes.
 StandardRecognition recognise_standard_range(qint32 rangeWord, qint32 in0, qint32 in32, qint32 out0,
-                                             qint32 out32);
+                                             qint32 out32,
+                                             RangeGeneration generation = RangeGeneration::V6203);

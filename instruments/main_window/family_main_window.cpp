@@ -67,7 +67,13 @@ FamilyMainWindow::FamilyMainWindow(QWidget* owner, FamilyMainSpec spec)
 void FamilyMainWindow::start() {
     ui->place(300, m_spec.sizeTwips);
     KeyPreview::install(this, [this](char letter) { return key(letter); });
-    identify();
+    if (m_spec.identifies) {
+        identify();
+        return;
+    }
+    const LinkState& state = shared().link;
+    m_status = state.g_demo_mode || state.g_no_port ? Status::NoConnection : Status::Communicating;
+    show_status();
 }
 
 void FamilyMainWindow::identify() {

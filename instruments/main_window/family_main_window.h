@@ -47,6 +47,10 @@ struct FamilyMainSpec {
     // fifth status text) rather than judged as an identity: the demo value is
     // no instrument's code, and an instrument answering it is a wrong one.
     bool tellsDemo = false;
+    // A family that reads no identity word: the status line says only whether
+    // a port is in use (Communicating online, NoConnection in demo mode or
+    // without a port), and g_device_identified is left alone.
+    bool identifies = true;
 };
 
 // The main window of an instrument family: it identifies the connected
@@ -64,7 +68,8 @@ public:
 protected:
     FamilyMainWindow(QWidget* owner, FamilyMainSpec spec);
 
-    // Places the window, installs its hidden keys and identifies the instrument.
+    // Places the window, installs its hidden keys and identifies the instrument
+    // (or, for a family that does not, shows whether a port is in use).
     void start();
 
     // The identity word as read, nothing when the read failed.

@@ -1,0 +1,417 @@
+#include "instruments/isolating/frm_7537initialisieren.h"
+
+#include "common/config.h"
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/calibration_steps.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/calibration/serial_proposal.h"
+#include "instruments/isolating/calibration_7537.h"
+#include "link/link.h"
+#include "link/program_run.h"
+#include "link/word_read.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("7537Initialisieren");
+const QString kSettingsKey = QStringLiteral("Serienummer");
+
+// Serial numbers run from 100 to 3000; the scroll bar reaches 5000.
+constexpr int kFirstSerial = 100;
+constexpr int kLastSerial = 3000;
+constexpr int kHighestPosition = 5000;
+constexpr int kSerialWord = 0;
+constexpr int kFirmwareWord = 19;
+constexpr int kRangeWord = 1;
+
+// Firmware from this version on takes the write-unlock word.
+constexpr qint32 kUnlockingFirmware = 0x200;
+
+const QString kSent = QStringLiteral(" ges");
+
+// The zero captures of the four input ranges, in the order of their boxes.
+const CaptureStep kZeroSteps[] = {
+    {"But_0V1", "", "Txt_0V1", "A0", 2, 334, 352},
+    {"But_0V1", "", "Txt_0V10", "A1", 3, 325, 363},
+    {"But_0V1", "", "Txt_0V100", "A2", 4, 311, 323},
+    {"But_0V1", "", "Txt_0mA20", "A3", 5, 345, 397},
+};
+const char* const kZeroLabels[] = {"Min. 0 ... 1V", "Min 0 ... 10V", "Min. 0 ... 100V",
+                                   "Min. 0 ... 20mA"};
+
+// The full-scale captures, one button each.
+const CaptureStep kFullSteps[] = {
+    {"But_1V1", "&5  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15443, 15543},
+    {"But_10V10", "&6  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15234, 15423},
+    {"But_100V100", "&7  100V  (0 ... 100V)", "Txt_100V100", "A7", 8, 15412, 15525},
+    {"But_20mA20", "&8  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15623, 15535},
+};
+const char* const kFullTips[] = {
+    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
+    "1V. Sie muss 1.0V betragen.",
+    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
+    "10V. Sie muss 10.0V betragen.",
+    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
+    "100V. Sie muss 100.0V betragen.",
+    "Der V4596 speichert den am Eingang angelegten Strom als Maximum für den Eingang 0 ... "
+    "20mA. Er muss 20.0mA betragen.",
+};
+
+// Labels and captions of the six output steps, in the order of the points.
+const TextPair kOutputLabels[] = {
+    {"Ausgang = 0V (0 ... 1V)", "Output = 0V (0 ... 1V)"},
+    {"Ausgang = 1V (0 ... 1V)", "Output = 1V (0 ... 1V)"},
+    {"Ausgang = 0V (0 ... 10V)", "Output = 0V (0 ... 10V)"},
+    {"Ausgang = 10V (0 ... 10V)", "Output = 10V (0 ... 10V)"},
+    {"Ausgang = 0mA (0 ... 20mA)", "Output = 0mA (0 ... 20mA)"},
+    {"Ausgang = 20mA (0 ... 20mA)", "Output = 20mA (0 ... 20mA)"},
+};
+const char* const kOutputCaptions[] = {
+    "Eichen 0V (0...1V)",   "Eichen 1V (0...1V)",    "Eichen 0V (0...10V)",
+    "Eichen 10V (0...10V)", "Eichen 0mA (0...20mA)", "Eichen 20mA (0...20mA)",
+};
+
+// The 1 V step marks its own button, not its box.
+constexpr int kMarksItsButton = 1;
+
+NumberRule output_rule(const OutputPoint7537& p) {
+    NumberRule rule = calibration_rule(
+        p.low, p.high, p.substitute,
+        QStringLiteral("Es sind nur Werte zwischen %1 und %2 möglich!")
+            .arg(QString::fromLatin1(p.windowLow), QString::fromLatin1(p.windowHigh)));
+    rule.decimals = 3;
+    return rule;
+}
+
+std::optional<QString> stored_serial() {
+    if (!settings().contains(kSettingsSection, kSettingsKey))
+        return std::nullopt;
+    return settings().get(kSettingsSection, kSettingsKey);
+}
+
+} // namespace
+
+Frm_7537Initialisieren::Frm_7537Initialisieren(QWidget* owner)
+    : CalibrationWindow(owner, QStringLiteral("Frm_7537Initialisieren"),
+                        {"Konfiguration der Hardware: V7537", "Hardware configuration: V7537"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {7200, 7200}});
+}
+
+void Frm_7537Initialisieren::build() {
+    QLabel* Lbl_Eingang = input_heading(ui);
+    QFont heading = Lbl_Eingang->font();
+    heading.setPointSize(12);
+    Lbl_Eingang->setFont(heading);
+
+    // Input stage: the zero capture of all four ranges on the left, the
+    // full-scale captures on the right.
+    QPushButton* But_0V1 = ui->button(
+        QStringLiteral("But_0V1"), QStringLiteral("&1  Start Minimum einlesen"),
+        QStringLiteral("Der V7537 speichert die am Eingang angelegten Signale als Null. --> Alle "
+                       "Eingangssignale auf Null stellen!"));
+    connect(But_0V1, &QPushButton::clicked, this, &Frm_7537Initialisieren::capture_zeros);
+    auto* input = new QGridLayout;
+    input->addWidget(But_0V1, 0, 0, 1, 2);
+    for (int i = 0; i < 4; ++i) {
+        m_zeroBoxes[i] = capture_box(ui, QString::fromLatin1(kZeroSteps[i].box), 6);
+        m_zeroBoxes[i]->setText(QStringLiteral("AD-Wert"));
+        input->addWidget(m_zeroBoxes[i], i + 1, 0);
+        input->addWidget(ui->label(QStringLiteral("Label%1").arg(i + 1), kZeroLabels[i]), i + 1, 1);
+        m_fullButtons[i] =
+            ui->button(QString::fromLatin1(kFullSteps[i].button),
+                       QString::fromUtf8(kFullSteps[i].caption), QString::fromUtf8(kFullTips[i]));
+        m_fullBoxes[i] = capture_box(ui, QString::fromLatin1(kFullSteps[i].box), 6);
+        m_fullBoxes[i]->setText(QStringLiteral("AD-Wert Max."));
+        connect(m_fullButtons[i], &QPushButton::clicked, this,
+                [this, i] { capture_full_scale(i); });
+        input->addWidget(m_fullButtons[i], i + 1, 3);
+        input->addWidget(m_fullBoxes[i], i + 1, 4);
+    }
+    input->setColumnMinimumWidth(2, 16);
+
+    auto* Line1 = ui->make<QFrame>(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    QLabel* Lbl_Ausgang =
+        ui->label(QStringLiteral("Lbl_Ausgang"),
+                  {"Konfiguration der Ausgangsstufe:", "Configuration output circuit:"});
+    Lbl_Ausgang->setFont(heading);
+
+    // Output stage: one row per range, its zero point left, its full scale
+    // right, each as label above button with the entry box beside it.
+    auto* output = new QGridLayout;
+    QList<QWidget*> steps;
+    for (int i = 0; i < 6; ++i) {
+        const OutputPoint7537& p = kOutputPoints7537[i];
+        const QString tail = QString::fromLatin1(p.step);
+        const TextPair tip =
+            i < 4 ? TextPair{"Knopf drücken, die am Ausgang anstehende Spannung in den Kasten "
+                             "rechts eintragen. Dann weiter mit TAB."}
+                  : TextPair{"Knopf drücken, die am Ausgang anstehenden Strom in den Kasten "
+                             "rechts eintragen. Dann weiter mit TAB."};
+        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels[i]);
+        m_outButtons[i] =
+            ui->button(QStringLiteral("But_") + tail, QString::fromUtf8(kOutputCaptions[i]), tip);
+        m_outBoxes[i] = ui->field(QStringLiteral("Txt_") + tail);
+        connect(m_outButtons[i], &QPushButton::clicked, this, [this, i] { start_output_step(i); });
+        EntryField::watch(m_outBoxes[i], [this, i] { evaluate_output(i); });
+        const int row = (i / 2) * 2;
+        const int column = (i % 2) * 3;
+        output->addWidget(label, row, column, 1, 2);
+        output->addWidget(m_outButtons[i], row + 1, column);
+        output->addWidget(m_outBoxes[i], row + 1, column + 1);
+        steps << m_outButtons[i] << m_outBoxes[i];
+    }
+    output->setColumnMinimumWidth(2, 16);
+    m_highlight = std::make_unique<StepHighlight>(steps);
+
+    auto* Line3 = ui->make<QFrame>(QStringLiteral("Line3"));
+    Line3->setFrameShape(QFrame::HLine);
+    QLabel* Lbl_Serienummer =
+        ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"});
+    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
+    Scr_Serieno->setRange(0, kHighestPosition);
+    Scr_Serieno->setSingleStep(1);
+    Scr_Serieno->setPageStep(100);
+    // Dragging the thumb gives one number, when it is let go.
+    Scr_Serieno->setTracking(false);
+    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_7537Initialisieren::give_serial);
+    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
+    Txt_Serieno->setReadOnly(true);
+    Txt_Serieno->setText(QStringLiteral("Serieno"));
+    QLabel* Lbl_Version = ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware"));
+    Txt_Version = ui->field(QStringLiteral("Txt_Version"));
+    Txt_Version->setReadOnly(true);
+    add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+
+    auto* serial = new QGridLayout;
+    serial->addWidget(Lbl_Serienummer, 0, 0);
+    serial->addWidget(Scr_Serieno, 1, 0);
+    serial->addWidget(Txt_Serieno, 2, 0);
+    serial->addWidget(Lbl_Version, 0, 1);
+    serial->addWidget(Txt_Version, 2, 1);
+    serial->setColumnStretch(0, 2);
+    serial->setColumnStretch(1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(serial, 1);
+    lay_out_end_buttons(bottom);
+
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_Eingang);
+    layout->addLayout(input);
+    layout->addWidget(Line1);
+    layout->addWidget(Lbl_Ausgang);
+    layout->addLayout(output);
+    layout->addWidget(Line3);
+    layout->addLayout(bottom);
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void Frm_7537Initialisieren::load() {
+    const WaitCursor hourglass;
+    load_serial();
+
+    // The stored values are shown as they are, in the normal colours.
+    for (int i = 0; i < 4; ++i)
+        if (const auto v = read_word_value(kZeroSteps[i].word, kZeroSteps[i].demoAtOpening,
+                                           shown_in(m_zeroBoxes[i])))
+            show_normal(m_zeroBoxes[i], QString::number(*v));
+    for (int i = 0; i < 4; ++i)
+        if (const auto v = read_word_value(kFullSteps[i].word, kFullSteps[i].demoAtOpening,
+                                           shown_in(m_fullBoxes[i])))
+            show_normal(m_fullBoxes[i], QString::number(*v));
+    for (int word = 10; word <= 15; ++word)
+        for (int i = 0; i < 6; ++i) {
+            const OutputPoint7537& p = kOutputPoints7537[i];
+            if (p.word != word)
+                continue;
+            if (const auto v = read_word_value(p.word, p.demoAtOpening, shown_in(m_outBoxes[i])))
+                show_normal(m_outBoxes[i], QString::number(*v & 0xFFFF));
+        }
+
+    // Firmware from 2.00 on shows its version and takes the write-unlock word.
+    if (const auto firmware = read_word_value(kFirmwareWord, 220, ReadFailure::nowhere());
+        firmware && *firmware >= kUnlockingFirmware) {
+        shared().instrument.g_firmware_version = *firmware;
+        Txt_Version->setText(QString::number(*firmware, 16).toUpper());
+        open_changes();
+    }
+
+    // An erased memory holds 0xFFFF as its range word: 0..1 V in and out.
+    if (const auto range = read_word_value(kRangeWord, 0, ReadFailure::nowhere());
+        range && (*range & 0xFFFF) == 0xFFFF)
+        link().send_command(QStringLiteral("T4"), 0, 0);
+}
+
+void Frm_7537Initialisieren::load_serial() {
+    Scr_Serieno->setEnabled(false);
+    // A failed read is shown in the box; nothing is proposed then.
+    if (const auto found = read_word_value(kSerialWord, 1234, shown_in(Txt_Serieno))) {
+        if (*found >= kFirstSerial && *found <= kLastSerial) {
+            // The instrument keeps its number; nothing is written.
+            shared().calibration.g_serial_number = *found;
+            m_serial = *found;
+            set_position(*found);
+            show_highlighted(Txt_Serieno, QString::number(*found));
+        } else {
+            // A number is written only once the user took it.
+            const std::optional<QString> stored = stored_serial();
+            const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
+            if (proposal.outcome == SerialProposal::Outcome::Next)
+                set_position(proposal.number);
+            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition))
+                give_serial(*number);
+        }
+    }
+    Scr_Serieno->setEnabled(true);
+}
+
+// --- Input stage ------------------------------------------------------------
+
+void Frm_7537Initialisieren::capture_zeros() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    // A failed range does not keep the others from being captured.
+    for (int i = 0; i < 4; ++i)
+        if (send_capture(m_zeroBoxes[i], QString::fromLatin1(kZeroSteps[i].command), false, kSent))
+            read_into(m_zeroBoxes[i], kZeroSteps[i].word, kZeroSteps[i].demoAfterStep);
+}
+
+void Frm_7537Initialisieren::capture_full_scale(int range) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    const CaptureStep& step = kFullSteps[range];
+    QLineEdit* box = m_fullBoxes[range];
+    // The instrument takes the full scale on the second command; a failed
+    // one reads nothing back.
+    const QString command = QString::fromLatin1(step.command);
+    if (send_capture(box, command, false, kSent) && send_capture(box, command, false, kSent))
+        read_into(box, step.word, step.demoAfterStep);
+}
+
+// --- Output stage -----------------------------------------------------------
+
+void Frm_7537Initialisieren::start_output_step(int point) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const OutputPoint7537& p = kOutputPoints7537[point];
+    link().send_command(QString::fromLatin1(p.command), p.nominal, 0);
+    m_outBoxes[point]->clear();
+    m_step = point;
+    if (point == kMarksItsButton) {
+        m_highlight->mark(m_outButtons[point]);
+        m_outBoxes[point]->setFocus();
+    } else {
+        m_highlight->mark(m_outBoxes[point]);
+    }
+}
+
+void Frm_7537Initialisieren::evaluate_output(int point) {
+    QLineEdit* box = m_outBoxes[point];
+    if (m_step != point || box->text().isEmpty())
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const NumberCheck check = check_number_field(box, output_rule(kOutputPoints7537[point]));
+    // A text that is no number shows the substitute, never computed with.
+    if (check.outcome == NumberCheck::Outcome::NotANumber)
+        return;
+    m_measured[point] = check.value;
+    if (point % 2 == 0) {
+        m_highlight->mark(m_outButtons[point + 1]);
+        return;
+    }
+    write_pair(point / 2);
+}
+
+void Frm_7537Initialisieren::write_pair(int pair) {
+    const int zero = 2 * pair;
+    const int full = zero + 1;
+    const OutputCorrection codes = pair_codes_7537(pair, m_measured[zero], m_measured[full]);
+    if (codes.outcome != OutputCorrection::Outcome::Codes) {
+        prompts().message(output_correction_refusal(codes.outcome),
+                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        return;
+    }
+    const WaitCursor hourglass;
+    ProgramRun run(false);
+    run.command(QString::fromLatin1(kOutputPoints7537[zero].command), codes.lowCode);
+    run.command(QString::fromLatin1(kOutputPoints7537[full].command), codes.highCode);
+    if (!run.finish())
+        return;
+    // The codes written end the step: leaving the box again computes nothing.
+    m_step.reset();
+    for (const int i : {zero, full}) {
+        const OutputPoint7537& p = kOutputPoints7537[i];
+        if (const auto v = read_word_value(p.word, p.demoAfterCodes, shown_in(m_outBoxes[i])))
+            show_normal(m_outBoxes[i], QString::number(*v & 0xFFFF));
+    }
+    if (pair < 2)
+        m_highlight->mark(m_outButtons[full + 1]);
+    else
+        m_highlight->reset();
+}
+
+// --- Serial number ----------------------------------------------------------
+
+void Frm_7537Initialisieren::set_position(int number) {
+    const QSignalBlocker quiet(Scr_Serieno);
+    Scr_Serieno->setValue(number);
+}
+
+void Frm_7537Initialisieren::give_serial(int number) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    const bool wasEnabled = Scr_Serieno->isEnabled();
+    Scr_Serieno->setEnabled(false);
+    shared().calibration.g_serial_number = number;
+    show_normal(Txt_Serieno, QString::number(number));
+    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
+        show_normal(Txt_Serieno, shared().link.g_last_error_text);
+    } else {
+        m_serial = number;
+        read_into(Txt_Serieno, kSerialWord, 1234);
+    }
+    Scr_Serieno->setEnabled(wasEnabled);
+}
+
+// --- Leaving ----------------------------------------------------------------
+
+void Frm_7537Initialisieren::before_lock(ProgramRun& run) {
+    // The instrument leaves the factory with gain 100.00 % and zero 0.
+    run.command(QStringLiteral("T5"), 10000);
+    run.command(QStringLiteral("T6"), 0);
+}
+
+void Frm_7537Initialisieren::done(int result) {
+    if (!m_closed) {
+        m_closed = true;
+        if (m_serial)
+            settings().save(kSettingsSection, kSettingsKey,
+                            serial_to_store(stored_serial(), *m_serial));
+    }
+    QDialog::done(result);
+}

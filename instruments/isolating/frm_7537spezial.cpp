@@ -1,0 +1,246 @@
+#include "instruments/isolating/frm_7537spezial.h"
+
+#include "common/button_off.h"
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/shared.h"
+#include "instruments/isolating/range_entries.h"
+#include "instruments/isolating/range_model.h"
+#include "link/link.h"
+#include "link/load_reads.h"
+#include "link/program_run.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// By SignalKind - 1: option and unit.
+const std::pair<const char*, const char*> kKinds[] = {
+    {"Opt_V", "V"},
+    {"Opt_mA", "mA"},
+    {"Opt_Hz", "Hz"},
+};
+
+constexpr RangeGeneration kGeneration = RangeGeneration::V7537;
+
+std::optional<double> number_of(const QString& text) {
+    return parse_number(text, NumberParse::Regional);
+}
+
+} // namespace
+
+Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
+    ui->name_window(QStringLiteral("Frm_7537Spezial"), {"Programmieren eines Linearbereiches",
+                                                        "Programming a linear measuring range"});
+    QLabel* input = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
+                              {"Eingang:", "Input Signal:"});
+    QLabel* output = ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang:", "Output Signal:"});
+    QFont heading = input->font();
+    heading.setPointSize(12);
+    input->setFont(heading);
+    output->setFont(heading);
+    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
+    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
+    Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
+    Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
+    QLabel* to0 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 0), {"bis", "to"});
+    QLabel* to1 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"});
+
+    QGroupBox* kinds = ui->frame(QStringLiteral("Fra_Eingang"));
+    auto* kindBox = new QVBoxLayout(kinds);
+    for (int i = 0; i < 3; ++i) {
+        m_kinds[i] = ui->option(QString::fromLatin1(kKinds[i].first), kKinds[i].second);
+        kindBox->addWidget(m_kinds[i]);
+        const auto kind = static_cast<SignalKind>(i + 1);
+        ui->on_click(m_kinds[i], [this, kind] { choose_kind(kind); });
+    }
+    m_kinds[0]->setChecked(true);
+    QGroupBox* outs = ui->frame(QStringLiteral("Fra_Ausgang"));
+    auto* outBox = new QVBoxLayout(outs);
+    Opt_VA = ui->option(QStringLiteral("Opt_VA"), "V");
+    Opt_mAA = ui->option(QStringLiteral("Opt_mAA"), "mA");
+    outBox->addWidget(Opt_VA);
+    outBox->addWidget(Opt_mAA);
+    outBox->addStretch();
+    Opt_VA->setChecked(true);
+    ui->on_click(Opt_VA, [this] { choose_output(false); });
+    ui->on_click(Opt_mAA, [this] { choose_output(true); });
+
+    QLabel* rangeLabel =
+        ui->label(QStringLiteral("Lbl_Bereichsanzeige"), {"Aktueller Bereich:", "Actual range:"});
+    Txt_Bereichsanzeige = ui->field(QStringLiteral("Txt_Bereichsanzeige"));
+    Txt_Bereichsanzeige->setReadOnly(true);
+    But_Programmieren =
+        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
+    But_Programmieren->setDefault(true);
+    QPushButton* exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    Chk_Limit =
+        ui->check(QStringLiteral("Chk_Limit"), {"Ausgang limitiert auf die oben eingegebenen Werte",
+                                                "Output limited to the values entered above"});
+    ui->on_click(Chk_Limit,
+                 [this] { shared().instrument.g_limit_output = Chk_Limit->isChecked(); });
+    connect(But_Programmieren, &QPushButton::clicked, this, &Frm_7537Spezial::program);
+    connect(exit, &QPushButton::clicked, this, &Frm_7537Spezial::leave);
+
+    // The entries are accepted when their field is left (and before a
+    // button's action, Enter included); programming takes the accepted ones.
+    const std::array<std::pair<QLineEdit*, QString*>, 4> values{{
+        {Txt_WertUE, &shared().isolating.g_range_in_min},
+        {Txt_WertOE, &shared().isolating.g_range_in_max},
+        {Txt_WertUA, &shared().isolating.g_range_out_min},
+        {Txt_WertOA, &shared().isolating.g_range_out_max},
+    }};
+    for (const auto& [field, entered] : values)
+        EntryField::watch(field, [this, field, entered] {
+            *entered = accept_range_entry(field, NumberParse::Regional);
+            show_range_text();
+        });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(input, 0, 0, 1, 3);
+    grid->addWidget(output, 0, 4, 1, 3);
+    grid->addWidget(Txt_WertUE, 1, 0);
+    grid->addWidget(to0, 1, 1);
+    grid->addWidget(Txt_WertOE, 1, 2);
+    grid->addWidget(kinds, 1, 3, 2, 1);
+    grid->addWidget(Txt_WertUA, 1, 4);
+    grid->addWidget(to1, 1, 5);
+    grid->addWidget(Txt_WertOA, 1, 6);
+    grid->addWidget(outs, 1, 7, 2, 1);
+    grid->addWidget(rangeLabel, 3, 0, 1, 4);
+    grid->addWidget(Txt_Bereichsanzeige, 4, 0, 1, 7);
+    grid->addWidget(But_Programmieren, 4, 7);
+    grid->addWidget(exit, 5, 0, 1, 2);
+    grid->addWidget(Chk_Limit, 5, 3, 1, 5);
+    ui->layout()->addLayout(grid);
+
+    ui->follow_language([this] { show_range_text(); });
+    ui->place(600, {6960, 3195});
+    load();
+}
+
+RangeRunTexts Frm_7537Spezial::texts() const {
+    return {lang("Bereich uebertragen", "Transmit"),
+            lang("Uebertragung abgeschlossen!", "Transmission completed!"),
+            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
+            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
+                 "Transmission incomplete, press button 'program' again")};
+}
+
+void Frm_7537Spezial::show_range_text() {
+    const QString in = QString::fromLatin1(kKinds[static_cast<int>(m_kind) - 1].second);
+    const QString out =
+        shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
+    Txt_Bereichsanzeige->setText(range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
+                                            Txt_WertUA->text(), Txt_WertOA->text(), out));
+}
+
+void Frm_7537Spezial::load() {
+    const auto busy = m_busy.enter();
+    IsolatingState& r = shared().isolating;
+    // What a failed read shows is no instrument value but its demo value; the
+    // fields are what programming writes, whatever they came from.
+    LoadReads reads;
+    SpecialRangeWords w;
+    w.generation = kGeneration;
+    w.rangeWord = reads.read(1, 0, false);
+    shared().instrument.g_config_word = w.rangeWord;
+    w.in0 = reads.read(62, 0, false);
+    w.in32 = reads.read(94, 10000, false);
+    w.out0 = reads.read(95, 0, false);
+    w.out32 = reads.read(127, 10000, false);
+    w.freqRest = reads.read(18, 1000, false);
+    const qint32 out1 = reads.read(96, 300, false);
+    ui->set_checked(Chk_Limit, out1 == w.out0);
+    // The flag follows the box, whatever another range window left in it.
+    shared().instrument.g_limit_output = Chk_Limit->isChecked();
+
+    const SpecialRangeShown shown = recognise_special_range(w);
+    r.g_range_in_min = shown.inStart.value_or(QString());
+    r.g_range_in_max = shown.inEnd.value_or(QString());
+    r.g_range_out_min = shown.outStart;
+    r.g_range_out_max = shown.outEnd;
+    m_kind = shown.kind;
+    ui->set_checked(m_kinds[static_cast<int>(shown.kind) - 1], true);
+    ui->set_checked(shown.outputIsMa ? Opt_mAA : Opt_VA, true);
+    r.g_output_is_ma = shown.outputIsMa;
+
+    Txt_WertUE->setText(r.g_range_in_min);
+    Txt_WertOE->setText(r.g_range_in_max);
+    Txt_WertUA->setText(r.g_range_out_min);
+    Txt_WertOA->setText(r.g_range_out_max);
+    show_range_text();
+    link().send_command(QStringLiteral("T7"), 0, 0);
+}
+
+void Frm_7537Spezial::choose_kind(SignalKind kind) {
+    // Only the unit changes: the values stay as entered.
+    m_kind = kind;
+    show_range_text();
+}
+
+void Frm_7537Spezial::choose_output(bool ma) {
+    shared().isolating.g_output_is_ma = ma;
+    show_range_text();
+}
+
+void Frm_7537Spezial::program() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const ButtonOff button(But_Programmieren);
+    IsolatingState& r = shared().isolating;
+    SpecialRangeEntry entry;
+    entry.generation = kGeneration;
+    entry.kind = m_kind;
+    entry.inStart = number_of(r.g_range_in_min);
+    entry.inEnd = number_of(r.g_range_in_max);
+    entry.outStart = number_of(r.g_range_out_min);
+    entry.outEnd = number_of(r.g_range_out_max);
+    entry.outputIsMa = r.g_output_is_ma;
+
+    // Every check of both sides before the first word: a refused range
+    // changes nothing in the instrument, the end frequency included.
+    const SpecialRangePlan plan = plan_special_range(entry);
+    for (const RangeBox notice : plan.notices)
+        tell_range_box(notice, kGeneration);
+    if (plan.refusal) {
+        tell_range_box(*plan.refusal, kGeneration);
+        return;
+    }
+
+    r.g_in_full = plan.inFull;
+    r.g_in_start = plan.inStart;
+    r.g_in_end = plan.inEnd;
+    r.g_out_full = plan.outFull;
+    r.g_out_start = plan.outStart;
+    r.g_out_end = plan.outEnd;
+    // A table file saved next describes the tables built here, in the
+    // percent of their hardware ranges.
+    store_hardware_range_record(plan.rangeWord);
+    ProgramRun run;
+    program_range(run, plan.words, plan.rangeWord, Txt_Bereichsanzeige, texts());
+}
+
+void Frm_7537Spezial::leave() {
+    if (m_busy.busy())
+        return;
+    link().send_command(QStringLiteral("T0"), 0, 0);
+    link().send_command(QStringLiteral("T7"), 0, 0);
+    accept();
+}
+
+void Frm_7537Spezial::reject() {
+    // The run writes into this window until it ends.
+    if (m_busy.busy())
+        return;
+    QDialog::reject();
+}
