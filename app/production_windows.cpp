@@ -60,6 +60,7 @@
 #include "instruments/ph/frm_5294.h"
 #include "instruments/ph/frm_5294einstellen.h"
 #include "instruments/ph/frm_5294initialisieren.h"
+#include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "instruments/ph/frm_6172.h"
 #include "instruments/ph/frm_6172auslesen.h"
 #include "instruments/ph/frm_6294.h"
@@ -177,6 +178,9 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5583_mV_Initialisieren>(registry, "Frm_5583_mV_Initialisieren");
     add<Frm_5583_RS485Initialisieren>(registry, "Frm_5583_RS485Initialisieren");
     add<Frm_5583_RS485_mAInitialisieren>(registry, "Frm_5583_RS485_mAInitialisieren");
+
+    // V6217 oxygen application board
+    add<Frm_6217PhasenmodulBootloader>(registry, "Frm_6217PhasenmodulBootloader");
 
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");

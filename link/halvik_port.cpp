@@ -98,6 +98,28 @@ void halvik_wait(int ms) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool halvik_wait_reply(int ms) {
+    BusState& bus = shared().bus;
+    bus.g_halvik_timer_expired = false;
+    if (bus.g_halvik_reply_ok)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] {
+        shared().bus.g_halvik_timer_expired = true;
+        loop.quit();
+    });
+    QObject::connect(&halvik_bus(), &HalvikBus::frameTaken, &loop, [&loop] {
+        if (shared().bus.g_halvik_reply_ok)
+            loop.quit();
+    });
+    timer.start(ms);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return bus.g_halvik_reply_ok;
+}
+
 bool send_halvik_request(QByteArrayView command, int length) {
     if (shared().bus.g_form_context == kTraceApplicationBoard)
         halvik_lamp(kLampRed);

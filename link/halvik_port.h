@@ -48,3 +48,8 @@ int halvik_answer_wait_ms(int bytes, int simMode);
 // Waits `ms` on a precise one-shot timer while window events (not user input)
 // are processed; sets g_halvik_timer_expired when it ran out.
 void halvik_wait(int ms);
+
+// Waits at most `ms` like halvik_wait, ending early once a received frame has
+// raised g_halvik_reply_ok (which the caller cleared before its request). True
+// when the acknowledgement came.
+bool halvik_wait_reply(int ms);

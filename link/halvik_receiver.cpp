@@ -61,6 +61,7 @@ void HalvikBus::onGap() {
         return;
     const BusState& bus = shared().bus;
     parse_halvik_frame(text, bus.g_halvik_own_address, bus.g_halvik_peer_address);
+    emit frameTaken();
 }
 
 HalvikBus& halvik_bus() {

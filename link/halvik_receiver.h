@@ -11,6 +11,11 @@ class SerialPort;
 // Intervals of the bus receive path; tests scale them, never the code.
 struct HalvikTiming {
     int gap_ms = 50; // a pause this long ends a received frame
+    // Waits of the phase-module bootloader.
+    int boot_mode_ms = 6000;    // after "G580", for the board to restart the phase module
+    int page_reply_ms = 200;    // for the acknowledgement of one page
+    int startup_retry_ms = 500; // before a page again while the phase module starts up
+    int config_reply_ms = 500;  // for the acknowledgement of the boot configuration bit
 };
 
 // The bus receive path. While g_halvik_active is set and the port's receive
@@ -30,6 +35,10 @@ public:
     // Drops a frame being collected and stops listening for it.
     void stopCollecting();
     bool collecting() const { return m_gap.isActive(); }
+
+signals:
+    // A received frame has been handed to the parser (and dispatched).
+    void frameTaken();
 
 private:
     void onReceived();
