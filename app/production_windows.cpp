@@ -40,11 +40,11 @@
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/isolating/frm_6203tabellestart.h"
 #include "instruments/isolating/frm_7537.h"
 #include "instruments/isolating/frm_7537initialisieren.h"
 #include "instruments/isolating/frm_7537spezial.h"
 #include "instruments/isolating/frm_7537standart.h"
-#include "instruments/isolating/frm_6203tabellestart.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/limitswitch/frm_5362feinabgleich.h"
 #include "instruments/limitswitch/frm_5362initialisieren.h"
@@ -57,10 +57,10 @@
 #include "instruments/modules/frm_5583_mv_initialisieren.h"
 #include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
+#include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "instruments/ph/frm_5294.h"
 #include "instruments/ph/frm_5294einstellen.h"
 #include "instruments/ph/frm_5294initialisieren.h"
-#include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "instruments/ph/frm_6172.h"
 #include "instruments/ph/frm_6172auslesen.h"
 #include "instruments/ph/frm_6294.h"
@@ -186,14 +186,14 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6203>(registry, "Frm_6203");
     add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
     add<Frm_6203Standart>(registry, "Frm_6203Standart");
+    add<Frm_6203Tabellestart>(registry, "Frm_6203Tabellestart");
+    add<Frm_7537>(registry, "Frm_7537");
+    add<Frm_7537Initialisieren>(registry, "Frm_7537Initialisieren");
+    add<Frm_7537Spezial>(registry, "Frm_7537Spezial");
+    add<Frm_7537Standart>(registry, "Frm_7537Standart");
 
     // Isolating transducer
     add<Frm_5537>(registry, "Frm_5537");
     add<Frm_5537Bereich>(registry, "Frm_5537Bereich");
     add<Frm_5537Initialisieren>(registry, "Frm_5537Initialisieren");
-    add<Frm_7537>(registry, "Frm_7537");
-    add<Frm_7537Initialisieren>(registry, "Frm_7537Initialisieren");
-    add<Frm_7537Spezial>(registry, "Frm_7537Spezial");
-    add<Frm_7537Standart>(registry, "Frm_7537Standart");
-    add<Frm_6203Tabellestart>(registry, "Frm_6203Tabellestart");
 }
