@@ -80,14 +80,6 @@ Frm_6203Standart::Frm_6203Standart(QWidget* owner) : QDialog(owner), ui(new Cont
     load();
 }
 
-RangeRunTexts Frm_6203Standart::texts() const {
-    return {lang("Bereich übertragen", "Transmit"),
-            lang("Übertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
-}
-
 void Frm_6203Standart::load() {
     const auto busy = m_busy.enter();
     // Nothing read here is written back: programming writes the chosen types.
@@ -138,7 +130,7 @@ void Frm_6203Standart::program() {
     apply_input_standard_type();
     apply_output_standard_type();
     ProgramRun run;
-    program_range(run, {}, shared().instrument.g_config_word, Txt_Programmieren, texts());
+    program_range(run, {}, shared().instrument.g_config_word, Txt_Programmieren, range_run_texts());
 }
 
 void Frm_6203Standart::leave() {

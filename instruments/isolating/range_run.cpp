@@ -2,6 +2,7 @@
 
 #include "common/linear_tables.h"
 #include "common/shared.h"
+#include "common/texts.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -9,8 +10,21 @@
 
 #include <QLineEdit>
 
-bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
-                   QLineEdit* status, const RangeRunTexts& texts) {
+RangeRunTexts range_run_texts() {
+    return {lang("Bereich übertragen", "Transmit"),
+            lang("Übertragung abgeschlossen!", "Transmission completed!"),
+            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
+            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
+                 "Transmission incomplete, press button 'program' again")};
+}
+
+namespace {
+
+// Words, range word, tables (made by `prepare` once the range word is in),
+// "T7": each step checked, the first failure ending the run.
+bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
+                    QLineEdit* status, const RangeRunTexts& texts,
+                    const std::function<void()>& prepare) {
     const auto failing = [&](bool ok) {
         if (!ok)
             status->setText(texts.failed);
@@ -28,11 +42,8 @@ bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeW
         status->setText(texts.rangeSent);
 
     if (run.ok()) {
-        const IsolatingState& r = shared().isolating;
-        build_linear_tables(r.g_in_start, r.g_in_end, r.g_out_start, r.g_out_end, r.g_in_full,
-                            r.g_out_full);
-        if (shared().instrument.g_limit_output)
-            limit_tables();
+        if (prepare)
+            prepare();
         const TableState& t = shared().tables;
         CurveTransfer how;
         how.progress = [&](int i) {
@@ -45,4 +56,22 @@ bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeW
     const bool done = run.finish();
     link().send_command(QStringLiteral("T7"), 0, 0);
     return done;
+}
+
+} // namespace
+
+bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
+                   QLineEdit* status, const RangeRunTexts& texts) {
+    return program_tables(run, words, rangeWord, status, texts, [] {
+        const IsolatingState& r = shared().isolating;
+        build_linear_tables(r.g_in_start, r.g_in_end, r.g_out_start, r.g_out_end, r.g_in_full,
+                            r.g_out_full);
+        if (shared().instrument.g_limit_output)
+            limit_tables();
+    });
+}
+
+bool program_curve(ProgramRun& run, qint32 rangeWord, QLineEdit* status,
+                   const RangeRunTexts& texts) {
+    return program_tables(run, {}, rangeWord, status, texts, {});
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class ProgramRun;
 class QLineEdit;
@@ -17,6 +18,9 @@ struct RangeRunTexts {
     QString failedPrompt;
 };
 
+// The texts of the standard range window and the curve editors.
+RangeRunTexts range_run_texts();
+
 // The end of every range programming of a V6203/V7203 (standard and special
 // range): the words the range needs, the range word with "T4", the linear
 // tables from the shared ends (limited when g_limit_output is set) written
@@ -26,3 +30,8 @@ struct RangeRunTexts {
 // whether the run went through or not. True when everything went through.
 bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
                    QLineEdit* status, const RangeRunTexts& texts);
+
+// The same run for a curve that stands in the shared tables as they are (a
+// curve editor's): the range word with "T4", the tables with read-back, "T7".
+bool program_curve(ProgramRun& run, qint32 rangeWord, QLineEdit* status,
+                   const RangeRunTexts& texts);
