@@ -39,6 +39,7 @@
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/isolating/frm_6203tabellestart.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/limitswitch/frm_5362feinabgleich.h"
 #include "instruments/limitswitch/frm_5362initialisieren.h"
@@ -160,4 +161,5 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_6203>(registry, "Frm_6203");
     add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
     add<Frm_6203Standart>(registry, "Frm_6203Standart");
+    add<Frm_6203Tabellestart>(registry, "Frm_6203Tabellestart");
 }

@@ -3,6 +3,15 @@
 #include <QString>
 #include <QtGlobal>
 
+// The four design sizes a curve editor takes at its load (twips), from which
+// its scroll bars are placed and ranged.
+struct CurveEditorLayout {
+    int designWidth = 0;   // g_curve_editor_design_width
+    int designHeight = 0;  // g_curve_editor_design_height
+    int hscrollWidth = 0;  // g_curve_editor_hscroll_width
+    int vscrollHeight = 0; // g_curve_editor_vscroll_height
+};
+
 // What the isolating-amplifier windows share: the range being programmed in
 // physical units (the arguments of build_linear_tables), the range as entered
 // in a special-range window and the device code read by the main window.
@@ -22,4 +31,9 @@ struct IsolatingState {
     bool g_output_is_ma = false;
 
     qint32 g_device_code = 0; // word 27 of a V6203/V7203: 0x6203 or 0x7203
+
+    // The entry of the curve cell being checked, as the check left it.
+    QString g_last_in_entry;
+    QString g_last_out_entry;
+    CurveEditorLayout g_curve_editor_layout;
 };

@@ -75,8 +75,7 @@ TEST_F(V6203Main, MenusInBothLanguages) {
         ASSERT_TRUE(a) << name;
         EXPECT_EQ(a->text(), QString::fromUtf8(text)) << name;
     }
-    // The curve chooser is not built yet: its item says so instead of opening.
-    EXPECT_FALSE(find_action(w.get(), "Mnu_Spezialtabelle")->isEnabled());
+    EXPECT_TRUE(find_action(w.get(), "Mnu_Spezialtabelle")->isEnabled());
     shared().options.g_language = 1;
     auto de = open<Frm_6203>();
     EXPECT_EQ(de->windowTitle(), "V6203 & V7203 Trennverstärker");
@@ -89,6 +88,7 @@ TEST_F(V6203Main, MenuItemsOpenTheirWindowsByName) {
     const std::pair<const char*, const char*> items[] = {
         {"Mnu_Standard", "Frm_6203Standart"},
         {"Mnu_Spezial", "Frm_6203Spezial"},
+        {"Mnu_Spezialtabelle", "Frm_6203Tabellestart"},
         {"Mnu_Verstärkung", "Frm_Verstärkung"},
         {"Mnu_Null", "Frm_Nullabgleich"},
     };

@@ -65,4 +65,44 @@ TEST_F(IsolatingPtyTest, TheMenuItemOpensFrm6203AndItsStandardRangeIsProgrammed)
         EXPECT_TRUE(f.valid);
 }
 
+// The curve chooser from the main window's menu: both columns come from the
+// instrument, and an edited cell, programmed, lands in its word.
+TEST_F(IsolatingPtyTest, TheCurveChooserFillsTheGridAndAnEditedCellIsProgrammed) {
+    sim.setWord(27, 0x6203);
+    sim.setWord(1, 0x10);
+    for (int i = 0; i <= 32; ++i) {
+        sim.setWord(62 + i, 300 * i);
+        sim.setWord(95 + i, 250 * i);
+    }
+    QStringList inputs;
+    host.onShow(QStringLiteral("Frm_6203"), [](QDialog* w) { trigger(w, "Mnu_Spezialtabelle"); });
+    host.onShow(QStringLiteral("Frm_6203Tabellestart"),
+                [](QDialog* w) { click(w, "Cmd_EATabelle"); });
+    host.onShow(QStringLiteral("Frm_6203Tabelle"), [&](QDialog* w) {
+        for (int row = 0; row <= 32; ++row)
+            inputs << find_child<QLineEdit>(w, QStringLiteral("Txt_E_%1").arg(row))->text();
+        enter_text(w, "Txt_A_5", "42.5");
+        sim.clearLog();
+        click(w, "But_Programmieren");
+    });
+
+    Frm_Haupt main;
+    trigger(&main, "Mnu_GerätetypV6203");
+
+    EXPECT_EQ(host.opened(), (QStringList{"Frm_6203", "Frm_6203Tabellestart", "Frm_6203Tabelle"}));
+    ASSERT_EQ(inputs.size(), 33);
+    EXPECT_EQ(inputs[0], "0.00");
+    EXPECT_EQ(inputs[10], "30.00") << "0..10 V input as recognised";
+    EXPECT_EQ(inputs[32], "96.00");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(sim.word(95 + 5), 4250);
+    EXPECT_EQ(sim.word(95 + 6), 1500);
+    EXPECT_EQ(sim.word(62 + 32), 9600);
+    EXPECT_EQ(sim.word(1), 0x10);
+    EXPECT_EQ(sim.commands().first(), logged("T4", 0x10));
+    EXPECT_EQ(sim.commands().last(), logged("T7", 0));
+    for (const SimFrame& f : sim.frames())
+        EXPECT_TRUE(f.valid);
+}
+
 } // namespace
