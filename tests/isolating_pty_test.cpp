@@ -65,23 +65,6 @@ TEST_F(IsolatingPtyTest, TheMenuItemOpensFrm6203AndItsStandardRangeIsProgrammed)
         EXPECT_TRUE(f.valid);
 }
 
-// The V7537 reads nothing when its main window opens: the line tells only
-// that a port is in use; its standard range window programs the instrument.
-TEST_F(IsolatingPtyTest, TheMenuItemOpensFrm7537AndItsStandardRangeIsProgrammed) {
-    sim.setWord(94, 10000);
-    sim.setWord(127, 10000);
-    sim.setWord(96, 300);
-
-    QString status;
-    QStringList opened;
-    host.onShow(QStringLiteral("Frm_7537"), [&](QDialog* w) {
-        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
-        opened = sim.commands();
-        trigger(w, "Mnu_Standard");
-    });
-    host.onShow(QStringLiteral("Frm_7537Standart"), [&](QDialog* w) {
-        find_child<QAbstractButton>(w, "Opt_E4mA20")->click();
-        find_child<QAbstractButton>(w, "Opt_A0V10")->click();
 // The curve chooser from the main window's menu: both columns come from the
 // instrument, and an edited cell, programmed, lands in its word.
 TEST_F(IsolatingPtyTest, TheCurveChooserFillsTheGridAndAnEditedCellIsProgrammed) {
@@ -104,6 +87,46 @@ TEST_F(IsolatingPtyTest, TheCurveChooserFillsTheGridAndAnEditedCellIsProgrammed)
     });
 
     Frm_Haupt main;
+    trigger(&main, "Mnu_GerätetypV6203");
+
+    EXPECT_EQ(host.opened(), (QStringList{"Frm_6203", "Frm_6203Tabellestart", "Frm_6203Tabelle"}));
+    ASSERT_EQ(inputs.size(), 33);
+    EXPECT_EQ(inputs[0], "0.00");
+    EXPECT_EQ(inputs[10], "30.00") << "0..10 V input as recognised";
+    EXPECT_EQ(inputs[32], "96.00");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(sim.word(95 + 5), 4250);
+    EXPECT_EQ(sim.word(95 + 6), 1500);
+    EXPECT_EQ(sim.word(62 + 32), 9600);
+    EXPECT_EQ(sim.word(1), 0x10);
+    EXPECT_EQ(sim.commands().first(), logged("T4", 0x10));
+    EXPECT_EQ(sim.commands().last(), logged("T7", 0));
+    for (const SimFrame& f : sim.frames())
+        EXPECT_TRUE(f.valid);
+}
+
+// The V7537 reads nothing when its main window opens: the line tells only
+// that a port is in use; its standard range window programs the instrument.
+TEST_F(IsolatingPtyTest, TheMenuItemOpensFrm7537AndItsStandardRangeIsProgrammed) {
+    sim.setWord(94, 10000);
+    sim.setWord(127, 10000);
+    sim.setWord(96, 300);
+
+    QString status;
+    QStringList opened;
+    host.onShow(QStringLiteral("Frm_7537"), [&](QDialog* w) {
+        status = find_child<QLineEdit>(w, "Txt_Schirm")->text();
+        opened = sim.commands();
+        trigger(w, "Mnu_Standard");
+    });
+    host.onShow(QStringLiteral("Frm_7537Standart"), [&](QDialog* w) {
+        find_child<QAbstractButton>(w, "Opt_E4mA20")->click();
+        find_child<QAbstractButton>(w, "Opt_A0V10")->click();
+        sim.clearLog();
+        click(w, "But_Programmieren");
+    });
+
+    Frm_Haupt main;
     trigger(&main, "Mnu_GerätetypV7537");
 
     EXPECT_EQ(host.opened(), (QStringList{"Frm_7537", "Frm_7537Standart"}));
@@ -115,18 +138,6 @@ TEST_F(IsolatingPtyTest, TheCurveChooserFillsTheGridAndAnEditedCellIsProgrammed)
         EXPECT_EQ(sim.word(62 + i), 2000 + 250 * i) << i;
         EXPECT_EQ(sim.word(95 + i), (10000 * i + 16) / 32) << i;
     }
-    trigger(&main, "Mnu_GerätetypV6203");
-
-    EXPECT_EQ(host.opened(), (QStringList{"Frm_6203", "Frm_6203Tabellestart", "Frm_6203Tabelle"}));
-    ASSERT_EQ(inputs.size(), 33);
-    EXPECT_EQ(inputs[0], "0.00");
-    EXPECT_EQ(inputs[10], "30.00") << "0..10 V input as recognised";
-    EXPECT_EQ(inputs[32], "96.00");
-    EXPECT_EQ(sim.word(95 + 5), 4250);
-    EXPECT_EQ(sim.word(95 + 6), 1500);
-    EXPECT_EQ(sim.word(62 + 32), 9600);
-    EXPECT_EQ(sim.word(1), 0x10);
-    EXPECT_EQ(sim.commands().first(), logged("T4", 0x10));
     EXPECT_EQ(sim.commands().last(), logged("T7", 0));
     for (const SimFrame& f : sim.frames())
         EXPECT_TRUE(f.valid);
