@@ -17,6 +17,9 @@ struct FileExchangeState {
     // file without it.
     int g_table_params_read = 0;
     ProtocolLines g_protocol_lines;
+    // True when the report dialog last shown wrote its file; an opener that
+    // ends something with the report (a calibration) does so only then.
+    bool g_report_written = false;
     // The save dialogs' box for a file that could not be written, in the
     // language the dialog was opened in.
     QString g_file_error_text;

@@ -137,7 +137,7 @@ void FilePlaceDialog::build_file_error_texts() {
     x.g_file_error_title = file_error_title();
 }
 
-void FilePlaceDialog::save_with(
+bool FilePlaceDialog::save_with(
     const std::function<bool(const QString& path, QString* error)>& write) {
     store_place();
     const FileExchangeState& x = shared().exchange;
@@ -151,7 +151,7 @@ void FilePlaceDialog::save_with(
     if (!is_valid_file_name(Txt_Filename->text()) || QFileInfo(path).isDir()) {
         file_error({});
         accept();
-        return;
+        return false;
     }
     // Whatever way the name came into the field, an existing file is only
     // replaced once the user said so.
@@ -160,7 +160,7 @@ void FilePlaceDialog::save_with(
         prompts().message(t.g_txt_file_exists, t.g_txt_save, PromptIcon::Question,
                           PromptButtons::YesNo) != PromptAnswer::Yes) {
         accept();
-        return;
+        return false;
     }
     QString error;
     bool written = false;
@@ -171,4 +171,5 @@ void FilePlaceDialog::save_with(
     if (!written)
         file_error(error);
     accept();
+    return written;
 }

@@ -58,8 +58,9 @@ protected:
     // Builds the save dialogs' box for a file that could not be written.
     static void build_file_error_texts();
     // A save dialog's action: stores the place, asks before replacing an
-    // existing file, writes with `write` and closes, whatever happened.
-    void save_with(const std::function<bool(const QString& path, QString* error)>& write);
+    // existing file, writes with `write` and closes, whatever happened. True
+    // when the file was written.
+    bool save_with(const std::function<bool(const QString& path, QString* error)>& write);
 
     // The action button's work (also run by a double-click on a listed file).
     virtual void act() = 0;

@@ -5,6 +5,7 @@
 #include "support/file_dialog_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -134,3 +135,31 @@ TEST_F(ReportDialog, OnTheFallbackPlaceThePatternKeepsItsDesignText) {
 }
 
 } // namespace
+
+TEST_F(ReportDialog, TellsItsOpenerWhetherItWroteTheFile) {
+    const struct {
+        const char* button;
+        bool existing;
+        PromptAnswer replace;
+        bool written;
+    } cases[] = {
+        {"But_Sichern", false, PromptAnswer::Ok, true},
+        {"But_Abbrechen", false, PromptAnswer::Ok, false},
+        {"But_Sichern", true, PromptAnswer::No, false},
+        {"But_Sichern", true, PromptAnswer::Yes, true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("told.TXT");
+        QFile::remove(in_folder(name));
+        if (c.existing) {
+            put(in_folder(name), "alt\r\n");
+            boxes.answer(c.replace);
+        }
+        prepare_report(name);
+        shared().exchange.g_report_written = !c.written;
+        Frm_SaveFile w(nullptr);
+        activate(&w);
+        click(&w, QString::fromLatin1(c.button));
+        EXPECT_EQ(shared().exchange.g_report_written, c.written) << c.button << c.existing;
+    }
+}
