@@ -44,3 +44,23 @@ bool reopen_port_or_tell(const QString& settings) {
                           QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
     return reopened;
 }
+
+PortLoan::PortLoan() {
+    if (shared().link.g_no_port || !has_serial_port())
+        return;
+    if (shared().bus.g_halvik_active)
+        halvik_release();
+    SerialPort& port = serial_port();
+    m_reopen = port.isOpen();
+    if (m_reopen)
+        port.close();
+    m_closed = !port.isOpen();
+}
+
+PortLoan::~PortLoan() {
+    if (!m_reopen || !has_serial_port())
+        return;
+    SerialPort& port = serial_port();
+    if (!port.isOpen())
+        port.open();
+}

@@ -25,3 +25,22 @@ bool reopen_port_or_tell(const QString& settings);
 // at another speed. Nothing happens while g_no_port is set. False when the port
 // could not be opened.
 bool ensure_port_9600_four_wire();
+
+// The port lent to another master on the same line (the Modbus window's own):
+// closed while the loan lasts, a bus letting go of the line first, and opened
+// again as it was (number and settings) when the loan ends, if it was open.
+// Nothing happens while g_no_port is set or there is no port.
+class PortLoan {
+public:
+    PortLoan();
+    ~PortLoan();
+    PortLoan(const PortLoan&) = delete;
+    PortLoan& operator=(const PortLoan&) = delete;
+
+    // False when the port would not close.
+    bool closed() const { return m_closed; }
+
+private:
+    bool m_closed = true;
+    bool m_reopen = false;
+};

@@ -5,9 +5,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DYRO_BUILD_DIR:-$here/build}"
 
 # qt6-translations-l10n: Qt's own texts (standard buttons, input boxes, file
-# dialogs) in German.
+# dialogs) in German. libmodbus-dev: the independent Modbus RTU server that the
+# Modbus master's tests talk to.
 packages=(qt6-base-dev qt6-serialport-dev qt6-serialbus-dev qt6-qpa-plugins qt6-translations-l10n
-          libgtest-dev libgmock-dev cmake ninja-build g++ ccache)
+          libgtest-dev libgmock-dev cmake ninja-build g++ ccache
+          libmodbus-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "support/pty_pair.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct _modbus;
+struct _modbus_mapping_t;
+
+// An independent Modbus RTU server for the tests and benchmarks of the Modbus
+// master: libmodbus as one slave with holding registers 0 to 399, run in a
+// thread of its own on a pty of its own. The program opens device(), the slave
+// side of a second pty; a bridge thread carries the bytes between the two
+// masters, paced at the line speed where asked. Every request ADU the server
+// took (address, PDU, CRC) is logged.
+//
+// Faults, for the next `count` requests or for every one from now (-1):
+//  - Silent: no answer at all;
+//  - Exception: a Modbus exception (illegal data address);
+//  - BadCrc: the answer with one byte changed on the line, so its CRC fails.
+// A request taken during a fault is logged all the same.
+class ModbusRtuServer {
+public:
+    struct Options {
+        int slave = 127;
+        // Bytes cross the bridge at this speed (10 or 11 bit times each);
+        // 0 passes them on as fast as the ptys take them.
+        int paceBaud = 0;
+        bool paceParity = true;
+    };
+    enum class Fault { None, Silent, Exception, BadCrc };
+
+    ModbusRtuServer() : ModbusRtuServer(Options{}) {}
+    explicit ModbusRtuServer(Options options);
+    ~ModbusRtuServer();
+    ModbusRtuServer(const ModbusRtuServer&) = delete;
+    ModbusRtuServer& operator=(const ModbusRtuServer&) = delete;
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // The device the program opens as its port.
+    QString device() const { return m_program.slavePath(); }
+
+    void setRegister(int address, quint16 value);
+    quint16 registerValue(int address) const;
+
+    // Requests taken so far, oldest first.
+    QList<QByteArray> requests() const;
+    // The same as upper-case hexadecimal bytes separated by spaces
+    // ("7F 03 00 00 00 04 4E 17").
+    QStringList requestTexts() const;
+    int requestCount() const;
+    void clearRequests();
+
+    void setFault(Fault fault, int count = -1);
+
+    static QString hex(const QByteArray& bytes);
+
+private:
+    void serve();
+    void bridge();
+    Fault takeFault();
+
+    Options m_options;
+    QString m_error;
+    PtyPair m_server;  // libmodbus opens its slave side
+    PtyPair m_program; // the program opens its slave side
+    _modbus* m_ctx = nullptr;
+    _modbus_mapping_t* m_map = nullptr;
+    mutable std::mutex m_mutex; // registers, log and fault
+    QList<QByteArray> m_requests;
+    Fault m_fault = Fault::None;
+    int m_faultCount = 0;
+    std::atomic<int> m_corruptNext{-1}; // answer bytes to let pass before one is changed; -1 none
+    std::atomic<bool> m_stop{false};
+    std::thread m_serveThread;
+    std::thread m_bridgeThread;
+};
