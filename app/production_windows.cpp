@@ -20,6 +20,7 @@
 #include "instruments/conductivity/frm_6307.h"
 #include "instruments/conductivity/frm_6307einstellen.h"
 #include "instruments/conductivity/frm_6307initialisieren.h"
+#include "instruments/custom/frm_6195_initialisieren.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
 #include "instruments/custom/frm_rqxinterface.h"
 #include "instruments/custom/frm_v6298_v83_bt_ma_abgleich.h"
@@ -142,6 +143,7 @@ void register_production_windows(WindowRegistry& registry) {
     add_fixed_load_cell(registry, "Frm_5653Init_V5", Frm_5653Init::Variant::V5);
 
     // Customer-specific modules
+    add<Frm_6195_initialisieren>(registry, "Frm_6195_initialisieren");
     add<Frm_6459_Initialisieren>(registry, "Frm_6459_Initialisieren");
     add<Frm_RQXinterface>(registry, "Frm_RQXinterface");
     add<Frm_V6298_V83_BT_mA_Abgleich>(registry, "Frm_V6298_V83_BT_mA_Abgleich");

@@ -3,7 +3,8 @@
 # looking at windows by hand:
 #   [DYRO_DISPLAY=:99] tools/try-ui.sh [--lang 1|2] [dyro_sim arguments ...]
 # (dyro_sim arguments: [--two-wire] [--baud N] [--measured VALUE/DECIMALS]
-# [ADDRESS=VALUE ...], e.g. 0=0x6281)
+# [ADDRESS=VALUE ...], e.g. 0=0x6281; or --modbus [REGISTER=VALUE ...] for the
+# V6195 module on Modbus RTU)
 # Take screenshots with
 #   [DYRO_DISPLAY=:99] tools/try-ui.sh shot shot.png
 # and drive it with DISPLAY=:99 xdotool. "tools/try-ui.sh stop" ends it all.

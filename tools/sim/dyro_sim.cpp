@@ -3,6 +3,7 @@
 //
 //   dyro_sim [--two-wire] [--baud N] [--link PATH] [--measured VALUE/DECIMALS]
 //            [ADDRESS=VALUE ...]
+//   dyro_sim --modbus [--link PATH] [REGISTER=VALUE ...]
 //
 // ADDRESS and VALUE are decimal or 0x-hexadecimal; the values seed the
 // instrument's memory (word 0 holds the model number, 0x6281 for example).
@@ -11,6 +12,10 @@
 // decimals). An instrument whose word 19 holds 0x5173 (or 5173) takes "T4"
 // with a value as a write of its flags word 1, as the V5173 does.
 // With --link the device is also reachable under PATH (a symbolic link).
+// With --modbus the line carries a V6195 conductivity module instead: a Modbus
+// RTU slave 127 (libmodbus) whose holding registers 0 to 399 the values seed;
+// it measures 199.8 uS at 25.0 degrees C unless registers 0 to 3 are given.
+#include "support/modbus_rtu_server.h"
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
 #include "support/sim_instrument.h"
@@ -31,6 +36,49 @@ bool parse_int(const QString& text, qint64* out) {
     return ok;
 }
 
+void quit_on_signals() {
+    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+}
+
+int run_modbus(QCoreApplication& app, const QStringList& args) {
+    ModbusRtuServer module;
+    if (!module.isValid()) {
+        std::fprintf(stderr, "no Modbus server: %s\n", qPrintable(module.error()));
+        return 1;
+    }
+    // 199.8 uS and 25.0 degrees C as the module's floats, upper halves first.
+    const quint16 measured[4] = {0x4347, 0xCCCD, 0x41C8, 0x0000};
+    for (int r = 0; r < 4; ++r)
+        module.setRegister(r, measured[r]);
+    QString linkPath;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        qint64 reg = 0;
+        qint64 value = 0;
+        if (a == QLatin1String("--link") && i + 1 < args.size()) {
+            linkPath = args[++i];
+        } else if (const qsizetype eq = a.indexOf(QLatin1Char('='));
+                   eq > 0 && parse_int(a.left(eq), &reg) && parse_int(a.mid(eq + 1), &value)) {
+            module.setRegister(static_cast<int>(reg), static_cast<quint16>(value));
+        } else {
+            std::fprintf(stderr, "usage: dyro_sim --modbus [--link PATH] [REGISTER=VALUE ...]\n");
+            return 2;
+        }
+    }
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        QFile::link(module.device(), linkPath);
+    }
+    std::printf("%s\n", qPrintable(module.device()));
+    std::fflush(stdout);
+    quit_on_signals();
+    const int result = app.exec();
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +89,11 @@ int main(int argc, char** argv) {
     qint64 decimals = 2;
     auto* instrument = new SimInstrument;
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--modbus"))) {
+        QStringList rest = args;
+        rest.removeAll(QLatin1String("--modbus"));
+        return run_modbus(app, rest);
+    }
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         qint64 n = 0;
@@ -106,8 +159,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(line.slavePath()));
     std::fflush(stdout);
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+    quit_on_signals();
     const int result = app.exec();
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);

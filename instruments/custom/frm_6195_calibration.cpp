@@ -1,0 +1,188 @@
+// The calibration steps, the temperature points and the protocol report of
+// Frm_6195_initialisieren.
+#include "common/config.h"
+#include "common/entry_rules.h"
+#include "common/numbers.h"
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "common/window_registry.h"
+#include "dialogs/report_file.h"
+#include "instruments/custom/frm_6195_initialisieren.h"
+#include "instruments/custom/v6195_link.h"
+#include "instruments/custom/v6195_report.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+
+using namespace v6195;
+
+namespace {
+
+// What the temperature buttons check against, in degrees C.
+constexpr double kTemperaturePoints[3] = {0, 40, 80};
+constexpr double kTemperatureTolerance = 0.5;
+
+std::optional<double> number_in(const QLineEdit* field) {
+    return parse_number(field->text().trimmed(), NumberParse::Regional);
+}
+
+} // namespace
+
+std::optional<double> Frm_6195_initialisieren::reference_value(Reference which) const {
+    return m_reference[static_cast<int>(which)];
+}
+
+bool Frm_6195_initialisieren::check_tolerance(double expected, std::optional<double> measured,
+                                              double tolerance) {
+    if (measured && within_tolerance(expected, *measured, tolerance))
+        return true;
+    prompts().message(QStringLiteral("Wert ausserhalb der Limiten, bitte Vorgang wiederholen"),
+                      QStringLiteral("Wert ungenau"), PromptIcon::None, PromptButtons::Ok);
+    return false;
+}
+
+void Frm_6195_initialisieren::record_step_line(int line, const QString& referenceText,
+                                               bool passed) {
+    const QString text = protocol_line(line, referenceText, Txt_Leitwert->text(), passed);
+    shared().exchange.g_protocol_lines[line] = text;
+    log_protocol(text);
+}
+
+void Frm_6195_initialisieren::run_step(const CalibrationStep& step) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    if (!m_link->is_open())
+        return;
+    // The reference goes into a signed 16-bit register: one that does not fit
+    // (a stored value beyond the field's limits) stops the step before
+    // anything is sent.
+    std::optional<qint16> count;
+    if (step.countReference) {
+        const double value = *reference_value(*step.countReference);
+        count =
+            reference_count(step.corrected ? corrected_10_percent(value) : value, step.countFactor);
+        if (!count) {
+            const QLineEdit* f = control(reference_field(*step.countReference).field);
+            prompts().message(QStringLiteral("Der Istwert %1 ist ausserhalb der Limiten, "
+                                             "bitte Eingabe korrigieren")
+                                  .arg(f->text()),
+                              kRegisterEntryTitle, PromptIcon::Critical);
+            return;
+        }
+    }
+    const V6195Timing& t = v6195_timing();
+    m_link->write_register(kRegUnlock, Config::write_unlock_word());
+    if (count)
+        m_link->write_register(kRegReference, static_cast<quint16>(*count));
+    m_link->write_register(kRegCommand, command_word(step.command));
+    m_link->wait_ms(t.command_ms);
+    read_into(step.resultRegister, control(step.resultField));
+    if (!step.checked())
+        return;
+    m_link->wait_ms(t.short_ms);
+    m_link->write_register(kRegRange, quint16(step.rangeCode));
+    m_link->wait_ms(t.settle_ms);
+    const QLineEdit* reference = control(reference_field(*step.expectedReference).field);
+    const std::optional<double> expected = number_in(reference);
+    const std::optional<double> measured = expected ? number_in(Txt_Leitwert) : std::nullopt;
+    const bool passed =
+        check_tolerance(expected.value_or(0) * step.expectedFactor, measured, step.tolerance);
+    record_step_line(step.line, reference->text(), passed);
+}
+
+void Frm_6195_initialisieren::manual_20mS() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    NumberRule rule;
+    rule.low = 0;
+    rule.high = 32767;
+    rule.fallback = 0;
+    rule.parse = NumberParse::Regional;
+    const qint64 v = round_half_even(evaluate_number(Txt_20mS_Max_Man->text(), rule).value);
+    Txt_20mS_Max_Man->setText(QString::number(v));
+    const WaitCursor hourglass;
+    if (!m_link->is_open())
+        return;
+    const V6195Timing& t = v6195_timing();
+    m_link->write_register(kRegUnlock, Config::write_unlock_word());
+    m_link->write_register(kRegManual20mS, quint16(v));
+    m_link->wait_ms(t.command_ms);
+    read_into(kRegManual20mS, control("Txt_Max20mS"));
+    m_link->wait_ms(t.short_ms);
+    const CalibrationStep& a8 = step_by_command("A8");
+    m_link->write_register(kRegRange, quint16(a8.rangeCode));
+    m_link->wait_ms(t.manual_settle_ms);
+    // The manual step shows no box, but its line says OK only for a value
+    // within the tolerance.
+    const QLineEdit* reference = control(reference_field(*a8.expectedReference).field);
+    const std::optional<double> expected = number_in(reference);
+    const std::optional<double> measured = number_in(Txt_Leitwert);
+    const bool passed = expected && measured &&
+                        within_tolerance(*expected * a8.expectedFactor, *measured, a8.tolerance);
+    record_step_line(a8.line, reference->text(), passed);
+}
+
+void Frm_6195_initialisieren::temperature_point(int index) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    Txt_Prot[index]->setText(Txt_Temperatur->text());
+    m_temperaturePassed[index] = check_tolerance(kTemperaturePoints[index],
+                                                 number_in(Txt_Temperatur), kTemperatureTolerance);
+}
+
+void Frm_6195_initialisieren::make_report() {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    ProtocolLines& lines = shared().exchange.g_protocol_lines;
+    const ProtocolLines before = lines;
+    {
+        const WaitCursor hourglass;
+        ReportHeader h;
+        h.when = QDateTime::currentDateTime();
+        h.type = control("Txt_Typ")->text();
+        h.serial = control("Txt_SerialNumber")->text();
+        h.hardware = control("Txt_HwVersion")->text();
+        h.firmware = control("Txt_FwVersion")->text();
+        h.reg201 = Txt_Reg200[1]->text();
+        h.reg202 = Txt_Reg200[2]->text();
+        h.reg203 = Txt_Reg200[3]->text();
+        for (int i = 0; i < 3; ++i) {
+            h.temperature[i] = Txt_Prot[i]->text();
+            h.temperaturePassed[i] = m_temperaturePassed[i];
+        }
+        fill_report(lines, h);
+        FileDialogDefaults& files = shared().files;
+        files.g_last_filename = report_file_name(h.serial);
+        files.g_last_pattern = QStringLiteral("*.TXT");
+        const QString section = QStringLiteral("Previous Filename");
+        settings().save(section, QStringLiteral("Filename"), files.g_last_filename);
+        settings().save(section, QStringLiteral("Pattern"), files.g_last_pattern);
+    }
+    shared().exchange.g_report_written = false;
+    window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveFile"), this);
+    if (!shared().exchange.g_report_written) {
+        // Nothing is ended by a report that was not written: the recorded
+        // steps and temperatures stay for the next try, the module stays open.
+        lines = before;
+        return;
+    }
+    const WaitCursor hourglass;
+    for (int i = 0; i < kMaxReportLines; ++i)
+        lines[i].clear();
+    for (QLineEdit* f : Txt_Prot)
+        f->clear();
+    m_temperaturePassed = {};
+    if (m_link->is_open()) {
+        m_link->write_register(kRegLock, 0);
+        m_link->wait_ms(v6195_timing().short_ms);
+        read_into(kRegLock, control("Txt_Lock"));
+    }
+    toggle_link();
+}
