@@ -1,6 +1,7 @@
 #include "link/modbus_rtu_master.h"
 
 #include "link/port_device.h"
+#include "link/qt_line_settings.h"
 
 #include <QModbusDataUnit>
 #include <QModbusReply>
@@ -15,34 +16,6 @@ constexpr int kMinSlave = 1; // 0 is the broadcast: nobody would answer it
 constexpr int kMaxSlave = 247;
 constexpr int kMaxReadCount = 125;
 constexpr int kRegisters = 65536;
-
-QSerialPort::Parity qt_parity(LineSettings::Parity p) {
-    switch (p) {
-    case LineSettings::Parity::None:
-        return QSerialPort::NoParity;
-    case LineSettings::Parity::Even:
-        return QSerialPort::EvenParity;
-    case LineSettings::Parity::Odd:
-        return QSerialPort::OddParity;
-    case LineSettings::Parity::Mark:
-        return QSerialPort::MarkParity;
-    case LineSettings::Parity::Space:
-        return QSerialPort::SpaceParity;
-    }
-    return QSerialPort::NoParity;
-}
-
-QSerialPort::StopBits qt_stop_bits(LineSettings::StopBits s) {
-    switch (s) {
-    case LineSettings::StopBits::One:
-        return QSerialPort::OneStop;
-    case LineSettings::StopBits::OneAndHalf:
-        return QSerialPort::OneAndHalfStop;
-    case LineSettings::StopBits::Two:
-        return QSerialPort::TwoStop;
-    }
-    return QSerialPort::OneStop;
-}
 
 int failure_code(QModbusDevice::Error error) {
     switch (error) {
@@ -89,11 +62,10 @@ bool ModbusRtuMaster::open() {
     m_client->setConnectionParameter(QModbusDevice::SerialPortNameParameter,
                                      port_open_name(device, windows));
     m_client->setConnectionParameter(QModbusDevice::SerialBaudRateParameter, m_line.baud);
-    m_client->setConnectionParameter(QModbusDevice::SerialParityParameter,
-                                     qt_parity(m_line.parity));
+    m_client->setConnectionParameter(QModbusDevice::SerialParityParameter, to_qt(m_line.parity));
     m_client->setConnectionParameter(QModbusDevice::SerialDataBitsParameter, m_line.dataBits);
     m_client->setConnectionParameter(QModbusDevice::SerialStopBitsParameter,
-                                     qt_stop_bits(m_line.stopBits));
+                                     to_qt(m_line.stopBits));
     m_client->setTimeout(m_timeoutMs);
     m_client->setNumberOfRetries(0);
     if (!m_client->connectDevice() || m_client->state() != QModbusDevice::ConnectedState) {
