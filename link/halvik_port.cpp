@@ -71,6 +71,11 @@ bool open_halvik_sim_port() {
     return open_at(kHalvikSimBaud);
 }
 
+void set_halvik_receive_threshold(int bytes) {
+    if (has_serial_port())
+        serial_port().setReceiveThreshold(bytes);
+}
+
 int halvik_request_wait_ms(int bytes) {
     return halvik_transmit_ms(bytes, kHalvikBaud) + 5;
 }
@@ -146,6 +151,7 @@ bool send_halvik_request_nowait(QByteArrayView command, int length) {
     if (!frame || !port)
         return false;
     port->discardInput();
+    halvik_bus().expectEcho(*frame);
     if (!port->write(*frame))
         return false;
     halvik_wait(halvik_request_nowait_wait_ms(static_cast<int>(frame->size())));

@@ -16,6 +16,10 @@ inline constexpr int kHalvikSimBaud = 57600;
 bool open_halvik_port();
 bool open_halvik_sim_port();
 
+// Unless the port is missing: a receive event once `bytes` bytes have arrived,
+// set before a request sent flush first so that its whole reply comes at once.
+void set_halvik_receive_threshold(int bytes);
+
 // Every send takes a four-character command ("G100") and a length field from 6
 // (no data) to 1024; data come from g_byte_buffer. False when nothing was sent
 // (invalid command or length, port closed or lost).
@@ -26,8 +30,9 @@ bool open_halvik_sim_port();
 bool send_halvik_request(QByteArrayView command, int length);
 
 // The same frame after emptying the input, trace "Waiting for data"; waits the
-// transmission time + 1 ms, keeps whatever arrives and leaves the receive
-// threshold as the caller set it (the length of the reply it expects).
+// transmission time + 1 ms, keeps whatever arrives (the bus drops the own echo
+// in front of it) and leaves the receive threshold as the caller set it (the
+// length of the reply it expects).
 bool send_halvik_request_nowait(QByteArrayView command, int length);
 
 // A frame without data from 1 to `destination`, written at once: no wait, no

@@ -4,6 +4,8 @@
 #include "link/halvik_parser.h"
 #include "link/serial_port.h"
 
+#include <utility>
+
 HalvikBus::HalvikBus() {
     m_gap.setSingleShot(true);
     m_gap.setTimerType(Qt::PreciseTimer);
@@ -57,6 +59,9 @@ void HalvikBus::onGap() {
     }
     QByteArray text;
     text.swap(m_pending);
+    const QByteArray echo = std::exchange(m_echo, {});
+    if (!echo.isEmpty() && text.startsWith(echo))
+        text.remove(0, echo.size());
     if (text.isEmpty() || !shared().bus.g_halvik_active)
         return;
     const BusState& bus = shared().bus;

@@ -16,6 +16,10 @@ struct HalvikTiming {
     int page_reply_ms = 200;    // for the acknowledgement of one page
     int startup_retry_ms = 500; // before a page again while the phase module starts up
     int config_reply_ms = 500;  // for the acknowledgement of the boot configuration bit
+    // Reply waits of the application board's read-outs.
+    int pt1000_reply_ms = 500;    // "g054"
+    int magnitude_reply_ms = 200; // "g517"
+    int o2_reply_ms = 750;        // "g100"
 };
 
 // The bus receive path. While g_halvik_active is set and the port's receive
@@ -35,6 +39,10 @@ public:
     // Drops a frame being collected and stops listening for it.
     void stopCollecting();
     bool collecting() const { return m_gap.isActive(); }
+    // The next frame taken begins with the own echo of `request` where the
+    // line is two-wire: it is dropped there, so that a reply collected behind
+    // it is not lost as a frame to another address.
+    void expectEcho(const QByteArray& request) { m_echo = request; }
 
 signals:
     // A received frame has been handed to the parser (and dispatched).
@@ -53,6 +61,7 @@ private:
     QMetaObject::Connection m_arrivalConnection;
     QTimer m_gap;
     QByteArray m_pending;
+    QByteArray m_echo;
 };
 
 HalvikBus& halvik_bus();

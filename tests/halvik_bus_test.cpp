@@ -189,6 +189,22 @@ TEST_F(HalvikBusTest, NowaitRequestKeepsWhatArrivesAndTheThreshold) {
     EXPECT_TRUE(replied());
 }
 
+TEST_F(HalvikBusTest, NowaitRequestOnAnEchoingLineDropsTheEchoAndKeepsTheReply) {
+    startBus(1, 3);
+    // The echo waits below the threshold and comes in one piece with the reply.
+    port.setReceiveThreshold(107);
+    ASSERT_TRUE(send_halvik_request_nowait("G100", 6));
+    ASSERT_TRUE(replied());
+    EXPECT_FLOAT_EQ(rx_float(8), 20.95f);
+    EXPECT_TRUE(sink.trace.endsWith("Com OK")) << sink.trace.toStdString();
+
+    // Without an echo the reply alone is taken as before.
+    port.setLoopbackEcho(false);
+    shared().bus.g_halvik_reply_ok = false;
+    ASSERT_TRUE(send_halvik_request_nowait("G100", 6));
+    EXPECT_TRUE(replied());
+}
+
 TEST_F(HalvikBusTest, ShortCommandGoesOutAtOnce) {
     startBus(1, 3);
     port.setReceiveThreshold(4);

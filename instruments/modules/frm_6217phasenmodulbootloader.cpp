@@ -11,7 +11,6 @@
 #include "link/halvik_port.h"
 #include "link/halvik_receiver.h"
 #include "link/halvik_trace.h"
-#include "link/serial_port.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -32,11 +31,6 @@ const QString kBootErrorTitle = QStringLiteral("Bootloading error!");
 QLabel* wrapped(QLabel* label) {
     label->setWordWrap(true);
     return label;
-}
-
-void set_threshold(int bytes) {
-    if (has_serial_port())
-        serial_port().setReceiveThreshold(bytes);
 }
 
 // The status byte of an intact acknowledgement `command`, or nothing.
@@ -130,7 +124,7 @@ void Frm_6217PhasenmodulBootloader::port_lost() {
 
 bool Frm_6217PhasenmodulBootloader::send_plain(const char* command, int threshold) {
     shared().bus.g_halvik_reply_ok = false;
-    set_threshold(threshold);
+    set_halvik_receive_threshold(threshold);
     return send_halvik_request_nowait(command, kPlainLength);
 }
 
@@ -170,7 +164,7 @@ Frm_6217PhasenmodulBootloader::send_page(const QByteArray& image, int page) {
     bus.g_halvik_reply_ok = false;
     if (!open_halvik_port())
         return Attempt::PortLost; // its box has told it
-    set_threshold(kStatusReplyBytes);
+    set_halvik_receive_threshold(kStatusReplyBytes);
     if (!send_halvik_request_nowait("S581", kPhasePageLength)) {
         port_lost();
         return Attempt::PortLost;

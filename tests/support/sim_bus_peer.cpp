@@ -16,8 +16,8 @@ void SimBusPeer::attach(SimSerialPort& port) {
 }
 
 void SimBusPeer::setAnswer(const QByteArray& request, const QByteArray& answerCommand,
-                           const QByteArray& data) {
-    m_answers.insert(request, {answerCommand, data});
+                           const QByteArray& data, int delayMs) {
+    m_answers.insert(request, {answerCommand, data, delayMs});
 }
 
 QByteArray SimBusPeer::g100Data(const std::array<float, 16>& values) {
@@ -87,7 +87,8 @@ void SimBusPeer::handle(const SeenBusFrame& seen) {
     QByteArray data = it->data;
     data.append('\0'); // trailer
     const QByteArray bytes = frame(seen.source, m_address, it->command, data);
-    QTimer::singleShot(answer_delay_ms, this, [this, bytes] { send(bytes); });
+    const int delay = it->delayMs < 0 ? answer_delay_ms : it->delayMs;
+    QTimer::singleShot(delay, this, [this, bytes] { send(bytes); });
 }
 
 void SimBusPeer::send(QByteArray bytes) {

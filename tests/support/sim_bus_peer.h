@@ -46,9 +46,10 @@ public:
     quint8 address() const { return m_address; }
     void setAddress(quint8 address) { m_address = address; }
 
-    // Answers `request` with `answerCommand`, `data` and the trailer byte 0.
+    // Answers `request` with `answerCommand`, `data` and the trailer byte 0,
+    // after `delayMs` (answer_delay_ms when negative).
     void setAnswer(const QByteArray& request, const QByteArray& answerCommand,
-                   const QByteArray& data);
+                   const QByteArray& data, int delayMs = -1);
     // "G100" answered with the 16 values, most significant byte first, then
     // zeros up to 96 bytes (as the sensors send them).
     void setG100Values(const std::array<float, 16>& values);
@@ -92,6 +93,7 @@ private:
     struct Answer {
         QByteArray command;
         QByteArray data;
+        int delayMs = -1;
     };
     QHash<QByteArray, Answer> m_answers;
     BusFault m_fault = BusFault::None;
