@@ -1,5 +1,7 @@
 #include "instruments/modules/trace_box.h"
 
+#include "common/status_lamp.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -25,4 +27,13 @@ void TraceBox::appendTrace(const QString& text) {
     end.movePosition(QTextCursor::End);
     end.insertText(shown(text));
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TraceBox::setLampColour(const QColor& colour) {
+    if (!m_lamp)
+        return;
+    const bool lit = colour == kLampGreen;
+    if (!lit)
+        m_lamp->set_dark_color(colour);
+    m_lamp->set_lit(lit);
 }
