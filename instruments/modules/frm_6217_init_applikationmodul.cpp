@@ -136,6 +136,7 @@ QWidget* Frm_6217_Init_Applikationmodul::build_settings() {
     grid->addWidget(rate, 1, 1);
     QPushButton* reset = ui->button(QStringLiteral("But_FacotryReset_S502"), "Set Factory Reset");
     grid->addWidget(reset, 2, 1);
+    grid->setColumnStretch(2, 1); // the buttons keep their size
     connect(out20, &QPushButton::clicked, this, [this] { set_output(board::kOutput20mA); });
     connect(out4, &QPushButton::clicked, this, [this] { set_output(board::kOutput4mA); });
     connect(rate, &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::set_sample_rate);
