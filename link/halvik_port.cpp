@@ -1,10 +1,10 @@
 #include "link/halvik_port.h"
 
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "link/halvik_frame.h"
 #include "link/halvik_receiver.h"
 #include "link/halvik_trace.h"
+#include "link/port_mode.h"
 #include "link/serial_port.h"
 
 #include <QEventLoop>
@@ -14,8 +14,7 @@
 namespace {
 
 bool port_gone() {
-    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    tell_port_lost();
     return false;
 }
 

@@ -40,9 +40,13 @@ bool reopen_port_or_tell(const QString& settings) {
         reopened = reopen_port(settings);
     }
     if (!reopened)
-        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+        tell_port_lost();
     return reopened;
+}
+
+void tell_port_lost() {
+    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
+                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
 }
 
 PortLoan::PortLoan() {

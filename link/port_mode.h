@@ -15,9 +15,13 @@ inline const QString kSettings19200 = QStringLiteral("19200,N,8,1");
 // the program works without a port.
 bool reopen_port(const QString& settings);
 
-// reopen_port under the hourglass; a port that will not open is told in the
-// box "Serialport nicht mehr verfügbar!" / "Kommunikationsfehler".
+// reopen_port under the hourglass; a port that will not open is told with
+// tell_port_lost().
 bool reopen_port_or_tell(const QString& settings);
+
+// The one box for a port that is gone or will not open again:
+// "Serialport nicht mehr verfügbar!" / "Kommunikationsfehler".
+void tell_port_lost();
 
 // The plain instrument items talk to a 9600-baud four-wire instrument, whatever
 // window used the line before: two-wire mode is cleared, a bus left active lets

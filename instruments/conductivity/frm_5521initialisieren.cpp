@@ -297,9 +297,7 @@ void Frm_5521Initialisieren::connect_controls() {
 }
 
 void Frm_5521Initialisieren::load() {
-    if (!reopen_port(kSettings19200)) {
-        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    if (!reopen_port_or_tell(kSettings19200)) {
         // Nothing may go to a closed port.
         set_sending_enabled(false);
         return;

@@ -1,7 +1,6 @@
 #include "instruments/display/frm_5376modbus.h"
 
 #include "common/controls.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "link/port_mode.h"
 #include "link/serial_port.h"
@@ -80,10 +79,8 @@ Frm_5376Modbus::~Frm_5376Modbus() {
 void Frm_5376Modbus::load() {
     if (shared().link.g_no_port) {
         m_portUsable = false;
-    } else if (!reopen_port(kSettings9600)) {
+    } else if (!reopen_port_or_tell(kSettings9600)) {
         m_portUsable = false;
-        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
     }
     // Nothing may go to a closed port.
     But_uebertragen->setEnabled(m_portUsable);

@@ -298,11 +298,7 @@ void LoadCellCalibration::watch_fields() {
 
 bool LoadCellCalibration::open_link() {
     shared().link.g_two_wire_mode = true;
-    if (reopen_port(kSettings19200))
-        return true;
-    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
-    return false;
+    return reopen_port_or_tell(kSettings19200);
 }
 
 void LoadCellCalibration::start_steps() {

@@ -11,6 +11,7 @@
 #include "link/halvik_port.h"
 #include "link/halvik_receiver.h"
 #include "link/halvik_trace.h"
+#include "link/port_mode.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -118,8 +119,7 @@ void Frm_6217PhasenmodulBootloader::reject() {
 }
 
 void Frm_6217PhasenmodulBootloader::port_lost() {
-    prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                      QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+    tell_port_lost();
 }
 
 bool Frm_6217PhasenmodulBootloader::send_plain(const char* command, int threshold) {
