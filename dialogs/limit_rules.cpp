@@ -1,6 +1,7 @@
 #include "dialogs/limit_rules.h"
 
 #include "common/numbers.h"
+#include "common/word_bits.h"
 #include "dialogs/output_scaling.h"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ constexpr int kLed1Bit = 8;
 constexpr int kLed2Bit = 9;
 constexpr int kRelay1Bit = 10;
 constexpr int kRelay2Bit = 11;
-
-bool has_bit(qint32 word, int bit) {
-    return (word >> bit) & 1;
-}
-
-qint32 with_bit(qint32 word, int bit, bool set) {
-    return set ? word | (qint32{1} << bit) : word & ~(qint32{1} << bit);
-}
 
 } // namespace
 

@@ -11,6 +11,16 @@ QString only_values_text(const QString& lowText, const QString& highText) {
     return QStringLiteral("Es sind nur Werte zwischen %1 und %2 möglich!").arg(lowText, highText);
 }
 
+ModuleEntry meter_current_entry(const QString& pattern) {
+    return {.kind = ModuleEntry::Kind::Reading,
+            .low = 0,
+            .high = 25,
+            .substitute = 4.5,
+            .lowText = QStringLiteral("0.00"),
+            .highText = QStringLiteral("20.00"),
+            .pattern = pattern};
+}
+
 NumberRule module_rule(const ModuleEntry& entry) {
     NumberRule rule = calibration_rule(entry.low, entry.high, entry.substitute,
                                        only_values_text(entry.lowText, entry.highText));

@@ -35,6 +35,12 @@ struct ModuleEntry {
     NumberParse parse = NumberParse::Point;
 };
 
+// A current-output reading from the mA meter (the 20 mA and 4 mA steps):
+// 0 to 25 mA, a non-number gives 4.5, and the message names the bounds as
+// "0.00" and "20.00" (the meter may read a little beyond 20 mA). `pattern`
+// differs by step.
+ModuleEntry meter_current_entry(const QString& pattern);
+
 // "Es sind nur Werte zwischen <low> und <high> möglich!"
 QString only_values_text(const QString& lowText, const QString& highText);
 

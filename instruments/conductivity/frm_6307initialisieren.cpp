@@ -7,6 +7,7 @@
 #include "common/settings_field.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
+#include "common/word_bits.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/conductivity/calibration_6307.h"
@@ -36,10 +37,6 @@ const QList<CaptureStep>& temperature_steps() {
 
 // Capture boxes hold a 32-bit value.
 constexpr int kBoxDigits = 9;
-
-bool bit_set(qint32 value, int bit) {
-    return (value >> bit) & 1;
-}
 
 } // namespace
 
@@ -262,7 +259,7 @@ void Frm_6307Initialisieren::load_bits(int word, const QList<BitChoice>& choices
         return;
     std::optional<qint32> value = shared().link.g_reply_value;
     for (const BitChoice& c : choices) {
-        ui->set_checked(bit_set(*value, c.bit) ? c.on : c.off, true);
+        ui->set_checked(has_bit(*value, c.bit) ? c.on : c.off, true);
         value = m_frames->last_bit_read();
         if (!value)
             return;

@@ -161,13 +161,7 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
 }
 
 void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
-    ModuleEntry current;
-    current.low = 0;
-    current.high = 25;
-    current.substitute = 4.5;
-    current.lowText = QStringLiteral("0.00");
-    current.highText = QStringLiteral("20.00");
-    current.pattern = QStringLiteral("0.###0");
+    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
     watch_module_reading(Txt_20mA, current, *m_current, But_4mA, [this](const ModuleCheck& c) {
         m_reading20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
     });

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
+#include "common/word_bits.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/calibration_fields.h"
@@ -41,10 +42,6 @@ NumberRule reading_rule() {
     // the output is calibrated for.
     return calibration_rule(kReadingLow, kReadingHigh, 0,
                             QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
-}
-
-bool bit_set(qint32 value, int bit) {
-    return (value >> bit) & 1;
 }
 
 } // namespace
@@ -222,20 +219,20 @@ void Frm_6281Initialisieren::load_options() {
     }
     const HardwareFrames& h = m_hardware;
     if (const auto flags = read_word_value(kFlags, 0, errors))
-        m_frames->show_held(h.Fra_ADC, bit_set(*flags, hardware_bits::kExternalConverter)
+        m_frames->show_held(h.Fra_ADC, has_bit(*flags, hardware_bits::kExternalConverter)
                                            ? h.Opt_ADCEXT
                                            : h.Opt_ADCINT);
     if (const auto option = read_word_value(kOptions, 0, errors)) {
         m_frames->show_held(h.Fra_USB,
-                            bit_set(*option, hardware_bits::kUsb) ? h.Opt_USB : h.opt_noUSB);
+                            has_bit(*option, hardware_bits::kUsb) ? h.Opt_USB : h.opt_noUSB);
         m_frames->show_held(
-            h.Fra_Modbus, bit_set(*option, hardware_bits::kModbus) ? h.Opt_Modbus : h.Opt_noModbus);
+            h.Fra_Modbus, has_bit(*option, hardware_bits::kModbus) ? h.Opt_Modbus : h.Opt_noModbus);
     }
     if (const auto flags = read_word_value(kFlags, 0, errors))
         m_frames->show_held(
-            h.Fra_Digit, bit_set(*flags, hardware_bits::kFiveDigits) ? h.Opt_5Digit : h.Opt_4Digit);
+            h.Fra_Digit, has_bit(*flags, hardware_bits::kFiveDigits) ? h.Opt_5Digit : h.Opt_4Digit);
     if (const auto option = read_word_value(kOptions, 0, errors))
-        m_frames->show_held(h.Fra_Grenzwerte, bit_set(*option, hardware_bits::kLimitContacts)
+        m_frames->show_held(h.Fra_Grenzwerte, has_bit(*option, hardware_bits::kLimitContacts)
                                                   ? h.Opt_GW
                                                   : h.Opt_noGW);
 }

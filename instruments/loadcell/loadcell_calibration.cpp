@@ -258,13 +258,7 @@ void LoadCellCalibration::watch_fields() {
     // The meter readings lead on to the next step. A text that is no number
     // shows the substitute, but the substitute was never measured: it counts
     // as no reading, so "Messen" never computes codes from it.
-    ModuleEntry current;
-    current.low = 0;
-    current.high = 25;
-    current.substitute = 4.5;
-    current.lowText = QStringLiteral("0.00");
-    current.highText = QStringLiteral("20.00");
-    current.pattern = QStringLiteral("0.###0");
+    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
     watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
         m_i20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
     });

@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/shared.h"
+#include "common/word_bits.h"
 #include "instruments/ph/meter_words.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
@@ -17,14 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace meter_words_5294;
-
-namespace {
-
-bool has_bit(qint32 word, int bit) {
-    return (word >> bit) & 1;
-}
-
-} // namespace
 
 Frm_5294Einstellen::Frm_5294Einstellen(QWidget* owner)
     : MeterSettingsWindow(owner, QStringLiteral("Frm_5294Einstellen"),

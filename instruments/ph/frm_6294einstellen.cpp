@@ -5,6 +5,7 @@
 #include "common/measured_value.h"
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "common/word_bits.h"
 #include "instruments/ph/meter_words.h"
 #include "link/link.h"
 #include "link/load_reads.h"
@@ -59,14 +60,6 @@ constexpr int kMvFields = 2;
 constexpr int kPhFields = 4;
 
 constexpr int kPollMs = 1000;
-
-bool has_bit(qint32 word, int bit) {
-    return (word >> bit) & 1;
-}
-
-qint32 with_bit(qint32 word, int bit, bool on) {
-    return on ? word | (1 << bit) : word & ~(1 << bit);
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "common/entry_rules.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
+#include "common/word_bits.h"
 #include "instruments/calibration/option_frames.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
@@ -45,10 +46,6 @@ constexpr OutputSetPoints kOutputSetPoints{27000, 58000};
 NumberRule reading_rule(double fallback) {
     return calibration_rule(0.0, 25.0, fallback,
                             QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
-}
-
-bool has_bit(qint32 word, int bit) {
-    return (word >> bit) & 1;
 }
 
 } // namespace
