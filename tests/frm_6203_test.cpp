@@ -101,13 +101,18 @@ TEST_F(V6203Main, MenuItemsOpenTheirWindowsByName) {
     }
 }
 
-TEST_F(V6203Main, TableSaveLabelsTheFileWithTheCurrentTypes) {
+TEST_F(V6203Main, TableSaveKeepsTheRangeOfTheTablesInMemory) {
     sim.setWord(27, 0x6203);
     stub_window(QStringLiteral("Frm_SaveTabelle"));
     auto w = open<Frm_6203>();
-    shared().instrument.g_config_word = 0x31;
-    shared().options.g_std_input_types = {false, false, false, false, false, true};
-    shared().options.g_std_output_types = {false, false, true, false, false};
+    // As a range window that programmed 4..20 mA to 0..10 V left it, with a
+    // closed curve editor's selection and range word behind it.
+    shared().tables.g_table_params[0] = 0x31;
+    shared().tables.g_table_params[1] = 6;
+    shared().tables.g_table_params[2] = 3;
+    shared().instrument.g_config_word = 0;
+    shared().options.g_std_input_types = {true, false, false, false, false, false};
+    shared().options.g_std_output_types = {false, false, false, false, true};
     trigger(w.get(), "Mnu_Tabellespeichern");
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_SaveTabelle")), "Frm_6203");
     const auto& params = shared().tables.g_table_params;
