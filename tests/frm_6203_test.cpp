@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -119,6 +120,23 @@ TEST_F(V6203Main, TableSaveKeepsTheRangeOfTheTablesInMemory) {
     EXPECT_EQ(params[0], 0x31);
     EXPECT_EQ(params[1], 6);
     EXPECT_EQ(params[2], 3);
+}
+
+TEST_F(V6203Main, CtrlShiftIOpensTheCalibrationAfterThePassword) {
+    sim.setWord(27, 0x6203);
+    stub_window(QStringLiteral("Frm_6203Initialisieren"));
+    auto w = open<Frm_6203>();
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    boxes.answerInput(QStringLiteral("falsch"));
+    boxes.answer(PromptAnswer::Ok);
+    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    EXPECT_TRUE(host.opened().isEmpty());
+
+    boxes.answerInput(TestCodes::password);
+    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    ASSERT_EQ(host.opened().size(), 1);
+    EXPECT_EQ(host.opened().last(), "Frm_6203Initialisieren");
+    EXPECT_EQ(ownerOf(QStringLiteral("Frm_6203Initialisieren")), "Frm_6203");
 }
 
 } // namespace
