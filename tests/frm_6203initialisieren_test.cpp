@@ -9,6 +9,7 @@
 #include "support/calibration_fixture.h"
 #include "support/isolating_fixture.h"
 #include "support/silent_words.h"
+#include "support/wait_until.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -343,6 +345,23 @@ TEST_F(Calibration6203, AnOutputRangeIsCalibratedInTwoSteps) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration6203, AShortcutTakesTheTypedReadingFirst) {
+    auto w = opened<Frm_6203Initialisieren>();
+    click(w.get(), "But_A0V10");
+    reading(w.get(), "Txt_A0V10", "0.05");
+    click(w.get(), "But_A10V10");
+    sim.clearLog();
+    // Typed without leaving the box, then the 10 V capture by its key.
+    QLineEdit* full = box(w.get(), "Txt_A10V10");
+    type_into(full, QStringLiteral("9.95"));
+    QTest::keyClick(full, Qt::Key_6, Qt::AltModifier);
+    // A button's key presses it a moment later, as a click that shows.
+    ASSERT_TRUE(wait_until([&] { return box(w.get(), "Txt_10V10")->text() == "16007"; }));
+    EXPECT_EQ(sim.commands(), (QStringList{logged("B1", 1879), logged("B5", 6021)}
+                               << reads({11, 14}) << logged("A6", 0) << logged("A6", 0)
+                               << logged("A6", 0) << reads({7})));
+}
+
 TEST_F(Calibration6203, TheOneVoltStepMarksItsButton) {
     auto w = opened<Frm_6203Initialisieren>();
     click(w.get(), "But_A0V1");
@@ -404,19 +423,37 @@ TEST_F(Calibration6203, ReadingsAreHeldToTheirBounds) {
     EXPECT_EQ(box(w.get(), "Txt_A0V1")->text(), "0.800");
 }
 
-TEST_F(Calibration6203, EqualReadingsAreRefusedAndNothingIsSent) {
+TEST_F(Calibration6203, ReadingsThatGiveNoCodesAreRefusedAndNothingIsSent) {
+    const struct {
+        const char* zeroButton;
+        const char* zeroBox;
+        const char* zero;
+        const char* fullButton;
+        const char* fullBox;
+        const char* full;
+        OutputCorrection::Outcome outcome;
+    } cases[] = {
+        {"But_A0mA20", "Txt_A0mA20", "3", "But_A20mA20", "Txt_A20mA20", "3",
+         OutputCorrection::Outcome::EqualReadings},
+        // A span this small puts the full-scale code far beyond 65535.
+        {"But_A0V1", "Txt_A0V1", "0.5", "But_A1V1", "Txt_A1V1", "0.5001",
+         OutputCorrection::Outcome::OutOfRange},
+    };
     auto w = opened<Frm_6203Initialisieren>();
-    click(w.get(), "But_A0mA20");
-    reading(w.get(), "Txt_A0mA20", "3");
-    click(w.get(), "But_A20mA20");
-    sim.clearLog();
-    boxes.answer(PromptAnswer::Ok);
-    reading(w.get(), "Txt_A20mA20", "3");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Falscheingabe");
-    EXPECT_EQ(boxes.shown()[0].text,
-              output_correction_refusal(OutputCorrection::Outcome::EqualReadings));
-    EXPECT_TRUE(sim.frames().isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullButton);
+        boxes.clear();
+        click(w.get(), c.zeroButton);
+        reading(w.get(), c.zeroBox, c.zero);
+        click(w.get(), c.fullButton);
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        reading(w.get(), c.fullBox, c.full);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, "Falscheingabe");
+        EXPECT_EQ(boxes.shown()[0].text, output_correction_refusal(c.outcome));
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
 }
 
 TEST_F(Calibration6203, AFailedCodeReadBackShowsTheError) {
