@@ -114,7 +114,8 @@ QLayout* Frm_6203Initialisieren::build_inputs() {
         const Capture& c = list[i];
         QPushButton* b = ui->button(QString::fromLatin1(c.step.button),
                                     QString::fromUtf8(c.step.caption), QString::fromUtf8(c.tip));
-        QLineEdit* box = capture_box(ui, QString::fromLatin1(c.step.box), 6);
+        // Wide enough for the design text "AD-Wert Max." and the start of an error.
+        QLineEdit* box = capture_box(ui, QString::fromLatin1(c.step.box), 12);
         box->setText(QString::fromLatin1(c.boxText));
         connect(b, &QPushButton::clicked, this, [this, i] { capture(i); });
         m_captureButtons << b;
