@@ -39,6 +39,7 @@
 #include "instruments/display/frm_tolmo.h"
 #include "instruments/isolating/frm_6203.h"
 #include "instruments/isolating/frm_6203spezial.h"
+#include "instruments/isolating/frm_6203initialisieren.h"
 #include "instruments/isolating/frm_6203standart.h"
 #include "instruments/isolating/frm_6203tabellestart.h"
 #include "instruments/isolating/frm_7537.h"
@@ -187,6 +188,7 @@ void register_production_windows(WindowRegistry& registry) {
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");
     add<Frm_6203Spezial>(registry, "Frm_6203Spezial");
+    add<Frm_6203Initialisieren>(registry, "Frm_6203Initialisieren");
     add<Frm_6203Standart>(registry, "Frm_6203Standart");
     add<Frm_6203Tabellestart>(registry, "Frm_6203Tabellestart");
     add<Frm_7537>(registry, "Frm_7537");

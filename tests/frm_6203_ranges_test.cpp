@@ -217,8 +217,17 @@ TEST_F(V6203Special, ProgramsAFrequencyRange) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
               "0.000Hz bis 1500.0Hz entspricht 4.00mA bis 20.00mA");
     sim.clearLog();
+    // As a curve editor closed earlier left its selection.
+    shared().options.g_std_input_types = {false, false, false, false, false, true};
+    shared().options.g_std_output_types = {false, false, true, false, false};
     click(w.get(), "But_Programmieren");
     EXPECT_TRUE(boxes.shown().isEmpty());
+    // A table file saved next is labelled with the hardware ranges
+    // programmed: frequency input as 0..1 V, 0..20 mA output.
+    const auto& params = shared().tables.g_table_params;
+    EXPECT_EQ(params[0], 0x42);
+    EXPECT_EQ(params[1], 1);
+    EXPECT_EQ(params[2], 4);
     const QList<QByteArray> raw = sim.rawFrames();
     ASSERT_GE(raw.size(), 5 + 33 * 8);
     EXPECT_EQ(sim.commands().mid(0, 4), (QStringList{logged("T0", 18), logged("T1", -500),

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -101,19 +102,41 @@ TEST_F(V6203Main, MenuItemsOpenTheirWindowsByName) {
     }
 }
 
-TEST_F(V6203Main, TableSaveLabelsTheFileWithTheCurrentTypes) {
+TEST_F(V6203Main, TableSaveKeepsTheRangeOfTheTablesInMemory) {
     sim.setWord(27, 0x6203);
     stub_window(QStringLiteral("Frm_SaveTabelle"));
     auto w = open<Frm_6203>();
-    shared().instrument.g_config_word = 0x31;
-    shared().options.g_std_input_types = {false, false, false, false, false, true};
-    shared().options.g_std_output_types = {false, false, true, false, false};
+    // As a range window that programmed 4..20 mA to 0..10 V left it, with a
+    // closed curve editor's selection and range word behind it.
+    shared().tables.g_table_params[0] = 0x31;
+    shared().tables.g_table_params[1] = 6;
+    shared().tables.g_table_params[2] = 3;
+    shared().instrument.g_config_word = 0;
+    shared().options.g_std_input_types = {true, false, false, false, false, false};
+    shared().options.g_std_output_types = {false, false, false, false, true};
     trigger(w.get(), "Mnu_Tabellespeichern");
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_SaveTabelle")), "Frm_6203");
     const auto& params = shared().tables.g_table_params;
     EXPECT_EQ(params[0], 0x31);
     EXPECT_EQ(params[1], 6);
     EXPECT_EQ(params[2], 3);
+}
+
+TEST_F(V6203Main, CtrlShiftIOpensTheCalibrationAfterThePassword) {
+    sim.setWord(27, 0x6203);
+    stub_window(QStringLiteral("Frm_6203Initialisieren"));
+    auto w = open<Frm_6203>();
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    boxes.answerInput(QStringLiteral("falsch"));
+    boxes.answer(PromptAnswer::Ok);
+    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    EXPECT_TRUE(host.opened().isEmpty());
+
+    boxes.answerInput(TestCodes::password);
+    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    ASSERT_EQ(host.opened().size(), 1);
+    EXPECT_EQ(host.opened().last(), "Frm_6203Initialisieren");
+    EXPECT_EQ(ownerOf(QStringLiteral("Frm_6203Initialisieren")), "Frm_6203");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "instruments/isolating/calibration_7537.h"
 #include "instruments/isolating/frm_7537initialisieren.h"
 #include "support/calibration_fixture.h"
+#include "support/isolating_fixture.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -30,28 +31,9 @@ protected:
         // "T3" gives the serial number (word 0), "T4" the range word (word 1),
         // each with four digits; "B0" to "B6" store their output code and
         // answer with a data frame.
-        sim.onCommand(QStringLiteral("T3"), [this](const SimFrame& f) -> std::optional<SimReply> {
-            sim.setWord(0, f.value);
-            return SimReply::ack();
-        });
-        accept_range_word();
-        const std::pair<const char*, int> codes[] = {{"B0", 10}, {"B1", 11}, {"B2", 12},
-                                                     {"B4", 13}, {"B5", 14}, {"B6", 15}};
-        for (const auto& [command, word] : codes)
-            sim.onCommand(QString::fromLatin1(command),
-                          [this, word](const SimFrame& f) -> std::optional<SimReply> {
-                              sim.setWord(word, f.value);
-                              return SimReply::data(f.value, f.command.toLatin1());
-                          });
-    }
-
-    void accept_range_word() {
-        sim.onCommand(QStringLiteral("T4"), [this](const SimFrame& f) -> std::optional<SimReply> {
-            if (f.digits != 4)
-                return std::nullopt;
-            sim.setWord(1, f.value);
-            return SimReply::ack();
-        });
+        give_serial_on_t3(sim);
+        accept_range_word(sim);
+        keep_output_codes(sim);
     }
 
     static QScrollBar* serialBar(QWidget* w) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "common/entry_rules.h"
+#include "common/texts.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_values.h"
 
 #include <QtGlobal>
 #include <array>
 
 // The output stage of the V7537 factory calibration, apart from its window:
-// three ranges, each calibrated by two points. A step drives the output with
+// three ranges, each calibrated by two points. The V6203/V7203 have the same
+// output stage and the same full-scale captures. A step drives the output with
 // a nominal code; the technician measures the output and types the value.
 struct OutputPoint7537 {
     const char* step;    // "A0V1", also the tail of the box's and button's names
@@ -32,3 +36,19 @@ extern const std::array<double, 3> kPairFullScale7537;
 // measured at the pair's two nominal codes (two-point correction, halves to
 // even); equal values or a code outside 0 to 65535 give none.
 OutputCorrection pair_codes_7537(int pair, double zeroReading, double fullReading);
+
+// The check of a meter reading typed for the point: clamped to its bounds,
+// shown with three decimals, a text that is no number replaced by the
+// substitute with the range the point names.
+NumberRule output_reading_rule(const OutputPoint7537& point);
+
+// The step buttons' captions, the labels above or beside them and the tips,
+// in the order of the points.
+extern const std::array<const char*, 6> kOutputCaptions7537;
+extern const std::array<TextPair, 6> kOutputLabels7537;
+TextPair output_step_tip(int point);
+
+// The full-scale captures of the four input ranges (1 V, 10 V, 100 V,
+// 20 mA) and their tips.
+extern const std::array<CaptureStep, 4> kFullScaleCaptures7537;
+extern const std::array<const char*, 4> kFullScaleTips7537;

@@ -3,7 +3,6 @@
 #include "common/controls.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
-#include "instruments/isolating/range_model.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -71,8 +70,8 @@ Frm_6203::Frm_6203(QWidget* owner)
 }
 
 void Frm_6203::save_table() {
-    // The file is labelled with the range the tables were programmed for, not
-    // with a curve editor's defaults.
-    store_range_code_record();
+    // The range record in g_table_params is the one of the tables in memory:
+    // the window that built, programmed or loaded them set it, not a closed
+    // editor's selection.
     window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), this);
 }

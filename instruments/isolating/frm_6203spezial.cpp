@@ -1,6 +1,7 @@
 #include "instruments/isolating/frm_6203spezial.h"
 
 #include "instruments/isolating/range_entries.h"
+#include "instruments/isolating/range_model.h"
 
 #include "common/controls.h"
 #include "common/entry_field.h"
@@ -333,6 +334,9 @@ void Frm_6203Spezial::program() {
     r.g_out_start = plan.outStart;
     r.g_out_end = plan.outEnd;
     shared().instrument.g_config_word = plan.rangeWord;
+    // A table file saved next describes the tables built here, in the
+    // percent of their hardware ranges.
+    store_hardware_range_record(plan.rangeWord);
     ProgramRun run;
     program_range(run, words, plan.rangeWord, Txt_Bereichsanzeige, texts());
 }

@@ -54,49 +54,8 @@ const CaptureStep kZeroSteps[] = {
 const char* const kZeroLabels[] = {"Min. 0 ... 1V", "Min 0 ... 10V", "Min. 0 ... 100V",
                                    "Min. 0 ... 20mA"};
 
-// The full-scale captures, one button each.
-const CaptureStep kFullSteps[] = {
-    {"But_1V1", "&5  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15443, 15543},
-    {"But_10V10", "&6  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15234, 15423},
-    {"But_100V100", "&7  100V  (0 ... 100V)", "Txt_100V100", "A7", 8, 15412, 15525},
-    {"But_20mA20", "&8  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15623, 15535},
-};
-const char* const kFullTips[] = {
-    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
-    "1V. Sie muss 1.0V betragen.",
-    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
-    "10V. Sie muss 10.0V betragen.",
-    "Der V4596 speichert die am Eingang angelegte Spannung als Maximum für den Eingang 0 ... "
-    "100V. Sie muss 100.0V betragen.",
-    "Der V4596 speichert den am Eingang angelegten Strom als Maximum für den Eingang 0 ... "
-    "20mA. Er muss 20.0mA betragen.",
-};
-
-// Labels and captions of the six output steps, in the order of the points.
-const TextPair kOutputLabels[] = {
-    {"Ausgang = 0V (0 ... 1V)", "Output = 0V (0 ... 1V)"},
-    {"Ausgang = 1V (0 ... 1V)", "Output = 1V (0 ... 1V)"},
-    {"Ausgang = 0V (0 ... 10V)", "Output = 0V (0 ... 10V)"},
-    {"Ausgang = 10V (0 ... 10V)", "Output = 10V (0 ... 10V)"},
-    {"Ausgang = 0mA (0 ... 20mA)", "Output = 0mA (0 ... 20mA)"},
-    {"Ausgang = 20mA (0 ... 20mA)", "Output = 20mA (0 ... 20mA)"},
-};
-const char* const kOutputCaptions[] = {
-    "Eichen 0V (0...1V)",   "Eichen 1V (0...1V)",    "Eichen 0V (0...10V)",
-    "Eichen 10V (0...10V)", "Eichen 0mA (0...20mA)", "Eichen 20mA (0...20mA)",
-};
-
 // The 1 V step marks its own button, not its box.
 constexpr int kMarksItsButton = 1;
-
-NumberRule output_rule(const OutputPoint7537& p) {
-    NumberRule rule = calibration_rule(
-        p.low, p.high, p.substitute,
-        QStringLiteral("Es sind nur Werte zwischen %1 und %2 möglich!")
-            .arg(QString::fromLatin1(p.windowLow), QString::fromLatin1(p.windowHigh)));
-    rule.decimals = 3;
-    return rule;
-}
 
 std::optional<QString> stored_serial() {
     if (!settings().contains(kSettingsSection, kSettingsKey))
@@ -132,10 +91,10 @@ void Frm_7537Initialisieren::build() {
         m_zeroBoxes[i]->setText(QStringLiteral("AD-Wert"));
         input->addWidget(m_zeroBoxes[i], i + 1, 0);
         input->addWidget(ui->label(QStringLiteral("Label%1").arg(i + 1), kZeroLabels[i]), i + 1, 1);
-        m_fullButtons[i] =
-            ui->button(QString::fromLatin1(kFullSteps[i].button),
-                       QString::fromUtf8(kFullSteps[i].caption), QString::fromUtf8(kFullTips[i]));
-        m_fullBoxes[i] = capture_box(ui, QString::fromLatin1(kFullSteps[i].box), 6);
+        m_fullButtons[i] = ui->button(QString::fromLatin1(kFullScaleCaptures7537[i].button),
+                                      QString::fromUtf8(kFullScaleCaptures7537[i].caption),
+                                      QString::fromUtf8(kFullScaleTips7537[i]));
+        m_fullBoxes[i] = capture_box(ui, QString::fromLatin1(kFullScaleCaptures7537[i].box), 6);
         m_fullBoxes[i]->setText(QStringLiteral("AD-Wert Max."));
         connect(m_fullButtons[i], &QPushButton::clicked, this,
                 [this, i] { capture_full_scale(i); });
@@ -158,14 +117,9 @@ void Frm_7537Initialisieren::build() {
     for (int i = 0; i < 6; ++i) {
         const OutputPoint7537& p = kOutputPoints7537[i];
         const QString tail = QString::fromLatin1(p.step);
-        const TextPair tip =
-            i < 4 ? TextPair{"Knopf drücken, die am Ausgang anstehende Spannung in den Kasten "
-                             "rechts eintragen. Dann weiter mit TAB."}
-                  : TextPair{"Knopf drücken, die am Ausgang anstehenden Strom in den Kasten "
-                             "rechts eintragen. Dann weiter mit TAB."};
-        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels[i]);
-        m_outButtons[i] =
-            ui->button(QStringLiteral("But_") + tail, QString::fromUtf8(kOutputCaptions[i]), tip);
+        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels7537[i]);
+        m_outButtons[i] = ui->button(QStringLiteral("But_") + tail,
+                                     QString::fromUtf8(kOutputCaptions7537[i]), output_step_tip(i));
         m_outBoxes[i] = ui->field(QStringLiteral("Txt_") + tail);
         connect(m_outButtons[i], &QPushButton::clicked, this, [this, i] { start_output_step(i); });
         EntryField::watch(m_outBoxes[i], [this, i] { evaluate_output(i); });
@@ -232,8 +186,9 @@ void Frm_7537Initialisieren::load() {
                                            shown_in(m_zeroBoxes[i])))
             show_normal(m_zeroBoxes[i], QString::number(*v));
     for (int i = 0; i < 4; ++i)
-        if (const auto v = read_word_value(kFullSteps[i].word, kFullSteps[i].demoAtOpening,
-                                           shown_in(m_fullBoxes[i])))
+        if (const auto v =
+                read_word_value(kFullScaleCaptures7537[i].word,
+                                kFullScaleCaptures7537[i].demoAtOpening, shown_in(m_fullBoxes[i])))
             show_normal(m_fullBoxes[i], QString::number(*v));
     for (int word = 10; word <= 15; ++word)
         for (int i = 0; i < 6; ++i) {
@@ -299,7 +254,7 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
     if (!busy)
         return;
     const WaitCursor hourglass;
-    const CaptureStep& step = kFullSteps[range];
+    const CaptureStep& step = kFullScaleCaptures7537[range];
     QLineEdit* box = m_fullBoxes[range];
     // The instrument takes the full scale on the second command; a failed
     // one reads nothing back.
@@ -333,7 +288,8 @@ void Frm_7537Initialisieren::evaluate_output(int point) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const NumberCheck check = check_number_field(box, output_rule(kOutputPoints7537[point]));
+    const NumberCheck check =
+        check_number_field(box, output_reading_rule(kOutputPoints7537[point]));
     // A text that is no number shows the substitute, never computed with.
     if (check.outcome == NumberCheck::Outcome::NotANumber)
         return;

@@ -2,22 +2,12 @@
 
 #include "common/shared.h"
 #include "common/texts.h"
+#include "support/isolating_sim.h"
 #include "support/sim_instrument.h"
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
 #include <QStringList>
-
-// The V6203/V7203 take their range word with "T4" and four digits, where the
-// simulator otherwise reads 32 bits: the hook stores the word as word 1.
-inline void accept_range_word(SimInstrument& sim) {
-    sim.onCommand(QStringLiteral("T4"), [&sim](const SimFrame& f) -> std::optional<SimReply> {
-        if (f.digits != 4)
-            return std::nullopt;
-        sim.setWord(1, f.value);
-        return SimReply::ack();
-    });
-}
 
 // Every text a field showed, in order (a status box that a run writes into).
 class TextTrail {

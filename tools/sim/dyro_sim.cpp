@@ -10,11 +10,16 @@
 // The measured value (default 1234567/2) answers the display instruments'
 // "TC"/"TB" (its high and low 16 bits), "T9" (its low 16 bits) and "TA" (its
 // decimals). An instrument whose word 19 holds 0x5173 (or 5173) takes "T4"
-// with a value as a write of its flags word 1, as the V5173 does.
+// with a value as a write of its flags word 1, as the V5173 does. A V6203 or
+// V7203 (word 27 holding 0x6203 or 0x7203) takes its range word through "T4"
+// with four digits, its serial number through "T3", and answers its
+// calibration commands ("A0" to "A9" store a test value, "B0" to "B6" keep
+// their code).
 // With --link the device is also reachable under PATH (a symbolic link).
 // With --modbus the line carries a V6195 conductivity module instead: a Modbus
 // RTU slave 127 (libmodbus) whose holding registers 0 to 399 the values seed;
 // it measures 199.8 uS at 25.0 degrees C unless registers 0 to 3 are given.
+#include "support/isolating_sim.h"
 #include "support/modbus_rtu_server.h"
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
@@ -146,6 +151,13 @@ int main(int argc, char** argv) {
         instrument->setWord(1, f.value);
         return std::optional<SimReply>(SimReply::ack());
     });
+
+    if (const qint32 device = instrument->word(27); device == 0x6203 || device == 0x7203) {
+        accept_range_word(*instrument);
+        give_serial_on_t3(*instrument);
+        keep_output_codes(*instrument);
+        store_captures(*instrument);
+    }
 
     PtyPair line;
     if (!line.isValid()) {

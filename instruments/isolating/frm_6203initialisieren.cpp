@@ -1,0 +1,499 @@
+#include "instruments/isolating/frm_6203initialisieren.h"
+
+#include "common/controls.h"
+#include "common/entry_field.h"
+#include "common/entry_rules.h"
+#include "common/prompts.h"
+#include "common/settings.h"
+#include "common/shared.h"
+#include "common/wait_cursor.h"
+#include "instruments/calibration/calibration_steps.h"
+#include "instruments/calibration/output_row.h"
+#include "instruments/calibration/serial_proposal.h"
+#include "instruments/isolating/calibration_6203.h"
+#include "instruments/isolating/calibration_7537.h"
+#include "link/link.h"
+#include "link/program_run.h"
+#include "link/word_read.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace calibration_6203;
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("6203Initialisieren");
+const QString kSettingsKey = QStringLiteral("Serienummer");
+const QString kSent = QStringLiteral(" ges");
+constexpr int kOutputPoints = 6;
+// The 1 V step marks its own button, not its box.
+constexpr int kMarksItsButton = 1;
+
+std::optional<QString> stored_serial() {
+    if (!settings().contains(kSettingsSection, kSettingsKey))
+        return std::nullopt;
+    return usable_stored_serial(settings().get(kSettingsSection, kSettingsKey));
+}
+
+// A transaction that went through reached an instrument only outside demo
+// mode and with a port.
+bool online() {
+    const LinkState& l = shared().link;
+    return !l.g_demo_mode && !l.g_no_port;
+}
+
+void send(const QString& command, qint32 value) {
+    link().send_command(command, value, 0);
+}
+
+// A word read as it stands in the instrument: no highlight, which marks a
+// capture just made. A failed read shows the link's error.
+void show_read(QLineEdit* box, int word, qint32 demo, WordRead how = WordRead::Signed) {
+    if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
+        show_normal(box, QString::number(how == WordRead::Unsigned ? *v & 0xFFFF : *v));
+}
+
+// The output points in the order of their words (10 to 15).
+QList<int> points_by_word() {
+    QList<int> order;
+    for (int word = 10; word <= 15; ++word)
+        for (int i = 0; i < kOutputPoints; ++i)
+            if (kOutputPoints7537[static_cast<size_t>(i)].word == word)
+                order << i;
+    return order;
+}
+
+} // namespace
+
+Frm_6203Initialisieren::Frm_6203Initialisieren(QWidget* owner)
+    : CalibrationWindow(owner, QStringLiteral("Frm_6203Initialisieren"),
+                        {"Konfiguration der Hardware: V6203", "Hardware configuration: V6203"}) {
+    assemble({.offsetTwips = 600, .sizeTwips = {0, 0}});
+}
+
+// --- Controls ---------------------------------------------------------------
+
+void Frm_6203Initialisieren::build() {
+    auto* left = new QVBoxLayout;
+    left->addWidget(input_heading(ui));
+    left->addLayout(build_inputs());
+    QLabel* outputs = ui->label(QStringLiteral("Lbl_Ausgang"), {"Konfiguration der Ausgangsstufe:",
+                                                                "Configuration output circuit:"});
+    outputs->setFont(left->itemAt(0)->widget()->font());
+    left->addSpacing(8);
+    left->addWidget(outputs);
+    left->addLayout(build_outputs());
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(build_options());
+    add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
+    lay_out_end_buttons(right);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(16);
+    columns->addLayout(right);
+    ui->layout()->addLayout(columns);
+}
+
+QLayout* Frm_6203Initialisieren::build_inputs() {
+    auto* grid = new QGridLayout;
+    const QList<Capture>& list = captures();
+    for (int i = 0; i < list.size(); ++i) {
+        const Capture& c = list[i];
+        QPushButton* b = ui->button(QString::fromLatin1(c.step.button),
+                                    QString::fromUtf8(c.step.caption), QString::fromUtf8(c.tip));
+        // Wide enough for the design text "AD-Wert Max." and the start of an error.
+        QLineEdit* box = capture_box(ui, QString::fromLatin1(c.step.box), 12);
+        box->setText(QString::fromLatin1(c.boxText));
+        connect(b, &QPushButton::clicked, this, [this, i] { capture(i); });
+        m_captureButtons << b;
+        m_captureBoxes << box;
+        grid->addWidget(b, i, 0);
+        grid->addWidget(box, i, 1);
+    }
+    // Beside the temperature points, what each sensor is calibrated at.
+    auto* temperatures = new QVBoxLayout;
+    temperatures->addWidget(ui->label(QStringLiteral("Lbl_Temperatur"), "Temperatur-Fühler:"));
+    const std::pair<const char*, const char*> labels[] = {
+        {"Lbl_Pt100_eichen", "Pt100: Min: -100°C / Max: +400°C"},
+        {"Lbl_Pt1000_eichen", "Pt1000: Min: -100°C / Max: +400°C"},
+        {"Lbl_Ni1000_eichen", "Ni1000: Min: -50°C / Max: +150°C"},
+        {"Lbl_Ni1000LG_eichen", "Ni1000LG: Min: -50°C / Max: +130°C"},
+    };
+    QLabel* last = nullptr;
+    for (const auto& [name, text] : labels) {
+        last = ui->label(QString::fromLatin1(name), text);
+        temperatures->addWidget(last);
+    }
+    // Like its option, the Ni1000LG line starts greyed.
+    last->setEnabled(false);
+    grid->addLayout(temperatures, kFirstTemperatureCapture - 2, 2, 4, 1, Qt::AlignBottom);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+QLayout* Frm_6203Initialisieren::build_outputs() {
+    auto* grid = new QGridLayout;
+    QList<QWidget*> steps;
+    for (int i = 0; i < kOutputPoints; ++i) {
+        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
+        const QString tail = QString::fromLatin1(p.step);
+        m_outButtons[i] = ui->button(QStringLiteral("But_") + tail,
+                                     QString::fromUtf8(kOutputCaptions7537[i]), output_step_tip(i));
+        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels7537[i]);
+        m_outBoxes[i] = ui->field(QStringLiteral("Txt_") + tail);
+        m_outBoxes[i]->setMaximumWidth(
+            m_outBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("-00.0000")) + 16);
+        connect(m_outButtons[i], &QPushButton::clicked, this, [this, i] { start_output_step(i); });
+        EntryField::watch(m_outBoxes[i], [this, i] { take_reading(i); });
+        grid->addWidget(m_outButtons[i], i, 0);
+        grid->addWidget(label, i, 1);
+        grid->addWidget(m_outBoxes[i], i, 2);
+        steps << m_outButtons[i] << m_outBoxes[i];
+    }
+    grid->setColumnStretch(3, 1);
+    m_highlight = std::make_unique<StepHighlight>(steps);
+    return grid;
+}
+
+QLayout* Frm_6203Initialisieren::build_options() {
+    auto* column = new QVBoxLayout;
+
+    Opt_V6203 = ui->option(QStringLiteral("Opt_V6203"), "V6203");
+    Opt_V7203 = ui->option(QStringLiteral("Opt_V7203"), "V7203");
+    QGroupBox* type = ui->frame(QStringLiteral("Frame1"), "Gerätetyp");
+    auto* typeRow = new QHBoxLayout(type);
+    typeRow->addWidget(Opt_V6203);
+    typeRow->addWidget(Opt_V7203);
+    ui->on_click(Opt_V6203, [this] { device_chosen(true); });
+    ui->on_click(Opt_V7203, [this] { device_chosen(false); });
+    column->addWidget(type);
+
+    // The two converter options are a group of their own.
+    auto* converter = new QWidget(this);
+    auto* converterRow = new QHBoxLayout(converter);
+    converterRow->setContentsMargins(0, 0, 0, 0);
+    Opt_adextern = ui->option(QStringLiteral("Opt_adextern"), "AD Extern");
+    Opt_adintern = ui->option(QStringLiteral("Opt_adintern"), "AD intern");
+    converterRow->addWidget(Opt_adextern);
+    converterRow->addWidget(Opt_adintern);
+    ui->on_click(Opt_adextern, [this] { converter_chosen(false); });
+    ui->on_click(Opt_adintern, [this] { converter_chosen(true); });
+    column->addWidget(converter);
+
+    Frm_speed_adint = ui->frame(QStringLiteral("Frm_speed_adint"), "Inkrement AD Intern");
+    auto* incGrid = new QGridLayout(Frm_speed_adint);
+    for (int i = 0; i < increments().size(); ++i) {
+        QRadioButton* o =
+            ui->option(QString::fromLatin1(increments()[i].option), increments()[i].caption);
+        incGrid->addWidget(o, i % 3, i / 3);
+        ui->on_click(o, [this, i] { increment_chosen(i); });
+        m_increments << o;
+    }
+    column->addWidget(Frm_speed_adint);
+
+    QGroupBox* sensorFrame = ui->frame(QStringLiteral("Frm_Fühler"), "Fühler");
+    auto* sensorGrid = new QGridLayout(sensorFrame);
+    for (int i = 0; i < sensors().size(); ++i) {
+        QRadioButton* o =
+            ui->option(QString::fromLatin1(sensors()[i].option), sensors()[i].caption);
+        sensorGrid->addWidget(o, i / 2, i % 2);
+        const qint32 code = sensors()[i].code;
+        ui->on_click(o, [this, code] { m_sensor = code; });
+        m_sensors << o;
+    }
+    m_sensors.last()->setEnabled(false);
+    column->addWidget(sensorFrame);
+
+    Opt_poti = ui->check(QStringLiteral("Opt_poti"), "Poti On");
+    ui->on_click(Opt_poti, [this] { m_potiKnown = true; });
+    column->addWidget(Opt_poti);
+    QLabel* poti = ui->label(QStringLiteral("Lbl_Poti"),
+                             QStringLiteral("Poti aktivieren ab Mod. 06 / FW1.60"));
+    poti->setWordWrap(true);
+    column->addWidget(poti);
+
+    column->addSpacing(8);
+    column->addWidget(ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"}));
+    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
+    Scr_Serieno->setRange(0, kHighestPosition);
+    Scr_Serieno->setSingleStep(1);
+    Scr_Serieno->setPageStep(100);
+    // Dragging the thumb gives one number, when it is let go.
+    Scr_Serieno->setTracking(false);
+    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_6203Initialisieren::give_serial);
+    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
+    Txt_Serieno->setReadOnly(true);
+    Txt_Serieno->setText(QStringLiteral("Serieno"));
+    column->addWidget(Scr_Serieno);
+    column->addWidget(Txt_Serieno);
+    column->addWidget(ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware")));
+    Txt_Version = ui->field(QStringLiteral("Txt_Version"));
+    Txt_Version->setReadOnly(true);
+    column->addWidget(Txt_Version);
+    return column;
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void Frm_6203Initialisieren::load() {
+    const WaitCursor hourglass;
+    load_serial();
+    load_values();
+    load_options();
+}
+
+void Frm_6203Initialisieren::load_serial() {
+    Scr_Serieno->setEnabled(false);
+    // A failed read is shown in the box; nothing is given then.
+    if (const std::optional<qint32> found = read_word_value(kSerial, 1234, shown_in(Txt_Serieno))) {
+        if (serial_accepted(*found)) {
+            // The bar's handler gives the number again and reads it back.
+            set_position(*found);
+            give_serial(*found);
+        } else if (!online()) {
+            // Without an instrument there is nothing to give a number to.
+            show_highlighted(Txt_Serieno, QString::number(*found));
+        } else {
+            // The instrument's number is not overwritten unasked.
+            show_highlighted(Txt_Serieno, QString::number(*found));
+            const std::optional<QString> stored = stored_serial();
+            const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
+            if (proposal.outcome == SerialProposal::Outcome::Next)
+                set_position(proposal.number);
+            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition))
+                give_serial(*number);
+        }
+    }
+    Scr_Serieno->setEnabled(true);
+}
+
+void Frm_6203Initialisieren::load_values() {
+    const QList<Capture>& list = captures();
+    // In the order of their words: the input captures, the output codes,
+    // the temperature points.
+    for (int i = 0; i < kFirstTemperatureCapture; ++i)
+        show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
+    for (const int i : points_by_word()) {
+        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
+        show_read(m_outBoxes[i], p.word, p.demoAtOpening, WordRead::Unsigned);
+    }
+    for (int i = kFirstTemperatureCapture; i < list.size(); ++i)
+        show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
+}
+
+void Frm_6203Initialisieren::load_options() {
+    // Selecting an option acts as the user's click: it writes the word back.
+    // A word that could not be read decides nothing, so nothing is written
+    // from a value that belongs to another word.
+    const ReadFailure quiet = ReadFailure::nowhere();
+    if (const auto code = read_word_value(kIncrement, 0, quiet))
+        for (int i = 0; i < increments().size(); ++i)
+            if (increments()[i].code == *code)
+                ui->set_checked(m_increments[i], true);
+    if (const auto converter = read_word_value(kConverter, 0, quiet))
+        ui->set_checked(*converter == 0 ? Opt_adextern : Opt_adintern, true);
+    if (const auto device = read_word_value(kDevice, 0, quiet)) {
+        shared().isolating.g_device_code = *device;
+        if (*device == kV6203)
+            ui->set_checked(Opt_V6203, true);
+        else if (*device == kV7203)
+            ui->set_checked(Opt_V7203, true);
+    }
+    if (const auto sensor = read_word_value(kSensor, 0, quiet);
+        sensor && *sensor >= 0 && *sensor < sensors().size()) {
+        m_sensor = *sensor;
+        ui->set_checked(m_sensors[*sensor], true);
+    }
+    if (const auto firmware = read_word_value(kFirmware, 220, quiet); firmware && *firmware >= 0) {
+        Txt_Version->setText(QString::number(*firmware, 16).toUpper());
+        open_changes();
+    }
+    // An erased instrument gets the 1 V input and output range.
+    if (const auto range = read_word_value(kRange, 0, quiet); range && *range == -1)
+        send(QStringLiteral("T4"), 0);
+    if (const auto poti = read_word_value(kPoti, 0, quiet); poti && (*poti == 0 || *poti == 1)) {
+        ui->set_checked(Opt_poti, *poti == 1);
+        m_potiKnown = true;
+    }
+}
+
+// --- Input captures ---------------------------------------------------------
+
+void Frm_6203Initialisieren::capture(int index) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    const Capture& c = captures()[index];
+    QLineEdit* box = m_captureBoxes[index];
+    const QString command = QString::fromLatin1(c.step.command);
+    int sends = c.sends;
+    // Of three sends the first only settles the instrument on the range.
+    if (sends == 3) {
+        send(command, 0);
+        --sends;
+    }
+    // A capture the instrument did not take shows its error and reads
+    // nothing, so no older value looks as if it had just been captured.
+    for (int i = 0; i < sends; ++i)
+        if (!send_capture(box, command, false, kSent))
+            return;
+    read_into(box, c.step.word, c.step.demoAfterStep);
+}
+
+// --- Output calibration -----------------------------------------------------
+
+void Frm_6203Initialisieren::start_output_step(int point) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(point)];
+    send(QString::fromLatin1(p.command), p.nominal);
+    m_outBoxes[point]->clear();
+    m_step = point;
+    if (point == kMarksItsButton) {
+        m_highlight->mark(m_outButtons[point]);
+        m_outBoxes[point]->setFocus();
+    } else {
+        m_highlight->mark(m_outBoxes[point]);
+    }
+}
+
+void Frm_6203Initialisieren::take_reading(int point) {
+    QLineEdit* box = m_outBoxes[point];
+    if (m_step != point || box->text().isEmpty())
+        return;
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const NumberCheck check =
+        check_number_field(box, output_reading_rule(kOutputPoints7537[static_cast<size_t>(point)]));
+    // The substitute stands until a reading is typed; the step stays, and
+    // nothing is computed from it.
+    if (check.outcome == NumberCheck::Outcome::NotANumber)
+        return;
+    m_readings[static_cast<size_t>(point)] = check.value;
+    if (point % 2 == 1 && !send_codes(point / 2))
+        return;
+    if (point + 1 < kOutputPoints)
+        m_highlight->mark(m_outButtons[point + 1]);
+    else
+        m_highlight->reset();
+}
+
+bool Frm_6203Initialisieren::send_codes(int pair) {
+    const int zero = 2 * pair;
+    const int full = zero + 1;
+    const OutputCorrection codes = pair_codes_7537(pair, m_readings[static_cast<size_t>(zero)],
+                                                   m_readings[static_cast<size_t>(full)]);
+    if (codes.outcome != OutputCorrection::Outcome::Codes) {
+        prompts().message(output_correction_refusal(codes.outcome),
+                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        return false;
+    }
+    const WaitCursor hourglass;
+    send(QString::fromLatin1(kOutputPoints7537[static_cast<size_t>(zero)].command), codes.lowCode);
+    send(QString::fromLatin1(kOutputPoints7537[static_cast<size_t>(full)].command), codes.highCode);
+    // The boxes now show codes: leaving one again is no meter reading.
+    m_step.reset();
+    for (const int i : {zero, full}) {
+        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
+        show_read(m_outBoxes[i], p.word, p.demoAfterCodes, WordRead::Unsigned);
+    }
+    return true;
+}
+
+// --- Options ----------------------------------------------------------------
+
+void Frm_6203Initialisieren::increment_chosen(int index) {
+    const WaitCursor hourglass;
+    link().write_word(kIncrement, increments()[index].code);
+    send(QStringLiteral("T7"), 0);
+    open_changes();
+}
+
+void Frm_6203Initialisieren::converter_chosen(bool internal) {
+    const WaitCursor hourglass;
+    link().write_word(kConverter, internal ? 1 : 0);
+    send(QStringLiteral("T7"), 0);
+    open_changes();
+    if (const auto range = read_word_value(kRange, 0, ReadFailure::nowhere());
+        range && *range == -1)
+        send(QStringLiteral("T4"), 0);
+    Frm_speed_adint->setEnabled(internal);
+    for (QRadioButton* o : m_increments)
+        o->setEnabled(internal);
+}
+
+void Frm_6203Initialisieren::device_chosen(bool v6203) {
+    // The V7203 has no temperature input.
+    for (int i = kFirstTemperatureCapture; i < m_captureButtons.size(); ++i)
+        m_captureButtons[i]->setEnabled(v6203);
+    for (QRadioButton* o : m_sensors)
+        o->setEnabled(v6203);
+    shared().isolating.g_device_code = v6203 ? kV6203 : kV7203;
+    const WaitCursor hourglass;
+    link().write_word(kDevice, shared().isolating.g_device_code);
+    send(QStringLiteral("T7"), 0);
+    open_changes();
+}
+
+// --- Serial number ----------------------------------------------------------
+
+void Frm_6203Initialisieren::set_position(int number) {
+    const QSignalBlocker quiet(Scr_Serieno);
+    Scr_Serieno->setValue(number);
+}
+
+void Frm_6203Initialisieren::give_serial(int number) {
+    const auto busy = m_busy.enter();
+    if (!busy)
+        return;
+    const WaitCursor hourglass;
+    const bool wasEnabled = Scr_Serieno->isEnabled();
+    Scr_Serieno->setEnabled(false);
+    shared().calibration.g_serial_number = number;
+    show_normal(Txt_Serieno, QString::number(number));
+    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
+        show_normal(Txt_Serieno, shared().link.g_last_error_text);
+    } else if (read_into(Txt_Serieno, kSerial, 1234) && online()) {
+        // Only a number an instrument took counts as given.
+        m_serial = number;
+    }
+    Scr_Serieno->setEnabled(wasEnabled);
+}
+
+// --- Leaving ----------------------------------------------------------------
+
+void Frm_6203Initialisieren::before_lock(ProgramRun& run) {
+    if (m_potiKnown)
+        run.write(kPoti, Opt_poti->isChecked() ? 1 : 0);
+    if (m_sensor)
+        run.write(kSensor, *m_sensor);
+    // The instrument leaves the factory with gain 100.00 % and zero 0.
+    run.command(QStringLiteral("T5"), kNeutralGain);
+    run.command(QStringLiteral("T6"), kNeutralZero);
+}
+
+void Frm_6203Initialisieren::done(int result) {
+    if (!m_closed) {
+        m_closed = true;
+        if (m_serial)
+            settings().save(kSettingsSection, kSettingsKey,
+                            serial_to_store(stored_serial(), *m_serial));
+    }
+    QDialog::done(result);
+}

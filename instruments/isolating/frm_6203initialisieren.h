@@ -1,0 +1,84 @@
+#pragma once
+
+#include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/step_highlight.h"
+
+#include <QList>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+// Factory calibration of the V6203 and V7203 isolating amplifiers: the input
+// captures of the four input ranges and the temperature points, the two-point
+// calibration of the three output ranges (each step drives a fixed code, the
+// meter reading is typed, the full-scale step computes and sends both codes),
+// the device type, converter, increment, sensor and potentiometer options,
+// the serial number from a scroll bar ("T3"), and an exit that writes the
+// sensor and potentiometer words and sets gain and zero to neutral.
+class Frm_6203Initialisieren : public CalibrationWindow {
+    Q_OBJECT
+public:
+    explicit Frm_6203Initialisieren(QWidget* owner);
+
+    void done(int result) override;
+
+private:
+    void build() override;
+    void load() override;
+    void before_lock(ProgramRun& run) override;
+
+    QLayout* build_inputs();
+    QLayout* build_outputs();
+    QLayout* build_options();
+    void load_serial();
+    void load_values();
+    void load_options();
+
+    void capture(int index);
+    void start_output_step(int point);
+    void take_reading(int point);
+    bool send_codes(int pair);
+
+    void increment_chosen(int index);
+    void converter_chosen(bool internal);
+    void device_chosen(bool v6203);
+    void set_position(int number);
+    void give_serial(int number);
+
+    QList<QPushButton*> m_captureButtons;
+    QList<QLineEdit*> m_captureBoxes;
+    std::array<QPushButton*, 6> m_outButtons{};
+    std::array<QLineEdit*, 6> m_outBoxes{};
+    std::unique_ptr<StepHighlight> m_highlight;
+    QList<QRadioButton*> m_increments;
+    QList<QRadioButton*> m_sensors;
+    QRadioButton* Opt_adextern = nullptr;
+    QRadioButton* Opt_adintern = nullptr;
+    QRadioButton* Opt_V6203 = nullptr;
+    QRadioButton* Opt_V7203 = nullptr;
+    QGroupBox* Frm_speed_adint = nullptr;
+    QCheckBox* Opt_poti = nullptr;
+    QScrollBar* Scr_Serieno = nullptr;
+    QLineEdit* Txt_Serieno = nullptr;
+    QLineEdit* Txt_Version = nullptr;
+
+    // The meter readings of the six output points (0 until typed) and the
+    // point whose box takes a reading when it loses the focus.
+    std::array<double, 6> m_readings{};
+    std::optional<int> m_step;
+    // The sensor type and the potentiometer switch as read or chosen; a word
+    // whose value is unknown is not written at the exit.
+    std::optional<qint32> m_sensor;
+    bool m_potiKnown = false;
+    // The serial number an online instrument took or reported in this
+    // window; only that is stored as the last one given.
+    std::optional<int> m_serial;
+    bool m_closed = false;
+};
