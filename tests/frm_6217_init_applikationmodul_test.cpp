@@ -355,6 +355,31 @@ TEST_F(AppBoardWindowTest, ALateReplyIsNotShown) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(AppBoardWindowTest, AReplyOfAnotherCommandOrTooShortIsNotShown) {
+    halvik_bus().timing().o2_reply_ms = 150;
+    halvik_bus().timing().pt1000_reply_ms = 150;
+    const struct {
+        const char* button;
+        const char* request;
+        const char* answer;
+        QByteArray data;
+        const char* field;
+    } cases[] = {
+        {"But_GetO2_G100", "G100", "g517", be32(1) + be32(2), "Txt_Tm"},
+        {"But_GetO2_G100", "G100", "g100", QByteArray(40, '\1'), "Txt_Tm"},
+        {"But_Get_PT1000_Setting", "G054", "g054", be16(261) + be16(3499), "Txt_PT1000_0"},
+        {"But_Get_PT1000_Setting", "G054", "g100", g100(1, 2, 3), "Txt_PT1000_0"},
+    };
+    auto w = openWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.answer);
+        peer.setAnswer(c.request, c.answer, c.data);
+        click(w.get(), QString::fromUtf8(c.button));
+        EXPECT_EQ(text(w.get(), c.field), "----");
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(AppBoardWindowTest, ALateAcknowledgementDoesNotEndAReadOut) {
     auto w = openWindow();
     peer.setAnswer("S133", "s133", {});
