@@ -57,6 +57,7 @@
 #include "instruments/modules/frm_5583_mv_initialisieren.h"
 #include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
+#include "instruments/modules/frm_6217_phasenmodulsimulator.h"
 #include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "instruments/ph/frm_5294.h"
 #include "instruments/ph/frm_5294einstellen.h"
@@ -180,6 +181,7 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_5583_RS485_mAInitialisieren>(registry, "Frm_5583_RS485_mAInitialisieren");
 
     // V6217 oxygen application board
+    add<Frm_6217_PhasenmodulSimulator>(registry, "Frm_6217_PhasenmodulSimulator");
     add<Frm_6217PhasenmodulBootloader>(registry, "Frm_6217PhasenmodulBootloader");
 
     // Isolating amplifiers
