@@ -110,7 +110,7 @@ Frm_6217_PhasenmodulSimulator::Frm_6217_PhasenmodulSimulator(QWidget* owner)
     // A port that did not open has been told once.
     if (opened)
         open_halvik_sim_port();
-    ui->place(300);
+    ui->place(300, {5700, 6600});
 }
 
 void Frm_6217_PhasenmodulSimulator::claim_line() {
