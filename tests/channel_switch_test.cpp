@@ -1,10 +1,12 @@
 #include "common/shared.h"
 #include "instruments/modules/frm_6185.h"
+#include "link/halvik_receiver.h"
 #include "support/halvik_fixture.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -24,10 +26,11 @@ protected:
     static QString text(QWidget* w, const char* name) {
         return find_child<QLineEdit>(w, QString::fromUtf8(name))->text();
     }
-    // "Befehl G124 senden", then the time the sensor's answer takes.
+    // "Befehl G124 senden", then until the bus has taken what came back.
     void askType(QWidget* w) {
+        QSignalSpy taken(&halvik_bus(), &HalvikBus::frameTaken);
         click(w, "But_Befehl_G124");
-        wait_until([] { return false; }, 100);
+        EXPECT_TRUE(wait_until([&] { return !taken.isEmpty(); }, 2000));
     }
     void setType(quint8 type) {
         QByteArray data(80, '\0');
@@ -106,8 +109,9 @@ TEST_F(ChannelSwitchTest, OnlyAnIntactG124AnswerCarriesAType) {
     askType(w.get());
     QByteArray fromSwitch(81, '\0');
     fromSwitch[52] = 2;
+    QSignalSpy taken(&halvik_bus(), &HalvikBus::frameTaken);
     peer.sendRaw(SimBusPeer::frame(1, 5, "g124", fromSwitch));
-    wait_until([] { return false; }, 100);
+    EXPECT_TRUE(wait_until([&] { return !taken.isEmpty(); }, 2000));
     click(w.get(), "But_Kanal_holen");
     EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("4"));
 }

@@ -27,12 +27,16 @@ protected:
     }
 
     // The module's request and the program's answer to it (empty when none
-    // came within the time an answer takes).
-    QByteArray ask(const QByteArray& command, quint8 destination = 3) {
+    // came within `waitMs`).
+    QByteArray ask(const QByteArray& command, quint8 destination = 3, int waitMs = 2000) {
         peer.clearFrames();
         peer.sendRequest(command, {}, destination, 1);
-        wait_until([this] { return !peer.frames().isEmpty(); }, 300);
+        wait_until([this] { return !peer.frames().isEmpty(); }, waitMs);
         return peer.frames().isEmpty() ? QByteArray() : peer.frames().first().raw;
+    }
+    // No answer within well over the time an answer takes.
+    bool unanswered(const QByteArray& command, quint8 destination = 3) {
+        return ask(command, destination, 300).isEmpty();
     }
     static QByteArray data(const QByteArray& answer) { return answer.mid(8); }
 
@@ -49,7 +53,7 @@ protected:
 
 TEST_F(OxygenSensorSimulationTest, SensorOnAnswersTheModuleWithTheValuesSetAtLoad) {
     auto w = openWindow();
-    EXPECT_EQ(ask("G100"), QByteArray()) << "no simulation before Sensor ein";
+    EXPECT_TRUE(unanswered("G100")) << "no simulation before Sensor ein";
 
     click(w.get(), "But_Test");
     EXPECT_EQ(port.settings(), QStringLiteral("38400,N,8,1"));
@@ -135,13 +139,13 @@ TEST_F(OxygenSensorSimulationTest, OnlyTheSensorsOwnRequestsAreAnswered) {
     auto w = openWindow();
     click(w.get(), "But_Test");
     for (const char* other : {"G110", "S120", "S132", "S134", "G999"})
-        EXPECT_EQ(ask(other), QByteArray()) << other;
+        EXPECT_TRUE(unanswered(other)) << other;
 
-    EXPECT_EQ(ask("G100", 2), QByteArray());
+    EXPECT_TRUE(unanswered("G100", 2));
     EXPECT_TRUE(trace(w.get()).contains(QStringLiteral("Error: Wrong Destination Address")));
 
     peer.failNext(BusFault::BadCrc);
-    EXPECT_EQ(ask("G100"), QByteArray());
+    EXPECT_TRUE(unanswered("G100"));
     EXPECT_TRUE(trace(w.get()).endsWith(QStringLiteral("Error: CRC checksum")));
     EXPECT_EQ(ask("G100").size(), 107) << "the next intact request is answered";
 }
@@ -155,7 +159,7 @@ TEST_F(OxygenSensorSimulationTest, SensorOffHandsTheLineBackAt19200) {
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(lamp(w.get(), "Shape1")->color(), kLampRed);
     EXPECT_TRUE(lamp(w.get(), "Shape2")->lit());
-    EXPECT_EQ(ask("G100"), QByteArray());
+    EXPECT_TRUE(unanswered("G100"));
 
     // On again after off: a fresh claim on the line.
     click(w.get(), "But_Test");
@@ -168,7 +172,7 @@ TEST_F(OxygenSensorSimulationTest, ClosingTheWindowEndsTheSimulation) {
     click(w.get(), "But_Test");
     w.reset();
     EXPECT_FALSE(shared().bus.g_halvik_active);
-    EXPECT_EQ(ask("G100"), QByteArray());
+    EXPECT_TRUE(unanswered("G100"));
 }
 
 TEST_F(OxygenSensorSimulationTest, MasterRequestGoesToTheSensorAndItsAnswerIsTraced) {

@@ -37,11 +37,15 @@ protected:
     }
 
     // The board's request and the program's answer (empty when none came).
-    QByteArray ask(const QByteArray& command, const QByteArray& data = {}) {
+    QByteArray ask(const QByteArray& command, const QByteArray& data = {}, int waitMs = 2000) {
         peer.clearFrames();
         peer.sendRequest(command, data, 3, 1);
-        wait_until([this] { return !peer.frames().isEmpty(); }, 300);
+        wait_until([this] { return !peer.frames().isEmpty(); }, waitMs);
         return peer.frames().isEmpty() ? QByteArray() : peer.frames().first().raw;
+    }
+    // No answer within well over the time an answer takes.
+    bool unanswered(const QByteArray& command, const QByteArray& data = {}) {
+        return ask(command, data, 300).isEmpty();
     }
 
     static QLineEdit* field(QWidget* w, const char* name) {
@@ -68,7 +72,7 @@ TEST_F(PhaseModuleSimulatorTest, LoadAnswersFromTheBlockAsItStands) {
     // carry a data byte, which the answers ignore.
     EXPECT_EQ(spaced(ask("S120", hex("0102"))), spaced(hex("01 03 00 07 73 31 32 30 00 80 E1")));
     EXPECT_EQ(ask("G110", hex("00")).size(), 49);
-    EXPECT_EQ(ask("G124", hex("00")), QByteArray());
+    EXPECT_TRUE(unanswered("G124", hex("00")));
 }
 
 TEST_F(PhaseModuleSimulatorTest, SetDefaultValueStoresAndAnswersTheDefaults) {
@@ -142,7 +146,7 @@ TEST_F(PhaseModuleSimulatorTest, BootloaderMenuOpensItAndSetDefaultTakesTheLineB
     EXPECT_EQ(port.settings(), QStringLiteral("38400,N,8,1"));
 
     // The bootloader left the program as master: the board's requests are not taken.
-    EXPECT_EQ(ask("G100"), QByteArray());
+    EXPECT_TRUE(unanswered("G100"));
 
     click(w.get(), "But_SetDefault");
     EXPECT_EQ(port.settings(), QStringLiteral("57600,N,8,1"));
@@ -150,7 +154,7 @@ TEST_F(PhaseModuleSimulatorTest, BootloaderMenuOpensItAndSetDefaultTakesTheLineB
 
     w.reset();
     EXPECT_FALSE(shared().bus.g_halvik_active) << "closing ends the simulation";
-    EXPECT_EQ(ask("G100"), QByteArray());
+    EXPECT_TRUE(unanswered("G100"));
 }
 
 TEST_F(PhaseModuleSimulatorTest, APortThatDoesNotOpenIsToldOnce) {
