@@ -7,6 +7,7 @@
 #include "common/shared.h"
 #include "common/status_lamp.h"
 #include "common/wait_cursor.h"
+#include "link/halvik_frame.h"
 #include "link/halvik_port.h"
 #include "link/halvik_trace.h"
 #include "link/port_mode.h"
@@ -109,8 +110,8 @@ void OxygenSensorSimulation::claim_bus() {
 void OxygenSensorSimulation::sensor_on() {
     const WaitCursor hourglass;
     BusState& bus = shared().bus;
-    bus.g_halvik_own_address = 3;
-    bus.g_halvik_peer_address = 1;
+    bus.g_halvik_own_address = kHalvikModule;
+    bus.g_halvik_peer_address = kHalvikMaster;
     claim_bus();
     // The simulation waits on a port that did not open, as the bus state says.
     open_halvik_port();
@@ -133,9 +134,9 @@ void OxygenSensorSimulation::send_g100() {
     if (!open_halvik_port())
         return; // nothing goes out on a port that did not open
     BusState& bus = shared().bus;
-    bus.g_halvik_own_address = 1;
-    bus.g_halvik_peer_address = 3;
-    send_halvik_request("G100", 6);
+    bus.g_halvik_own_address = kHalvikMaster;
+    bus.g_halvik_peer_address = kHalvikModule;
+    send_halvik_request("G100", kHalvikMinLength);
 }
 
 void OxygenSensorSimulation::take_o2(int option) {
