@@ -58,7 +58,9 @@
 #include "instruments/modules/frm_5583_mv_initialisieren.h"
 #include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
+#include "instruments/modules/frm_6185.h"
 #include "instruments/modules/frm_6217_init_applikationmodul.h"
+#include "instruments/modules/frm_6217_phasenmodulsimulator.h"
 #include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "instruments/ph/frm_5294.h"
 #include "instruments/ph/frm_5294einstellen.h"
@@ -183,7 +185,11 @@ void register_production_windows(WindowRegistry& registry) {
 
     // V6217 oxygen application board
     add<Frm_6217_Init_Applikationmodul>(registry, "Frm_6217_Init_Applikationmodul");
+    add<Frm_6217_PhasenmodulSimulator>(registry, "Frm_6217_PhasenmodulSimulator");
     add<Frm_6217PhasenmodulBootloader>(registry, "Frm_6217PhasenmodulBootloader");
+
+    // V6185 oxygen channel switch
+    add<Frm_6185>(registry, "Frm_6185");
 
     // Isolating amplifiers
     add<Frm_6203>(registry, "Frm_6203");

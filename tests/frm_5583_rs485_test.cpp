@@ -1,6 +1,7 @@
 #include "common/back_color.h"
 #include "common/settings.h"
 #include "common/shared.h"
+#include "common/status_lamp.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/modules/frm_5583_rs485_mainitialisieren.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
@@ -313,6 +314,20 @@ TEST_F(Rs485Module, ToMilliampMessenRefusesReadingsOutOfTolerance) {
     click(w.get(), "But_Messen");
     EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Fehler Wert 20mA"));
     EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+TEST_F(Rs485Module, FiveThousandStepLeavesTheSensorSimulationFirst) {
+    auto w = loaded<Frm_5583_RS485Initialisieren>();
+    click(w.get(), "But_Test");
+    ASSERT_TRUE(shared().bus.g_halvik_active);
+    ASSERT_EQ(port.settings(), QStringLiteral("38400,N,8,1"));
+    sim.clearLog();
+    click(w.get(), "But_5000nA");
+    EXPECT_FALSE(shared().bus.g_halvik_active);
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    EXPECT_EQ(find_child<StatusLamp>(w.get(), QStringLiteral("Shape1"))->color(), kLampRed);
+    EXPECT_TRUE(find_child<StatusLamp>(w.get(), QStringLiteral("Shape2"))->lit());
+    EXPECT_EQ(sim.commands(), (QStringList{unlock(), QStringLiteral("T6 0F3C")}));
 }
 
 } // namespace

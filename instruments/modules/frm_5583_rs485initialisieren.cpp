@@ -8,10 +8,10 @@
 #include "common/settings.h"
 #include "common/shared.h"
 #include "instruments/calibration/step_highlight.h"
+#include "instruments/modules/oxygen_sensor_simulation.h"
 #include "instruments/modules/sensor_types.h"
 #include "instruments/modules/trace_box.h"
 #include "link/halvik_trace.h"
-#include "link/port_mode.h"
 #include "link/program_run.h"
 
 #include <QCheckBox>
@@ -119,7 +119,11 @@ void Frm_5583_RS485Initialisieren::build() {
     buttons->addWidget(But_Run);
     left->addLayout(buttons);
     left->addWidget(Txt_Trace, 1);
-    ui->layout()->addLayout(left);
+    m_simulation = new OxygenSensorSimulation(ui, this);
+    auto* halves = new QHBoxLayout;
+    halves->addLayout(left, 1);
+    halves->addWidget(m_simulation->frame());
+    ui->layout()->addLayout(halves);
 
     QList<QWidget*> controls;
     for (const Point& p : m_points)
@@ -204,7 +208,7 @@ void Frm_5583_RS485Initialisieren::drive(int index) {
     if (index == 0) {
         // The 5000 nA point needs the module's line back from the sensor
         // simulation, at the module's speed.
-        if (!reopen_port_or_tell(kSettings19200))
+        if (!m_simulation->sensor_off())
             return;
     }
     if (drive_point(m_points[index]))

@@ -2,6 +2,7 @@
 
 #include "instruments/modules/sensor_module_window.h"
 
+class OxygenSensorSimulation;
 class QCheckBox;
 class SensorTypeFields;
 class TraceBox;
@@ -40,5 +41,6 @@ private:
     QPushButton* But_Daten = nullptr;
     QPushButton* But_Run = nullptr;
     TraceBox* Txt_Trace = nullptr;
+    OxygenSensorSimulation* m_simulation = nullptr;
     bool m_loading = false; // the check box stores nothing while set
 };
