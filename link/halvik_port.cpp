@@ -165,7 +165,11 @@ bool send_halvik_short_command(QByteArrayView command, quint8 destination) {
     frame.destination = destination;
     frame.source = kHalvikMaster;
     frame.command = command.toByteArray();
-    return port->write(frame.encode());
+    const QByteArray bytes = frame.encode();
+    // An answer straight behind the echo of a two-wire line comes in one piece
+    // with it; without this it would be lost as a frame to another address.
+    halvik_bus().expectEcho(bytes);
+    return port->write(bytes);
 }
 
 bool send_halvik_answer(QByteArrayView command, quint8 source, int length, quint8 trailer) {

@@ -116,6 +116,18 @@ TEST_F(ChannelSwitchTest, OnlyAnIntactG124AnswerCarriesAType) {
     EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("4"));
 }
 
+TEST_F(ChannelSwitchTest, TheAnswerBehindTheOwnEchoOfATwoWireLineIsTaken) {
+    // On the two-wire line the request comes back first; the sensor answers
+    // straight behind it, so both arrive as one piece.
+    port.setLoopbackEcho(true);
+    peer.answer_delay_ms = 0;
+    auto w = openWindow();
+    setType(9);
+    askType(w.get());
+    click(w.get(), "But_Kanal_holen");
+    EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("9"));
+}
+
 TEST_F(ChannelSwitchTest, APortThatDidNotOpenSendsNothing) {
     port.setPortAvailable(1, false);
     boxes.answer(PromptAnswer::Ok);

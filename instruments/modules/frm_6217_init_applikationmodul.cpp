@@ -11,6 +11,7 @@
 #include "link/halvik_port.h"
 #include "link/halvik_receiver.h"
 #include "link/halvik_trace.h"
+#include "link/port_mode.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -246,8 +247,7 @@ bool Frm_6217_Init_Applikationmodul::send(const BoardCommand& command, const QBy
         sent = send_halvik_request(command.command, command.length);
     }
     if (!sent)
-        prompts().message(QStringLiteral("Serialport nicht mehr verfügbar!"),
-                          QStringLiteral("Kommunikationsfehler"), PromptIcon::Critical);
+        tell_port_lost();
     return sent;
 }
 
