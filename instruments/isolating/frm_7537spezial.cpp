@@ -127,14 +127,6 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     load();
 }
 
-RangeRunTexts Frm_7537Spezial::texts() const {
-    return {lang("Bereich uebertragen", "Transmit"),
-            lang("Uebertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
-}
-
 void Frm_7537Spezial::show_range_text() {
     const QString in = QString::fromLatin1(kKinds[static_cast<int>(m_kind) - 1].second);
     const QString out =
@@ -227,7 +219,7 @@ void Frm_7537Spezial::program() {
     // percent of their hardware ranges.
     store_hardware_range_record(plan.rangeWord);
     ProgramRun run;
-    program_range(run, plan.words, plan.rangeWord, Txt_Bereichsanzeige, texts());
+    program_range(run, plan.words, plan.rangeWord, Txt_Bereichsanzeige, special_range_run_texts());
 }
 
 void Frm_7537Spezial::leave() {
