@@ -46,6 +46,7 @@
 #include "instruments/isolating/frm_7537initialisieren.h"
 #include "instruments/isolating/frm_7537spezial.h"
 #include "instruments/isolating/frm_7537standart.h"
+#include "instruments/isolating/frm_7537tabellestart.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/limitswitch/frm_5362feinabgleich.h"
 #include "instruments/limitswitch/frm_5362initialisieren.h"
@@ -201,6 +202,7 @@ void register_production_windows(WindowRegistry& registry) {
     add<Frm_7537Initialisieren>(registry, "Frm_7537Initialisieren");
     add<Frm_7537Spezial>(registry, "Frm_7537Spezial");
     add<Frm_7537Standart>(registry, "Frm_7537Standart");
+    add<Frm_7537Tabellestart>(registry, "Frm_7537Tabellestart");
 
     // Isolating transducer
     add<Frm_5537>(registry, "Frm_5537");

@@ -4,6 +4,7 @@
 #include "instruments/isolating/frm_6203tabellestart.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
+#include "support/curve_grid.h"
 #include "support/display_table_files.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
@@ -18,30 +19,6 @@
 #include <memory>
 
 namespace {
-
-QLineEdit* cell(QWidget* w, const char* column, int row) {
-    return find_child<QLineEdit>(w,
-                                 QStringLiteral("%1_%2").arg(QString::fromLatin1(column)).arg(row));
-}
-QStringList column_texts(QWidget* w, const char* column) {
-    QStringList t;
-    for (int row = 0; row < 33; ++row)
-        t << cell(w, column, row)->text();
-    return t;
-}
-bool checked(QWidget* w, const char* name) {
-    return find_child<QRadioButton>(w, QString::fromUtf8(name))->isChecked();
-}
-void choose(QWidget* w, const char* name) {
-    find_child<QRadioButton>(w, QString::fromUtf8(name))->click();
-}
-// The cells of a column as a user leaves them: every text typed, then the
-// column checked as one of its cells loses the focus.
-void type_column(QWidget* w, const char* column, const std::function<QString(int)>& text) {
-    for (int row = 1; row < 33; ++row)
-        cell(w, column, row)->setText(text(row));
-    enter_text(cell(w, column, 0), text(0));
-}
 
 const char* const kInvalidDe =
     "Diese Eingabe ist ungültig. Geben Sie eine Zahl zwischen +/- 105.00 % ein! Kontrollieren "

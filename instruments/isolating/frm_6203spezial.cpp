@@ -188,14 +188,6 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     load();
 }
 
-RangeRunTexts Frm_6203Spezial::texts() const {
-    return {lang("Bereich uebertragen", "Transmit"),
-            lang("Uebertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
-}
-
 QString Frm_6203Spezial::input_unit() const {
     return QString::fromUtf8(kKinds[static_cast<int>(m_kind) - 1].unit);
 }
@@ -338,7 +330,7 @@ void Frm_6203Spezial::program() {
     // percent of their hardware ranges.
     store_hardware_range_record(plan.rangeWord);
     ProgramRun run;
-    program_range(run, words, plan.rangeWord, Txt_Bereichsanzeige, texts());
+    program_range(run, words, plan.rangeWord, Txt_Bereichsanzeige, special_range_run_texts());
 }
 
 void Frm_6203Spezial::leave() {

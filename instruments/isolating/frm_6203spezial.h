@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/busy_flag.h"
-#include "instruments/isolating/range_run.h"
 #include "instruments/isolating/linear_conversion.h"
+#include "instruments/isolating/range_run.h"
 
 #include <QDialog>
 #include <array>
@@ -33,7 +33,6 @@ private:
     void check_value(QLineEdit* field, QString& entered);
     void show_range_text();
     QString input_unit() const;
-    RangeRunTexts texts() const;
 
     Controls* ui;
     QLineEdit* Txt_WertUE;

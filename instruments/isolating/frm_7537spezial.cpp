@@ -5,6 +5,7 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
+#include "common/twips.h"
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
@@ -51,6 +52,10 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
     Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
     Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
+    // The grid would squeeze the end fields below their text ("20.00").
+    for (const auto& [field, width] :
+         {std::pair{Txt_WertUE, 735}, {Txt_WertOE, 855}, {Txt_WertUA, 735}, {Txt_WertOA, 855}})
+        field->setMinimumWidth(twips_to_px(width));
     QLabel* to0 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 0), {"bis", "to"});
     QLabel* to1 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"});
 
@@ -125,14 +130,6 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     ui->follow_language([this] { show_range_text(); });
     ui->place(600, {6960, 3195});
     load();
-}
-
-RangeRunTexts Frm_7537Spezial::texts() const {
-    return {lang("Bereich uebertragen", "Transmit"),
-            lang("Uebertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
 }
 
 void Frm_7537Spezial::show_range_text() {
@@ -227,7 +224,7 @@ void Frm_7537Spezial::program() {
     // percent of their hardware ranges.
     store_hardware_range_record(plan.rangeWord);
     ProgramRun run;
-    program_range(run, plan.words, plan.rangeWord, Txt_Bereichsanzeige, texts());
+    program_range(run, plan.words, plan.rangeWord, Txt_Bereichsanzeige, special_range_run_texts());
 }
 
 void Frm_7537Spezial::leave() {

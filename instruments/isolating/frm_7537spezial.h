@@ -30,7 +30,6 @@ private:
     void choose_kind(SignalKind kind);
     void choose_output(bool ma);
     void show_range_text();
-    RangeRunTexts texts() const;
 
     Controls* ui;
     QLineEdit* Txt_WertUE;

@@ -18,6 +18,13 @@ RangeRunTexts range_run_texts() {
                  "Transmission incomplete, press button 'program' again")};
 }
 
+RangeRunTexts special_range_run_texts() {
+    RangeRunTexts t = range_run_texts();
+    t.rangeSent = lang("Bereich uebertragen", "Transmit");
+    t.completed = lang("Uebertragung abgeschlossen!", "Transmission completed!");
+    return t;
+}
+
 namespace {
 
 // Words, range word, tables (made by `prepare` once the range word is in),

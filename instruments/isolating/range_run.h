@@ -18,8 +18,11 @@ struct RangeRunTexts {
     QString failedPrompt;
 };
 
-// The texts of the standard range window and the curve editors.
+// The texts of the standard range windows and the curve editors.
 RangeRunTexts range_run_texts();
+// The texts of the special range windows, which spell the range-sent and
+// done texts without umlauts.
+RangeRunTexts special_range_run_texts();
 
 // The end of every range programming of a V6203/V7203 (standard and special
 // range): the words the range needs, the range word with "T4", the linear

@@ -82,14 +82,6 @@ StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
     load();
 }
 
-RangeRunTexts StandardRangeWindow::texts() const {
-    return {lang("Bereich übertragen", "Transmit"),
-            lang("Übertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
-}
-
 void StandardRangeWindow::load() {
     const auto busy = m_busy.enter();
     // Nothing read here is written back: programming writes the chosen types.
@@ -143,7 +135,7 @@ void StandardRangeWindow::program() {
     // A table file saved next describes the tables built here.
     store_range_code_record();
     ProgramRun run;
-    program_range(run, {}, shared().instrument.g_config_word, Txt_Programmieren, texts());
+    program_range(run, {}, shared().instrument.g_config_word, Txt_Programmieren, range_run_texts());
 }
 
 void StandardRangeWindow::leave() {

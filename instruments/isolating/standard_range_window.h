@@ -31,7 +31,6 @@ private:
     void program();
     void leave();
     void store_types();
-    RangeRunTexts texts() const;
 
     Controls* ui;
     std::array<QRadioButton*, 6> m_in{};
