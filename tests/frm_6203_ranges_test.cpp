@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "instruments/isolating/frm_6203spezial.h"
 #include "instruments/isolating/frm_6203standart.h"
+#include "instruments/isolating/frm_7537spezial.h"
 #include "link/link.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
@@ -327,6 +328,28 @@ TEST_F(V6203Special, EnglishTexts) {
     EXPECT_EQ(find_child<QPushButton>(w.get(), "But_Programmieren")->text(), "&Program");
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
               "0.000V to 1.000V is equivalent to 0.000V to 1.000V");
+}
+
+// Both generations' special-range windows: the longest values a field shows
+// stand in it whole, the sign of a negative start included.
+TEST_F(V6203Special, TheLongestValuesStandWholeInTheirFields) {
+    const auto expect_values_fit = [](QWidget* w) {
+        for (const char* name : {"Txt_WertUE", "Txt_WertOE", "Txt_WertUA", "Txt_WertOA"}) {
+            SCOPED_TRACE(name);
+            for (const char* typed : {"-10.5", "10000"}) {
+                enter_text(w, name, QString::fromUtf8(typed));
+                auto* field = find_child<QLineEdit>(w, QString::fromUtf8(name));
+                const QMargins margins = field->textMargins();
+                // 4: the inner margin of the field's frame
+                const int room =
+                    field->contentsRect().width() - margins.left() - margins.right() - 4;
+                EXPECT_GE(room, field->fontMetrics().horizontalAdvance(field->text()))
+                    << field->text().toStdString();
+            }
+        }
+    };
+    expect_values_fit(open<Frm_6203Spezial>().get());
+    expect_values_fit(open<Frm_7537Spezial>().get());
 }
 
 } // namespace

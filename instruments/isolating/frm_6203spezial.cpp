@@ -82,6 +82,7 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
     Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
     Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
+    keep_value_field_widths(Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA);
     Txt_WertUE->setText(QStringLiteral("0.2"));
     Txt_WertOE->setText(QStringLiteral("1.0"));
     Txt_WertUA->setText(QStringLiteral("0.2"));

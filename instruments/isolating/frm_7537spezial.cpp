@@ -5,7 +5,6 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
-#include "common/twips.h"
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
@@ -52,10 +51,7 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
     Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
     Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
-    // The grid would squeeze the end fields below their text ("20.00").
-    for (const auto& [field, width] :
-         {std::pair{Txt_WertUE, 735}, {Txt_WertOE, 855}, {Txt_WertUA, 735}, {Txt_WertOA, 855}})
-        field->setMinimumWidth(twips_to_px(width));
+    keep_value_field_widths(Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA);
     QLabel* to0 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 0), {"bis", "to"});
     QLabel* to1 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"});
 
