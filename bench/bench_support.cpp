@@ -16,6 +16,14 @@ double cpu_seconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+void print_load_average() {
+    double load[3] = {};
+    if (::getloadavg(load, 3) != 3)
+        return;
+    std::printf("load_average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::fflush(stdout);
+}
+
 void bench_fail(const char* what) {
     std::fprintf(stderr, "benchmark failed: %s\n", what);
     std::exit(1);

@@ -16,6 +16,10 @@
 
 double cpu_seconds(); // user + system time of this process
 
+// "load_average: 1 min, 5 min, 15 min" of the machine: the figures of a
+// shared machine are read beside it.
+void print_load_average();
+
 [[noreturn]] void bench_fail(const char* what);
 
 // Milliseconds that `bytes` characters of `bitsPerCharacter` take at `baud`.
