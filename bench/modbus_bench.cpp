@@ -4,8 +4,9 @@
 // write as the window's buttons make it, each against the time its bytes take
 // on the wire plus the 3.5-character silences that end the request and the
 // answer; then tasks 1 and 2 running together as the open window runs them,
-// with the CPU they use and whether a request ever went out while an answer
-// was still owed (two requests on the line at once).
+// with the CPU of the program's thread (the server's threads apart) and
+// whether a request ever went out while an answer was still owed (two
+// requests on the line at once).
 
 #include "bench_support.h"
 #include "common/shared.h"
@@ -175,20 +176,22 @@ void tasks_together(ModbusRtuServer& server, const LineSettings& line) {
     QObject::connect(&link.master(), &ModbusMaster::result_ok, [&](int) { ++results; });
     if (!link.open())
         bench_fail("the V6195 link did not open");
-    std::vector<double> cpuShare;
+    std::vector<double> cpuShare, processCpuShare;
     int requests = 0;
     int overlaps = 0;
     int queued = 0;
     for (int r = 0; r < kTaskRounds; ++r) {
         server.clearLineLog();
-        const double cpu0 = cpu_seconds();
+        const double cpu0 = thread_cpu_seconds();
+        const double processCpu0 = cpu_seconds();
         QElapsedTimer clock;
         clock.start();
         QEventLoop loop;
         QTimer::singleShot(kTaskSeconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();
         const double wall = double(clock.nsecsElapsed()) / 1e9;
-        cpuShare.push_back((cpu_seconds() - cpu0) / wall);
+        cpuShare.push_back((thread_cpu_seconds() - cpu0) / wall);
+        processCpuShare.push_back((cpu_seconds() - processCpu0) / wall);
         const LineCheck check = one_at_a_time(server.lineLog());
         requests += check.requests;
         overlaps += check.overlaps;
@@ -202,6 +205,7 @@ void tasks_together(ModbusRtuServer& server, const LineSettings& line) {
     std::printf("tasks_failed_requests: %d\n", failures);
     std::printf("tasks_requests_sent_while_an_answer_was_owed: %d\n", overlaps);
     print_spread("tasks_cpu_s_per_s", spread_of(cpuShare));
+    print_spread("tasks_cpu_s_per_s_with_the_server", spread_of(processCpuShare));
     print_load_average();
 }
 
