@@ -4,9 +4,9 @@
 // write as the window's buttons make it, each against the time its bytes take
 // on the wire plus the 3.5-character silences that end the request and the
 // answer; then tasks 1 and 2 running together as the open window runs them,
-// with the CPU of the program's thread (the server's threads apart) and
-// whether a request ever went out while an answer was still owed (two
-// requests on the line at once).
+// and again with their ticks meeting every second, with the CPU of the
+// program's thread (the server's threads apart) and whether a request ever
+// went out while an answer was still owed (two requests on the line at once).
 
 #include "bench_support.h"
 #include "common/shared.h"
@@ -32,7 +32,7 @@ constexpr int kSlave = 127;
 constexpr int kRequests = 40; // per round of one-shots
 constexpr int kRounds = 5;
 constexpr int kTaskRounds = 3;
-constexpr int kTaskSeconds = 10; // two ticks of task 1 meet a tick of task 2
+constexpr int kTaskSeconds = 10;
 constexpr int kRequestBytes = 8; // every read and one-register write request
 
 quint64 bytes_of(const QList<ModbusRtuServer::Chunk>& log) {
@@ -167,7 +167,11 @@ void requests_alone(ModbusRtuServer& server, const LineSettings& line) {
     timing = saved;
 }
 
-void tasks_together(ModbusRtuServer& server, const LineSettings& line) {
+// The tasks at the intervals in `timing`, their figures named `name`.
+void tasks_together(ModbusRtuServer& server, const LineSettings& line, const char* name,
+                    const V6195Timing& timing) {
+    const V6195Timing saved = v6195_timing();
+    v6195_timing() = timing;
     V6195Link link(new ModbusRtuMaster, nullptr);
     link.set_line({line, 1000});
     int failures = 0;
@@ -198,14 +202,21 @@ void tasks_together(ModbusRtuServer& server, const LineSettings& line) {
         queued += check.queued;
     }
     link.close();
-    std::printf("tasks_seconds: %d\n", kTaskRounds * kTaskSeconds);
-    std::printf("tasks_requests_on_the_line: %d\n", requests);
-    std::printf("tasks_requests_queued_behind_the_other_task: %d\n", queued);
-    std::printf("tasks_answers: %d\n", results);
-    std::printf("tasks_failed_requests: %d\n", failures);
-    std::printf("tasks_requests_sent_while_an_answer_was_owed: %d\n", overlaps);
-    print_spread("tasks_cpu_s_per_s", spread_of(cpuShare));
-    print_spread("tasks_cpu_s_per_s_with_the_server", spread_of(processCpuShare));
+    v6195_timing() = saved;
+    const auto print = [name](const char* what, int value) {
+        std::printf("%s_%s: %d\n", name, what, value);
+    };
+    print("seconds", kTaskRounds * kTaskSeconds);
+    print("interval_ms_task_1", timing.group_interval_ms);
+    print("interval_ms_task_2", timing.measured_interval_ms);
+    print("requests_on_the_line", requests);
+    print("requests_queued_behind_the_other_task", queued);
+    print("answers", results);
+    print("failed_requests", failures);
+    print("requests_sent_while_an_answer_was_owed", overlaps);
+    const std::string n(name);
+    print_spread((n + "_cpu_s_per_s").c_str(), spread_of(cpuShare));
+    print_spread((n + "_cpu_s_per_s_with_the_server").c_str(), spread_of(processCpuShare));
     print_load_average();
 }
 
@@ -224,6 +235,13 @@ int main(int argc, char** argv) {
     shared().options.g_comm_port = kPort;
     std::printf("line: %s\n", qPrintable(kV6195LineDefault));
     requests_alone(server, line);
-    tasks_together(server, line);
+    // As the window runs them, where the tasks' ticks meet now and then; and
+    // with task 1 at task 2's interval, so that every tick of one meets a tick
+    // of the other and one request must wait for the line.
+    const V6195Timing window;
+    tasks_together(server, line, "tasks", window);
+    V6195Timing meeting = window;
+    meeting.group_interval_ms = window.measured_interval_ms;
+    tasks_together(server, line, "tasks_meeting", meeting);
     return 0;
 }
