@@ -21,6 +21,7 @@
 #include "link/halvik_receiver.h"
 #include "support/pty_peer.h"
 #include "support/sim_bus_peer.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
     board->setAnswer("S582", "s582", QByteArray(1, '\x01'));
     PtyPeer peer(line.pty.masterFd(), board, {.baud = kHalvikBaud, .ownThread = true});
 
+    // Shown, as the technician has it: its counters and trace are painted.
     Frm_6217PhasenmodulBootloader window(nullptr);
+    activate(&window);
     const QByteArray bytes = image();
     const int gapMs = halvik_bus().timing().gap_ms;
     std::vector<double> ratio, ratioWithGaps, pagesPerSecond, cpuShare, processCpuShare, pageMs;
