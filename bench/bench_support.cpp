@@ -9,11 +9,31 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-double cpu_seconds() {
+namespace {
+
+double used_seconds(int who) {
     rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
+    ::getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+double cpu_seconds() {
+    return used_seconds(RUSAGE_SELF);
+}
+
+double thread_cpu_seconds() {
+    return used_seconds(RUSAGE_THREAD);
+}
+
+void print_load_average() {
+    double load[3] = {};
+    if (::getloadavg(load, 3) != 3)
+        return;
+    std::printf("load_average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::fflush(stdout);
 }
 
 void bench_fail(const char* what) {

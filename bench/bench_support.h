@@ -15,6 +15,13 @@
 // wire, and the median and range of several rounds.
 
 double cpu_seconds(); // user + system time of this process
+// The same of the calling thread: run on the program's thread, the program's
+// own time without the simulated peers' threads.
+double thread_cpu_seconds();
+
+// "load_average: 1 min, 5 min, 15 min" of the machine: the figures of a
+// shared machine are read beside it.
+void print_load_average();
 
 [[noreturn]] void bench_fail(const char* what);
 

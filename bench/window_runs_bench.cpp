@@ -1,23 +1,32 @@
 // The runs a technician waits for at a window, from the button to the box
 // that ends them, against the time the bytes of the run take on the wire: the
-// V6172 read-all of every parameter at 9600 baud, and the V6281 range window
+// V6172 read-all of every parameter at 9600 baud, the V6281 range window
 // programming its range and 33-point table with read-back, to its status line
-// "Uebertragung abgeschlossen!". The simulated
-// instrument answers behind a pty at the line's own pace.
+// "Uebertragung abgeschlossen!", and the V6203 curve editor programming the
+// range word and both 33-point tables with read-back, to its status line
+// "Übertragung abgeschlossen!". The simulated instrument answers behind a pty
+// at the line's own pace. The curve's tables are also written by the link
+// function alone, side by side: the window must not add waits of its own.
+//
+// Arguments: the runs to make (v6172, v6281, v6203); all without.
 
 #include "bench_support.h"
 #include "common/shared.h"
 #include "common/texts.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/frm_6281linear.h"
+#include "instruments/isolating/frm_6203tabelle.h"
 #include "instruments/ph/controller_params.h"
 #include "instruments/ph/frm_6172.h"
 #include "link/poll_timer.h"
+#include "link/table_transfer.h"
+#include "support/isolating_fixture.h"
 #include "support/pty_peer.h"
 #include "support/sim_instrument.h"
 #include "support/test_codes.h"
 #include "support/widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -142,6 +151,52 @@ void range_programming(BenchEnvironment& env) {
     report("v6281_range_programming", rounds);
 }
 
+// The curve a technician types into the editor: inputs 0..96 % of 0..5 V,
+// outputs 0..96 % of 4..20 mA, each column checked as its first cell is left.
+void type_curve(Frm_6203Tabelle& editor) {
+    find_child<QAbstractButton>(&editor, QStringLiteral("Opt_E0V5"))->click();
+    find_child<QAbstractButton>(&editor, QStringLiteral("Opt_A4mA20"))->click();
+    for (const QString& column : {QStringLiteral("Txt_E"), QStringLiteral("Txt_A")}) {
+        for (int row = 1; row < CurveEditor::kRows; ++row)
+            find_child<QLineEdit>(&editor, QStringLiteral("%1_%2").arg(column).arg(row))
+                ->setText(QString::number(3 * row));
+        enter_text(&editor, QStringLiteral("%1_0").arg(column), QStringLiteral("0"));
+    }
+}
+
+void curve_programming(BenchEnvironment& env) {
+    BenchLine line;
+    auto* sim = new SimInstrument;
+    accept_range_word(*sim);
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    Frm_6203Tabelle editor(nullptr);
+    activate(&editor);
+    type_curve(editor);
+    std::vector<Round> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        env.boxes.clear();
+        rounds.push_back(
+            measure(peer, [&] { click(&editor, QStringLiteral("But_Programmieren")); }));
+        const QString status =
+            find_child<QLineEdit>(&editor, QStringLiteral("Txt_Programmieren"))->text();
+        if (status != QStringLiteral("Übertragung abgeschlossen!") || !env.boxes.shown().isEmpty())
+            bench_fail("the V6203 curve was not programmed");
+    }
+    std::vector<Round> alone;
+    for (int r = 0; r < kRounds; ++r)
+        alone.push_back(measure(peer, [&] {
+            if (!write_curve_table({}).ok())
+                bench_fail("the V6203 tables were not written");
+        }));
+    peer.stop();
+    // Both tables as typed, 96 % of 0..5 V and of 4..20 mA at the last point.
+    if (sim->word(1) != 0x12 || sim->word(62 + 32) != 4800 || sim->word(95 + 32) != 9680)
+        bench_fail("the V6203 did not get the curve");
+    delete sim;
+    report("v6203_curve_programming", rounds);
+    report("v6203_curve_tables_alone", alone);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +206,16 @@ int main(int argc, char** argv) {
     BenchEnvironment env;
     TestCodes::store(settings());
     assign_shared_texts(1);
-    read_all(env);
-    range_programming(env);
+    // Runs named on the command line, or all of them.
+    const QStringList chosen = app.arguments().mid(1);
+    const auto run = [&](const char* name, void (*bench)(BenchEnvironment&)) {
+        if (!chosen.isEmpty() && !chosen.contains(QLatin1String(name)))
+            return;
+        bench(env);
+        print_load_average();
+    };
+    run("v6172", read_all);
+    run("v6281", range_programming);
+    run("v6203", curve_programming);
     return 0;
 }

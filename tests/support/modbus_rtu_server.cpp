@@ -94,6 +94,16 @@ void ModbusRtuServer::setFault(Fault fault, int count) {
     m_faultCount = count;
 }
 
+QList<ModbusRtuServer::Chunk> ModbusRtuServer::lineLog() const {
+    const std::lock_guard lock(m_mutex);
+    return m_line;
+}
+
+void ModbusRtuServer::clearLineLog() {
+    const std::lock_guard lock(m_mutex);
+    m_line.clear();
+}
+
 QString ModbusRtuServer::hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
@@ -142,6 +152,11 @@ void ModbusRtuServer::bridge() {
         std::this_thread::sleep_for(
             std::chrono::nanoseconds(bytes * bits * 1'000'000'000LL / m_options.paceBaud));
     };
+    const auto log = [this](bool fromProgram, const QByteArray& bytes) {
+        const std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        m_line.append({fromProgram, bytes, std::chrono::nanoseconds(now).count()});
+    };
     pollfd fds[2] = {{m_server.masterFd(), POLLIN, 0}, {m_program.masterFd(), POLLIN, 0}};
     char buf[512];
     while (!m_stop) {
@@ -161,13 +176,16 @@ void ModbusRtuServer::bridge() {
                 }
                 pace(chunk.size());
                 m_program.writeMaster(chunk);
+                log(false, chunk);
             }
         }
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(fds[1].fd, buf, sizeof buf);
             if (n > 0) {
+                const QByteArray chunk(buf, n);
                 pace(n);
-                m_server.writeMaster(QByteArray(buf, n));
+                m_server.writeMaster(chunk);
+                log(true, chunk);
             }
         }
         if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR | POLLNVAL))

@@ -20,7 +20,8 @@ struct _modbus_mapping_t;
 // thread of its own on a pty of its own. The program opens device(), the slave
 // side of a second pty; a bridge thread carries the bytes between the two
 // masters, paced at the line speed where asked. Every request ADU the server
-// took (address, PDU, CRC) is logged.
+// took (address, PDU, CRC) is logged, and so is every chunk the bridge
+// carried, in the order it crossed.
 //
 // Faults, for the next `count` requests or for every one from now (-1):
 //  - Silent: no answer at all;
@@ -63,6 +64,16 @@ public:
 
     void setFault(Fault fault, int count = -1);
 
+    // What crossed the line, in order: each read of the bridge as one chunk,
+    // with the steady-clock time at which its last byte was through.
+    struct Chunk {
+        bool fromProgram = false;
+        QByteArray bytes;
+        qint64 doneNs = 0;
+    };
+    QList<Chunk> lineLog() const;
+    void clearLineLog();
+
     static QString hex(const QByteArray& bytes);
 
 private:
@@ -76,8 +87,9 @@ private:
     PtyPair m_program; // the program opens its slave side
     _modbus* m_ctx = nullptr;
     _modbus_mapping_t* m_map = nullptr;
-    mutable std::mutex m_mutex; // registers, log and fault
+    mutable std::mutex m_mutex; // registers, logs and fault
     QList<QByteArray> m_requests;
+    QList<Chunk> m_line;
     Fault m_fault = Fault::None;
     int m_faultCount = 0;
     std::atomic<int> m_corruptNext{-1}; // answer bytes to let pass before one is changed; -1 none

@@ -1,0 +1,125 @@
+// The phase-module bootloader window flashing a 262,144-byte image (1024
+// pages) through the simulated application board behind a pty at 38400 baud,
+// every page acknowledged as written, then the boot configuration bit: wall
+// time against the wire time of the bytes that crossed, pages a second, the
+// CPU of the program's thread (the board's pacing thread apart), and what the
+// reopening of the port before every page costs.
+//
+// A received frame ends at a gap of 50 ms on the line, so every page's
+// acknowledgement is taken 50 ms after its last byte: the run is also shown
+// against the wire time plus one gap an acknowledgement. The board answers as
+// soon as a page is in, and its line does not echo (the bootloader keeps what
+// arrives after a page, its own echo would come first).
+//
+// Arguments: [rounds] (3 unless given).
+
+#include "bench_support.h"
+#include "common/shared.h"
+#include "instruments/modules/frm_6217phasenmodulbootloader.h"
+#include "link/halvik_frame.h"
+#include "link/halvik_port.h"
+#include "link/halvik_receiver.h"
+#include "support/pty_peer.h"
+#include "support/sim_bus_peer.h"
+#include "support/widgets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kImageBytes = 262'144;
+constexpr int kPages = 1024;
+constexpr int kReopens = 300;
+
+QByteArray image() {
+    QByteArray bytes(kImageBytes, '\0');
+    for (int i = 0; i < kImageBytes; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+// The port closed and opened again as before every page, alone.
+void reopen_cost() {
+    if (!open_halvik_port())
+        bench_fail("the port did not open for the bus");
+    const double cpu0 = thread_cpu_seconds();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kReopens; ++i) {
+        if (!open_halvik_port())
+            bench_fail("the port did not reopen");
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("port_reopen_ms: %.3f\n", ms / kReopens);
+    std::printf("port_reopen_cpu_ms: %.3f\n", (thread_cpu_seconds() - cpu0) * 1000.0 / kReopens);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    BenchEnvironment env;
+    BenchLine line;
+    shared().options.g_comm_port = 1;
+
+    auto* board = new SimBusPeer(kHalvikModule);
+    board->answer_delay_ms = 0;
+    board->setAnswer("S581", "s581", QByteArray(1, '\x01'));
+    board->setAnswer("S582", "s582", QByteArray(1, '\x01'));
+    PtyPeer peer(line.pty.masterFd(), board, {.baud = kHalvikBaud, .ownThread = true});
+
+    // Shown, as the technician has it: its counters and trace are painted.
+    Frm_6217PhasenmodulBootloader window(nullptr);
+    activate(&window);
+    const QByteArray bytes = image();
+    const int gapMs = halvik_bus().timing().gap_ms;
+    std::vector<double> ratio, ratioWithGaps, pagesPerSecond, cpuShare, processCpuShare, pageMs;
+    double wireMs = 0;
+    for (int r = 0; r < rounds; ++r) {
+        env.boxes.clear();
+        const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
+        const double cpu0 = thread_cpu_seconds();
+        const double processCpu0 = cpu_seconds();
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = window.flash_phase_module(bytes);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double cpu = thread_cpu_seconds() - cpu0;
+        const double processCpu = cpu_seconds() - processCpu0;
+        const quint64 crossed = peer.bytesFromProgram() + peer.bytesToProgram() - before;
+        if (!ok || window.pages_written() != kPages || window.failed_attempts() != 0)
+            bench_fail("the image was not flashed page by page at the first attempt");
+        wireMs = wire_ms(crossed, kHalvikBaud);
+        const int acknowledgements = kPages + 1; // every page and the configuration bit
+        ratio.push_back(ms / wireMs);
+        ratioWithGaps.push_back(ms / (wireMs + double(acknowledgements) * gapMs));
+        pagesPerSecond.push_back(kPages * 1000.0 / ms);
+        pageMs.push_back(ms / kPages);
+        cpuShare.push_back(cpu * 1000.0 / ms);
+        processCpuShare.push_back(processCpu * 1000.0 / ms);
+        std::printf("round_%d_wall_ms: %.1f\n", r + 1, ms);
+        print_load_average();
+    }
+    std::printf("image_bytes: %d\npages: %d\n", kImageBytes, kPages);
+    std::printf("wire_ms: %.1f\n", wireMs);
+    std::printf("pages_per_s_on_the_wire: %.2f\n", kPages * 1000.0 / wireMs);
+    std::printf("frame_gap_ms: %d\n", gapMs);
+    print_spread("wall_ms_per_page", spread_of(pageMs), "%.3f");
+    print_spread("wall_to_wire_ratio", spread_of(ratio));
+    print_spread("wall_to_wire_and_gaps_ratio", spread_of(ratioWithGaps));
+    print_spread("pages_per_s", spread_of(pagesPerSecond), "%.2f");
+    print_spread("cpu_s_per_s", spread_of(cpuShare));
+    print_spread("cpu_s_per_s_with_the_simulated_board", spread_of(processCpuShare));
+    reopen_cost();
+    print_load_average();
+    peer.stop();
+    delete board;
+    return 0;
+}
