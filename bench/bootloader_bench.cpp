@@ -5,11 +5,9 @@
 // CPU of the program's thread (the board's pacing thread apart), and what the
 // reopening of the port before every page costs.
 //
-// A received frame ends at a gap of 50 ms on the line, so every page's
-// acknowledgement is taken 50 ms after its last byte: the run is also shown
-// against the wire time plus one gap an acknowledgement. The board answers as
-// soon as a page is in, and its line does not echo (the bootloader keeps what
-// arrives after a page, its own echo would come first).
+// The board answers as soon as a page is in, and its line does not echo. A
+// whole acknowledgement is taken as soon as its last byte is in, not after the
+// 50 ms quiet gap that ends other received frames.
 //
 // Arguments: [rounds] (3 unless given).
 
@@ -18,7 +16,6 @@
 #include "instruments/modules/frm_6217phasenmodulbootloader.h"
 #include "link/halvik_frame.h"
 #include "link/halvik_port.h"
-#include "link/halvik_receiver.h"
 #include "support/pty_peer.h"
 #include "support/sim_bus_peer.h"
 #include "support/widgets.h"
@@ -79,8 +76,7 @@ int main(int argc, char** argv) {
     Frm_6217PhasenmodulBootloader window(nullptr);
     activate(&window);
     const QByteArray bytes = image();
-    const int gapMs = halvik_bus().timing().gap_ms;
-    std::vector<double> ratio, ratioWithGaps, pagesPerSecond, cpuShare, processCpuShare, pageMs;
+    std::vector<double> ratio, pagesPerSecond, cpuShare, processCpuShare, pageMs;
     double wireMs = 0;
     for (int r = 0; r < rounds; ++r) {
         env.boxes.clear();
@@ -97,9 +93,7 @@ int main(int argc, char** argv) {
         if (!ok || window.pages_written() != kPages || window.failed_attempts() != 0)
             bench_fail("the image was not flashed page by page at the first attempt");
         wireMs = wire_ms(crossed, kHalvikBaud);
-        const int acknowledgements = kPages + 1; // every page and the configuration bit
         ratio.push_back(ms / wireMs);
-        ratioWithGaps.push_back(ms / (wireMs + double(acknowledgements) * gapMs));
         pagesPerSecond.push_back(kPages * 1000.0 / ms);
         pageMs.push_back(ms / kPages);
         cpuShare.push_back(cpu * 1000.0 / ms);
@@ -110,10 +104,8 @@ int main(int argc, char** argv) {
     std::printf("image_bytes: %d\npages: %d\n", kImageBytes, kPages);
     std::printf("wire_ms: %.1f\n", wireMs);
     std::printf("pages_per_s_on_the_wire: %.2f\n", kPages * 1000.0 / wireMs);
-    std::printf("frame_gap_ms: %d\n", gapMs);
     print_spread("wall_ms_per_page", spread_of(pageMs), "%.3f");
     print_spread("wall_to_wire_ratio", spread_of(ratio));
-    print_spread("wall_to_wire_and_gaps_ratio", spread_of(ratioWithGaps));
     print_spread("pages_per_s", spread_of(pagesPerSecond), "%.2f");
     print_spread("cpu_s_per_s", spread_of(cpuShare));
     print_spread("cpu_s_per_s_with_the_simulated_board", spread_of(processCpuShare));

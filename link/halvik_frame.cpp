@@ -23,6 +23,17 @@ QByteArray HalvikFrame::encode() const {
     return out;
 }
 
+bool is_whole_halvik_frame(QByteArrayView bytes) {
+    if (bytes.size() < 4 + kHalvikMinLength)
+        return false;
+    const auto at = [&](qsizetype i) { return static_cast<quint8>(bytes[i]); };
+    const int length = at(2) * 256 + at(3);
+    if (length < kHalvikMinLength || length > kHalvikMaxLength || bytes.size() != 4 + length)
+        return false;
+    const quint16 sent = static_cast<quint16>(at(bytes.size() - 2) * 256 + at(bytes.size() - 1));
+    return halvik_crc(bytes.sliced(4, length - 2)) == sent;
+}
+
 int halvik_transmit_ms(int bytes, int baud) {
     const double ms = 1000.0 * 10.0 * bytes / baud;
     return static_cast<int>(round_half_even(ms + 0.5));

@@ -29,6 +29,11 @@ struct HalvikFrame {
     QByteArray encode() const;
 };
 
+// Whether `bytes` are exactly one frame, complete by its length field and with
+// a CRC that matches: such a frame cannot grow by another byte, whatever the
+// line does next.
+bool is_whole_halvik_frame(QByteArrayView bytes);
+
 // Transmission wait of a frame of `bytes` bytes at `baud`, 10 bit times per
 // byte: milliseconds + 0.5, rounded with halves to even (10 bytes at 38400 give
 // 3, 107 bytes give 28). Callers add their margin.

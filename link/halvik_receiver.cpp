@@ -1,6 +1,7 @@
 #include "link/halvik_receiver.h"
 
 #include "common/shared.h"
+#include "link/halvik_frame.h"
 #include "link/halvik_parser.h"
 #include "link/serial_port.h"
 
@@ -37,7 +38,23 @@ bool HalvikBus::owned() const {
 
 void HalvikBus::take() {
     m_pending += m_port->readAll();
+    if (holdsWholeReply()) {
+        m_gap.stop();
+        handOver();
+        return;
+    }
     m_gap.start(m_timing.gap_ms);
+}
+
+bool HalvikBus::holdsWholeReply() const {
+    // As a module the program keeps answering after the gap, as the boards
+    // it stands in for expect; only the master's own waits are shortened.
+    if (shared().bus.g_halvik_own_address != kHalvikMaster)
+        return false;
+    QByteArrayView reply(m_pending);
+    if (!m_echo.isEmpty() && m_pending.startsWith(m_echo))
+        reply = reply.sliced(m_echo.size());
+    return !reply.isEmpty() && is_whole_halvik_frame(reply);
 }
 
 void HalvikBus::onReceived() {
@@ -57,6 +74,10 @@ void HalvikBus::onGap() {
         take();
         return;
     }
+    handOver();
+}
+
+void HalvikBus::handOver() {
     QByteArray text;
     text.swap(m_pending);
     const QByteArray echo = std::exchange(m_echo, {});

@@ -25,8 +25,11 @@ struct HalvikTiming {
 // The bus receive path. While g_halvik_active is set and the port's receive
 // threshold is 1 or more, it takes the received bytes (the ASCII transaction
 // then gets none), collects them until the line has been quiet for gap_ms, and
-// hands them to the parser with the own and peer address. Collecting runs on a
-// restartable timer, so the interface never blocks.
+// hands them to the parser with the own and peer address. While the program
+// is the master, a reply that is already one whole frame (length and CRC) is
+// handed over at once: waiting out the gap behind it only delays the next
+// request. Collecting runs on a restartable timer, so the interface never
+// blocks.
 class HalvikBus : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +57,8 @@ private:
     void onGap();
     bool owned() const;
     void take();
+    bool holdsWholeReply() const;
+    void handOver();
 
     HalvikTiming m_timing;
     QPointer<SerialPort> m_port;

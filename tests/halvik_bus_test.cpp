@@ -134,6 +134,34 @@ TEST_F(HalvikBusTest, PauseLongerThanTheGapMakesTwoReceiveEvents) {
     EXPECT_TRUE(sink.trace.endsWith("\r\nCom OK"));
 }
 
+TEST_F(HalvikBusTest, AMastersWholeReplyIsTakenWithoutWaitingOutTheGap) {
+    startBus(1, 3);
+    halvik_bus().timing().gap_ms = 2000;
+    requestG100();
+    // The answer comes 100 ms after the request and takes 28 ms on the line.
+    EXPECT_TRUE(waitFor([] { return shared().bus.g_halvik_reply_ok; }, 1500));
+    EXPECT_FLOAT_EQ(rx_float(8), 20.95f);
+
+    // A reply in two pieces is still joined: the first piece is not whole.
+    shared().bus.g_halvik_reply_ok = false;
+    peer.split_pause_ms = 30;
+    peer.failNext(BusFault::Split);
+    requestG100();
+    EXPECT_TRUE(waitFor([] { return shared().bus.g_halvik_reply_ok; }, 1500));
+    EXPECT_TRUE(sink.trace.endsWith("\r\nCom OK"));
+}
+
+TEST_F(HalvikBusTest, AsAModuleTheProgramAnswersOnlyAfterTheGap) {
+    startBus(3, 1, 0);
+    halvik_bus().timing().gap_ms = 400;
+    SimBusPeer instrument(1);
+    instrument.attach(port);
+    instrument.sendRequest("G100");
+    QTest::qWait(200);
+    EXPECT_TRUE(instrument.frames().isEmpty()) << "answered before the line was quiet";
+    EXPECT_TRUE(waitFor([&] { return instrument.frames().size() == 1; }));
+}
+
 TEST_F(HalvikBusTest, FaultyAnswersAreTracedAndNotAccepted) {
     struct Case {
         BusFault fault;

@@ -80,6 +80,36 @@ TEST(HalvikFrame, LengthCountsCommandDataAndCrc) {
     EXPECT_EQ(static_cast<quint8>(bytes[12]), crc & 0xFF);
 }
 
+TEST(HalvikFrame, AWholeFrameIsKnownByItsLengthAndCrc) {
+    HalvikFrame reply;
+    reply.destination = kHalvikMaster;
+    reply.source = kHalvikModule;
+    reply.command = "s581";
+    reply.data = QByteArray::fromHex("0001");
+    const QByteArray whole = reply.encode();
+    QByteArray badCrc = whole;
+    badCrc[badCrc.size() - 1] = static_cast<char>(badCrc.back() ^ 0x01);
+    QByteArray tooShortALength = whole;
+    tooShortALength[3] = 5;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"the frame", whole, true},
+        {"a request without data", QByteArray::fromHex("050100065830303105B4"), true},
+        {"one byte missing", whole.chopped(1), false},
+        {"one byte behind it", whole + QByteArray(1, '\0'), false},
+        {"two frames", whole + whole, false},
+        {"a damaged CRC", badCrc, false},
+        {"a length below the least", tooShortALength, false},
+        {"nothing", QByteArray(), false},
+        {"the address bytes alone", whole.first(4), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_whole_halvik_frame(c.bytes), c.whole) << c.what;
+}
+
 TEST(HalvikTiming, TransmissionWaitsRoundHalfEvenPlusMargin) {
     struct Case {
         int bytes;
