@@ -456,6 +456,24 @@ TEST_F(Calibration6203, ReadingsThatGiveNoCodesAreRefusedAndNothingIsSent) {
     }
 }
 
+TEST_F(Calibration6203, ACodeTheInstrumentRefusesStopsThePair) {
+    shortTimeouts();
+    auto w = opened<Frm_6203Initialisieren>();
+    click(w.get(), "But_A0V10");
+    reading(w.get(), "Txt_A0V10", "0.05");
+    click(w.get(), "But_A10V10");
+    sim.clearLog();
+    sim.injectFault(SimInstrument::Fault::DeviceError, Link::kAttempts);
+    boxes.dismissUnscripted(); // the link's failure box: stay online
+    reading(w.get(), "Txt_A10V10", "9.95");
+    // Neither the second code nor a read-back after the first was refused;
+    // the boxes keep the readings, the step its place.
+    EXPECT_EQ(sim.commands(), QStringList(Link::kAttempts, logged("B1", 1879)));
+    EXPECT_EQ(box(w.get(), "Txt_A0V10")->text(), "0.050");
+    EXPECT_EQ(box(w.get(), "Txt_A10V10")->text(), "9.950");
+    EXPECT_FALSE(boxes.shown().isEmpty());
+}
+
 TEST_F(Calibration6203, AFailedCodeReadBackShowsTheError) {
     shortTimeouts();
     auto w = opened<Frm_6203Initialisieren>();

@@ -35,9 +35,6 @@ namespace {
 const QString kSettingsSection = QStringLiteral("6203Initialisieren");
 const QString kSettingsKey = QStringLiteral("Serienummer");
 const QString kSent = QStringLiteral(" ges");
-constexpr int kOutputPoints = 6;
-// The 1 V step marks its own button, not its box.
-constexpr int kMarksItsButton = 1;
 
 std::optional<QString> stored_serial() {
     if (!settings().contains(kSettingsSection, kSettingsKey))
@@ -58,19 +55,9 @@ void send(const QString& command, qint32 value) {
 
 // A word read as it stands in the instrument: no highlight, which marks a
 // capture just made. A failed read shows the link's error.
-void show_read(QLineEdit* box, int word, qint32 demo, WordRead how = WordRead::Signed) {
+void show_read(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, QString::number(how == WordRead::Unsigned ? *v & 0xFFFF : *v));
-}
-
-// The output points in the order of their words (10 to 15).
-QList<int> points_by_word() {
-    QList<int> order;
-    for (int word = 10; word <= 15; ++word)
-        for (int i = 0; i < kOutputPoints; ++i)
-            if (kOutputPoints7537[static_cast<size_t>(i)].word == word)
-                order << i;
-    return order;
+        show_normal(box, QString::number(*v));
 }
 
 } // namespace
@@ -146,25 +133,15 @@ QLayout* Frm_6203Initialisieren::build_inputs() {
 
 QLayout* Frm_6203Initialisieren::build_outputs() {
     auto* grid = new QGridLayout;
-    QList<QWidget*> steps;
-    for (int i = 0; i < kOutputPoints; ++i) {
-        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
-        const QString tail = QString::fromLatin1(p.step);
-        m_outButtons[i] = ui->button(QStringLiteral("But_") + tail,
-                                     QString::fromUtf8(kOutputCaptions7537[i]), output_step_tip(i));
-        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels7537[i]);
-        m_outBoxes[i] = ui->field(QStringLiteral("Txt_") + tail);
-        m_outBoxes[i]->setMaximumWidth(
-            m_outBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("-00.0000")) + 16);
-        connect(m_outButtons[i], &QPushButton::clicked, this, [this, i] { start_output_step(i); });
-        EntryField::watch(m_outBoxes[i], [this, i] { take_reading(i); });
-        grid->addWidget(m_outButtons[i], i, 0);
-        grid->addWidget(label, i, 1);
-        grid->addWidget(m_outBoxes[i], i, 2);
-        steps << m_outButtons[i] << m_outBoxes[i];
+    m_outputs = std::make_unique<OutputStage7537>(ui, m_busy);
+    for (int i = 0; i < OutputStage7537::kPoints; ++i) {
+        QLineEdit* box = m_outputs->box(i);
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00.0000")) + 16);
+        grid->addWidget(m_outputs->button(i), i, 0);
+        grid->addWidget(m_outputs->label(i), i, 1);
+        grid->addWidget(box, i, 2);
     }
     grid->setColumnStretch(3, 1);
-    m_highlight = std::make_unique<StepHighlight>(steps);
     return grid;
 }
 
@@ -286,10 +263,7 @@ void Frm_6203Initialisieren::load_values() {
     // the temperature points.
     for (int i = 0; i < kFirstTemperatureCapture; ++i)
         show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
-    for (const int i : points_by_word()) {
-        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
-        show_read(m_outBoxes[i], p.word, p.demoAtOpening, WordRead::Unsigned);
-    }
+    m_outputs->show_stored_codes();
     for (int i = kFirstTemperatureCapture; i < list.size(); ++i)
         show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
 }
@@ -355,66 +329,6 @@ void Frm_6203Initialisieren::capture(int index) {
 }
 
 // --- Output calibration -----------------------------------------------------
-
-void Frm_6203Initialisieren::start_output_step(int point) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(point)];
-    send(QString::fromLatin1(p.command), p.nominal);
-    m_outBoxes[point]->clear();
-    m_step = point;
-    if (point == kMarksItsButton) {
-        m_highlight->mark(m_outButtons[point]);
-        m_outBoxes[point]->setFocus();
-    } else {
-        m_highlight->mark(m_outBoxes[point]);
-    }
-}
-
-void Frm_6203Initialisieren::take_reading(int point) {
-    QLineEdit* box = m_outBoxes[point];
-    if (m_step != point || box->text().isEmpty())
-        return;
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const NumberCheck check =
-        check_number_field(box, output_reading_rule(kOutputPoints7537[static_cast<size_t>(point)]));
-    // The substitute stands until a reading is typed; the step stays, and
-    // nothing is computed from it.
-    if (check.outcome == NumberCheck::Outcome::NotANumber)
-        return;
-    m_readings[static_cast<size_t>(point)] = check.value;
-    if (point % 2 == 1 && !send_codes(point / 2))
-        return;
-    if (point + 1 < kOutputPoints)
-        m_highlight->mark(m_outButtons[point + 1]);
-    else
-        m_highlight->reset();
-}
-
-bool Frm_6203Initialisieren::send_codes(int pair) {
-    const int zero = 2 * pair;
-    const int full = zero + 1;
-    const OutputCorrection codes = pair_codes_7537(pair, m_readings[static_cast<size_t>(zero)],
-                                                   m_readings[static_cast<size_t>(full)]);
-    if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome),
-                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
-        return false;
-    }
-    const WaitCursor hourglass;
-    send(QString::fromLatin1(kOutputPoints7537[static_cast<size_t>(zero)].command), codes.lowCode);
-    send(QString::fromLatin1(kOutputPoints7537[static_cast<size_t>(full)].command), codes.highCode);
-    // The boxes now show codes: leaving one again is no meter reading.
-    m_step.reset();
-    for (const int i : {zero, full}) {
-        const OutputPoint7537& p = kOutputPoints7537[static_cast<size_t>(i)];
-        show_read(m_outBoxes[i], p.word, p.demoAfterCodes, WordRead::Unsigned);
-    }
-    return true;
-}
 
 // --- Options ----------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_window.h"
-#include "instruments/calibration/step_highlight.h"
+#include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
 #include <array>
@@ -42,9 +42,6 @@ private:
     void load_options();
 
     void capture(int index);
-    void start_output_step(int point);
-    void take_reading(int point);
-    bool send_codes(int pair);
 
     void increment_chosen(int index);
     void converter_chosen(bool internal);
@@ -54,9 +51,7 @@ private:
 
     QList<QPushButton*> m_captureButtons;
     QList<QLineEdit*> m_captureBoxes;
-    std::array<QPushButton*, 6> m_outButtons{};
-    std::array<QLineEdit*, 6> m_outBoxes{};
-    std::unique_ptr<StepHighlight> m_highlight;
+    std::unique_ptr<OutputStage7537> m_outputs;
     QList<QRadioButton*> m_increments;
     QList<QRadioButton*> m_sensors;
     QRadioButton* Opt_adextern = nullptr;
@@ -69,10 +64,6 @@ private:
     QLineEdit* Txt_Serieno = nullptr;
     QLineEdit* Txt_Version = nullptr;
 
-    // The meter readings of the six output points (0 until typed) and the
-    // point whose box takes a reading when it loses the focus.
-    std::array<double, 6> m_readings{};
-    std::optional<int> m_step;
     // The sensor type and the potentiometer switch as read or chosen; a word
     // whose value is unknown is not written at the exit.
     std::optional<qint32> m_sensor;

@@ -54,9 +54,6 @@ const CaptureStep kZeroSteps[] = {
 const char* const kZeroLabels[] = {"Min. 0 ... 1V", "Min 0 ... 10V", "Min. 0 ... 100V",
                                    "Min. 0 ... 20mA"};
 
-// The 1 V step marks its own button, not its box.
-constexpr int kMarksItsButton = 1;
-
 std::optional<QString> stored_serial() {
     if (!settings().contains(kSettingsSection, kSettingsKey))
         return std::nullopt;
@@ -113,25 +110,15 @@ void Frm_7537Initialisieren::build() {
     // Output stage: one row per range, its zero point left, its full scale
     // right, each as label above button with the entry box beside it.
     auto* output = new QGridLayout;
-    QList<QWidget*> steps;
-    for (int i = 0; i < 6; ++i) {
-        const OutputPoint7537& p = kOutputPoints7537[i];
-        const QString tail = QString::fromLatin1(p.step);
-        QLabel* label = ui->label(QStringLiteral("Lbl_") + tail, kOutputLabels7537[i]);
-        m_outButtons[i] = ui->button(QStringLiteral("But_") + tail,
-                                     QString::fromUtf8(kOutputCaptions7537[i]), output_step_tip(i));
-        m_outBoxes[i] = ui->field(QStringLiteral("Txt_") + tail);
-        connect(m_outButtons[i], &QPushButton::clicked, this, [this, i] { start_output_step(i); });
-        EntryField::watch(m_outBoxes[i], [this, i] { evaluate_output(i); });
+    m_outputs = std::make_unique<OutputStage7537>(ui, m_busy);
+    for (int i = 0; i < OutputStage7537::kPoints; ++i) {
         const int row = (i / 2) * 2;
         const int column = (i % 2) * 3;
-        output->addWidget(label, row, column, 1, 2);
-        output->addWidget(m_outButtons[i], row + 1, column);
-        output->addWidget(m_outBoxes[i], row + 1, column + 1);
-        steps << m_outButtons[i] << m_outBoxes[i];
+        output->addWidget(m_outputs->label(i), row, column, 1, 2);
+        output->addWidget(m_outputs->button(i), row + 1, column);
+        output->addWidget(m_outputs->box(i), row + 1, column + 1);
     }
     output->setColumnMinimumWidth(2, 16);
-    m_highlight = std::make_unique<StepHighlight>(steps);
 
     auto* Line3 = ui->make<QFrame>(QStringLiteral("Line3"));
     Line3->setFrameShape(QFrame::HLine);
@@ -190,14 +177,7 @@ void Frm_7537Initialisieren::load() {
                 read_word_value(kFullScaleCaptures7537[i].word,
                                 kFullScaleCaptures7537[i].demoAtOpening, shown_in(m_fullBoxes[i])))
             show_normal(m_fullBoxes[i], QString::number(*v));
-    for (int word = 10; word <= 15; ++word)
-        for (int i = 0; i < 6; ++i) {
-            const OutputPoint7537& p = kOutputPoints7537[i];
-            if (p.word != word)
-                continue;
-            if (const auto v = read_word_value(p.word, p.demoAtOpening, shown_in(m_outBoxes[i])))
-                show_normal(m_outBoxes[i], QString::number(*v & 0xFFFF));
-        }
+    m_outputs->show_stored_codes();
 
     // Firmware from 2.00 on shows its version and takes the write-unlock word.
     if (const auto firmware = read_word_value(kFirmwareWord, 220, ReadFailure::nowhere());
@@ -264,70 +244,6 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
 }
 
 // --- Output stage -----------------------------------------------------------
-
-void Frm_7537Initialisieren::start_output_step(int point) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const OutputPoint7537& p = kOutputPoints7537[point];
-    link().send_command(QString::fromLatin1(p.command), p.nominal, 0);
-    m_outBoxes[point]->clear();
-    m_step = point;
-    if (point == kMarksItsButton) {
-        m_highlight->mark(m_outButtons[point]);
-        m_outBoxes[point]->setFocus();
-    } else {
-        m_highlight->mark(m_outBoxes[point]);
-    }
-}
-
-void Frm_7537Initialisieren::evaluate_output(int point) {
-    QLineEdit* box = m_outBoxes[point];
-    if (m_step != point || box->text().isEmpty())
-        return;
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const NumberCheck check =
-        check_number_field(box, output_reading_rule(kOutputPoints7537[point]));
-    // A text that is no number shows the substitute, never computed with.
-    if (check.outcome == NumberCheck::Outcome::NotANumber)
-        return;
-    m_measured[point] = check.value;
-    if (point % 2 == 0) {
-        m_highlight->mark(m_outButtons[point + 1]);
-        return;
-    }
-    write_pair(point / 2);
-}
-
-void Frm_7537Initialisieren::write_pair(int pair) {
-    const int zero = 2 * pair;
-    const int full = zero + 1;
-    const OutputCorrection codes = pair_codes_7537(pair, m_measured[zero], m_measured[full]);
-    if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome),
-                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
-        return;
-    }
-    const WaitCursor hourglass;
-    ProgramRun run(false);
-    run.command(QString::fromLatin1(kOutputPoints7537[zero].command), codes.lowCode);
-    run.command(QString::fromLatin1(kOutputPoints7537[full].command), codes.highCode);
-    if (!run.finish())
-        return;
-    // The codes written end the step: leaving the box again computes nothing.
-    m_step.reset();
-    for (const int i : {zero, full}) {
-        const OutputPoint7537& p = kOutputPoints7537[i];
-        if (const auto v = read_word_value(p.word, p.demoAfterCodes, shown_in(m_outBoxes[i])))
-            show_normal(m_outBoxes[i], QString::number(*v & 0xFFFF));
-    }
-    if (pair < 2)
-        m_highlight->mark(m_outButtons[full + 1]);
-    else
-        m_highlight->reset();
-}
 
 // --- Serial number ----------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_window.h"
-#include "instruments/calibration/step_highlight.h"
+#include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
 #include <array>
@@ -34,24 +34,15 @@ private:
     void give_serial(int number);
     void capture_zeros();
     void capture_full_scale(int range);
-    void start_output_step(int point);
-    void evaluate_output(int point);
-    void write_pair(int pair);
 
     std::array<QLineEdit*, 4> m_zeroBoxes{};
     std::array<QPushButton*, 4> m_fullButtons{};
     std::array<QLineEdit*, 4> m_fullBoxes{};
-    std::array<QPushButton*, 6> m_outButtons{};
-    std::array<QLineEdit*, 6> m_outBoxes{};
+    std::unique_ptr<OutputStage7537> m_outputs;
     QScrollBar* Scr_Serieno = nullptr;
     QLineEdit* Txt_Serieno = nullptr;
     QLineEdit* Txt_Version = nullptr;
-    std::unique_ptr<StepHighlight> m_highlight;
 
-    // The output step in progress (an index into the output points), none at
-    // opening and once its pair's codes were written.
-    std::optional<int> m_step;
-    std::array<double, 6> m_measured{}; // a value never entered counts as 0
-    std::optional<int> m_serial;        // the number this window found or gave
+    std::optional<int> m_serial; // the number this window found or gave
     bool m_closed = false;
 };
