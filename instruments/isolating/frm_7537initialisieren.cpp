@@ -243,8 +243,6 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
         read_into(box, step.word, step.demoAfterStep);
 }
 
-// --- Output stage -----------------------------------------------------------
-
 // --- Serial number ----------------------------------------------------------
 
 void Frm_7537Initialisieren::set_position(int number) {
