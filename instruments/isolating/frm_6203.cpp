@@ -3,8 +3,8 @@
 #include "common/controls.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
+#include "instruments/isolating/isolator_menus.h"
 
-#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -38,22 +38,7 @@ Frm_6203::Frm_6203(QWidget* owner)
                       {"&Tabelle speichern", "&Save conversion table"}),
             &QAction::triggered, this, &Frm_6203::save_table);
 
-    QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"&Bereich", "&Range"});
-    ui->window_entry(range, QStringLiteral("Mnu_Standard"), {"&Standardtyp", "&Standard type"},
-                     QStringLiteral("Frm_6203Standart"));
-    range->addSeparator();
-    ui->window_entry(range, QStringLiteral("Mnu_Spezial"), {"L&ineartyp", "L&inear conversion"},
-                     QStringLiteral("Frm_6203Spezial"));
-    range->addSeparator();
-    ui->window_entry(range, QStringLiteral("Mnu_Spezialtabelle"),
-                     {"Spezialtyp nach &Tabelle", "Special conversion &table"},
-                     QStringLiteral("Frm_6203Tabellestart"));
-
-    QMenu* adjust = ui->menu(m_menus, QStringLiteral("Mnu_Eichen"), {"&Eichen", "&Adjust"});
-    ui->window_entry(adjust, QStringLiteral("Mnu_Verstärkung"), {"&Verstärkung/Gain", "&Gain"},
-                     QStringLiteral("Frm_Verstärkung"));
-    ui->window_entry(adjust, QStringLiteral("Mnu_Null"), {"&Null/Zero", "&Zero"},
-                     QStringLiteral("Frm_Nullabgleich"));
+    add_isolator_menus(ui, m_menus, QStringLiteral("6203"));
 
     // A white client area with the status line across its top.
     setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
+#include "instruments/isolating/special_range_controls.h"
 
 #include "common/controls.h"
 #include "common/entry_field.h"
@@ -16,8 +17,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,65 +70,38 @@ std::optional<double> number_of(const QString& text) {
 Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
     ui->name_window(QStringLiteral("Frm_6203Spezial"), {"Programmieren eines Linearbereiches",
                                                         "Programming a linear measuring range"});
-    QLabel* input = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
-                              {"Eingang:", "Input Signal:"});
-    QLabel* output = ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang:", "Output Signal:"});
-    QFont heading = input->font();
-    heading.setPointSize(12);
-    input->setFont(heading);
-    output->setFont(heading);
-    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
-    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
-    Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
-    Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
-    keep_value_field_widths(Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA);
+    QList<SpecialRangeControls::Kind> kindOptions;
+    for (const KindDefaults& k : kKinds)
+        kindOptions.append(SpecialRangeControls::Kind{k.option, k.caption});
+    const SpecialRangeControls c(ui, kindOptions);
+    Txt_WertUE = c.Txt_WertUE;
+    Txt_WertOE = c.Txt_WertOE;
+    Txt_WertUA = c.Txt_WertUA;
+    Txt_WertOA = c.Txt_WertOA;
     Txt_WertUE->setText(QStringLiteral("0.2"));
     Txt_WertOE->setText(QStringLiteral("1.0"));
     Txt_WertUA->setText(QStringLiteral("0.2"));
     Txt_WertOA->setText(QStringLiteral("1.0"));
-    QLabel* to0 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 0), {"bis", "to"});
-    QLabel* to1 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"});
-
-    QGroupBox* kinds = ui->frame(QStringLiteral("Fra_Eingang"));
-    auto* kindBox = new QVBoxLayout(kinds);
     for (int i = 0; i < 4; ++i) {
-        m_kinds[i] = ui->option(QString::fromLatin1(kKinds[i].option), kKinds[i].caption);
-        kindBox->addWidget(m_kinds[i]);
+        m_kinds[i] = c.kinds[i];
         const auto kind = static_cast<SignalKind>(i + 1);
         ui->on_click(m_kinds[i], [this, kind] { choose_kind(kind); });
     }
-    m_kinds[0]->setChecked(true);
-    QGroupBox* outs = ui->frame(QStringLiteral("Fra_Ausgang"));
-    auto* outBox = new QVBoxLayout(outs);
-    Opt_VA = ui->option(QStringLiteral("Opt_VA"), "V");
-    Opt_mAA = ui->option(QStringLiteral("Opt_mAA"), "mA");
-    outBox->addWidget(Opt_VA);
-    outBox->addWidget(Opt_mAA);
-    outBox->addStretch();
-    Opt_VA->setChecked(true);
+    Opt_VA = c.Opt_VA;
+    Opt_mAA = c.Opt_mAA;
     ui->on_click(Opt_VA, [this] { choose_output(false); });
     ui->on_click(Opt_mAA, [this] { choose_output(true); });
-
-    QLabel* rangeLabel =
-        ui->label(QStringLiteral("Lbl_Bereichsanzeige"), {"Aktueller Bereich:", "Actual range:"});
-    Txt_Bereichsanzeige = ui->field(QStringLiteral("Txt_Bereichsanzeige"));
-    Txt_Bereichsanzeige->setReadOnly(true);
+    Txt_Bereichsanzeige = c.Txt_Bereichsanzeige;
     Txt_Bereichsanzeige->setText(QStringLiteral("0.2 bis 1.0 V entspricht 0.2 bis 1.0V"));
-    But_Programmieren =
-        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
-    QPushButton* exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    Chk_Limit =
-        ui->check(QStringLiteral("Chk_Limit"), {"Ausgang limitiert auf die oben eingegebenen Werte",
-                                                "Output limited to the values entered above"});
-    ui->on_click(Chk_Limit,
-                 [this] { shared().instrument.g_limit_output = Chk_Limit->isChecked(); });
+    But_Programmieren = c.But_Programmieren;
+    Chk_Limit = c.Chk_Limit;
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_6203Spezial::program);
-    connect(exit, &QPushButton::clicked, this, &Frm_6203Spezial::leave);
+    connect(c.exit, &QPushButton::clicked, this, &Frm_6203Spezial::leave);
 
     auto* line = ui->make<QFrame>(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     QLabel* pots = ui->label(QStringLiteral("Lbl_Poti"), "Poti Einstellungen:");
-    pots->setFont(heading);
+    pots->setFont(c.heading);
     const char* potNames[] = {"Txt_ProzOmin", "Txt_ProzOmax", "Txt_ProzGmin", "Txt_ProzGmax"};
     for (int i = 0; i < 4; ++i) {
         m_pots[i] = ui->field(QString::fromLatin1(potNames[i]));
@@ -138,31 +110,13 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     }
 
     // Value fields: no bounds here, those of the range apply when programming.
-    const std::array<std::pair<QLineEdit*, QString*>, 4> values{{
-        {Txt_WertUE, &shared().isolating.g_range_in_min},
-        {Txt_WertOE, &shared().isolating.g_range_in_max},
-        {Txt_WertUA, &shared().isolating.g_range_out_min},
-        {Txt_WertOA, &shared().isolating.g_range_out_max},
-    }};
-    for (const auto& [field, entered] : values)
+    for (const auto& [field, entered] : c.values())
         EntryField::watch(field, [this, field, entered] { check_value(field, *entered); });
 
     auto* grid = new QGridLayout;
-    grid->addWidget(input, 0, 0, 1, 3);
-    grid->addWidget(output, 0, 4, 1, 3);
-    grid->addWidget(Txt_WertUE, 1, 0);
-    grid->addWidget(to0, 1, 1);
-    grid->addWidget(Txt_WertOE, 1, 2);
-    grid->addWidget(kinds, 1, 3, 2, 1);
-    grid->addWidget(Txt_WertUA, 1, 4);
-    grid->addWidget(to1, 1, 5);
-    grid->addWidget(Txt_WertOA, 1, 6);
-    grid->addWidget(outs, 1, 7, 2, 1);
-    grid->addWidget(rangeLabel, 3, 0, 1, 4);
-    grid->addWidget(Txt_Bereichsanzeige, 4, 0, 1, 7);
-    grid->addWidget(But_Programmieren, 4, 7);
+    c.place_rows(grid);
     grid->addWidget(Chk_Limit, 5, 0, 1, 7);
-    grid->addWidget(exit, 5, 7);
+    grid->addWidget(c.exit, 5, 7);
     grid->addWidget(line, 6, 0, 1, 8);
     grid->addWidget(pots, 7, 0, 1, 4);
 

@@ -2,10 +2,10 @@
 
 #include "common/controls.h"
 #include "common/window_registry.h"
+#include "instruments/isolating/isolator_menus.h"
 #include "instruments/isolating/isolator_picture.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -33,22 +33,7 @@ Frm_7537::Frm_7537(QWidget* owner)
                       {"&Tabelle speichern", "&Save conversion table"}),
             &QAction::triggered, this, &Frm_7537::save_table);
 
-    QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"&Bereich", "&Range"});
-    ui->window_entry(range, QStringLiteral("Mnu_Standard"), {"&Standardtyp", "&Standard type"},
-                     QStringLiteral("Frm_7537Standart"));
-    range->addSeparator();
-    ui->window_entry(range, QStringLiteral("Mnu_Spezial"), {"L&ineartyp", "L&inear conversion"},
-                     QStringLiteral("Frm_7537Spezial"));
-    range->addSeparator();
-    ui->window_entry(range, QStringLiteral("Mnu_Spezialtabelle"),
-                     {"Spezialtyp nach &Tabelle", "Special conversion &table"},
-                     QStringLiteral("Frm_7537Tabellestart"));
-
-    QMenu* adjust = ui->menu(m_menus, QStringLiteral("Mnu_Eichen"), {"&Eichen", "&Adjust"});
-    ui->window_entry(adjust, QStringLiteral("Mnu_Verstärkung"), {"&Verstärkung/Gain", "&Gain"},
-                     QStringLiteral("Frm_Verstärkung"));
-    ui->window_entry(adjust, QStringLiteral("Mnu_Null"), {"&Null/Zero", "&Zero"},
-                     QStringLiteral("Frm_Nullabgleich"));
+    add_isolator_menus(ui, m_menus, QStringLiteral("7537"));
 
     // A white client area: the status line across its top, the picture below.
     setAutoFillBackground(true);

@@ -7,23 +7,21 @@
 #include "common/shared.h"
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
+#include "instruments/isolating/special_range_controls.h"
 #include "link/link.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
 // By SignalKind - 1: option and unit.
-const std::pair<const char*, const char*> kKinds[] = {
+const SpecialRangeControls::Kind kKinds[] = {
     {"Opt_V", "V"},
     {"Opt_mA", "mA"},
     {"Opt_Hz", "Hz"},
@@ -40,86 +38,38 @@ std::optional<double> number_of(const QString& text) {
 Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
     ui->name_window(QStringLiteral("Frm_7537Spezial"), {"Programmieren eines Linearbereiches",
                                                         "Programming a linear measuring range"});
-    QLabel* input = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
-                              {"Eingang:", "Input Signal:"});
-    QLabel* output = ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang:", "Output Signal:"});
-    QFont heading = input->font();
-    heading.setPointSize(12);
-    input->setFont(heading);
-    output->setFont(heading);
-    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
-    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
-    Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));
-    Txt_WertOA = ui->field(QStringLiteral("Txt_WertOA"));
-    keep_value_field_widths(Txt_WertUE, Txt_WertOE, Txt_WertUA, Txt_WertOA);
-    QLabel* to0 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 0), {"bis", "to"});
-    QLabel* to1 = ui->label(Controls::element(QStringLiteral("Lbl_Bis"), 1), {"bis", "to"});
-
-    QGroupBox* kinds = ui->frame(QStringLiteral("Fra_Eingang"));
-    auto* kindBox = new QVBoxLayout(kinds);
+    const SpecialRangeControls c(ui, {std::begin(kKinds), std::end(kKinds)});
+    Txt_WertUE = c.Txt_WertUE;
+    Txt_WertOE = c.Txt_WertOE;
+    Txt_WertUA = c.Txt_WertUA;
+    Txt_WertOA = c.Txt_WertOA;
     for (int i = 0; i < 3; ++i) {
-        m_kinds[i] = ui->option(QString::fromLatin1(kKinds[i].first), kKinds[i].second);
-        kindBox->addWidget(m_kinds[i]);
+        m_kinds[i] = c.kinds[i];
         const auto kind = static_cast<SignalKind>(i + 1);
         ui->on_click(m_kinds[i], [this, kind] { choose_kind(kind); });
     }
-    m_kinds[0]->setChecked(true);
-    QGroupBox* outs = ui->frame(QStringLiteral("Fra_Ausgang"));
-    auto* outBox = new QVBoxLayout(outs);
-    Opt_VA = ui->option(QStringLiteral("Opt_VA"), "V");
-    Opt_mAA = ui->option(QStringLiteral("Opt_mAA"), "mA");
-    outBox->addWidget(Opt_VA);
-    outBox->addWidget(Opt_mAA);
-    outBox->addStretch();
-    Opt_VA->setChecked(true);
+    Opt_VA = c.Opt_VA;
+    Opt_mAA = c.Opt_mAA;
     ui->on_click(Opt_VA, [this] { choose_output(false); });
     ui->on_click(Opt_mAA, [this] { choose_output(true); });
-
-    QLabel* rangeLabel =
-        ui->label(QStringLiteral("Lbl_Bereichsanzeige"), {"Aktueller Bereich:", "Actual range:"});
-    Txt_Bereichsanzeige = ui->field(QStringLiteral("Txt_Bereichsanzeige"));
-    Txt_Bereichsanzeige->setReadOnly(true);
-    But_Programmieren =
-        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
+    Txt_Bereichsanzeige = c.Txt_Bereichsanzeige;
+    But_Programmieren = c.But_Programmieren;
     But_Programmieren->setDefault(true);
-    QPushButton* exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    Chk_Limit =
-        ui->check(QStringLiteral("Chk_Limit"), {"Ausgang limitiert auf die oben eingegebenen Werte",
-                                                "Output limited to the values entered above"});
-    ui->on_click(Chk_Limit,
-                 [this] { shared().instrument.g_limit_output = Chk_Limit->isChecked(); });
+    Chk_Limit = c.Chk_Limit;
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_7537Spezial::program);
-    connect(exit, &QPushButton::clicked, this, &Frm_7537Spezial::leave);
+    connect(c.exit, &QPushButton::clicked, this, &Frm_7537Spezial::leave);
 
     // The entries are accepted when their field is left (and before a
     // button's action, Enter included); programming takes the accepted ones.
-    const std::array<std::pair<QLineEdit*, QString*>, 4> values{{
-        {Txt_WertUE, &shared().isolating.g_range_in_min},
-        {Txt_WertOE, &shared().isolating.g_range_in_max},
-        {Txt_WertUA, &shared().isolating.g_range_out_min},
-        {Txt_WertOA, &shared().isolating.g_range_out_max},
-    }};
-    for (const auto& [field, entered] : values)
+    for (const auto& [field, entered] : c.values())
         EntryField::watch(field, [this, field, entered] {
             *entered = accept_range_entry(field, NumberParse::Regional);
             show_range_text();
         });
 
     auto* grid = new QGridLayout;
-    grid->addWidget(input, 0, 0, 1, 3);
-    grid->addWidget(output, 0, 4, 1, 3);
-    grid->addWidget(Txt_WertUE, 1, 0);
-    grid->addWidget(to0, 1, 1);
-    grid->addWidget(Txt_WertOE, 1, 2);
-    grid->addWidget(kinds, 1, 3, 2, 1);
-    grid->addWidget(Txt_WertUA, 1, 4);
-    grid->addWidget(to1, 1, 5);
-    grid->addWidget(Txt_WertOA, 1, 6);
-    grid->addWidget(outs, 1, 7, 2, 1);
-    grid->addWidget(rangeLabel, 3, 0, 1, 4);
-    grid->addWidget(Txt_Bereichsanzeige, 4, 0, 1, 7);
-    grid->addWidget(But_Programmieren, 4, 7);
-    grid->addWidget(exit, 5, 0, 1, 2);
+    c.place_rows(grid);
+    grid->addWidget(c.exit, 5, 0, 1, 2);
     grid->addWidget(Chk_Limit, 5, 3, 1, 5);
     ui->layout()->addLayout(grid);
 
@@ -129,7 +79,7 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
 }
 
 void Frm_7537Spezial::show_range_text() {
-    const QString in = QString::fromLatin1(kKinds[static_cast<int>(m_kind) - 1].second);
+    const QString in = QString::fromLatin1(kKinds[static_cast<int>(m_kind) - 1].caption);
     const QString out =
         shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
     Txt_Bereichsanzeige->setText(range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,

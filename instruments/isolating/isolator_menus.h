@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class Controls;
+class QMenuBar;
+
+// The "Bereich" and "Eichen" menus of the isolating amplifiers' main windows:
+// the standard, linear and table range windows of `family` ("Frm_<family>
+// Standart", "…Spezial", "…Tabellestart") and the shared gain and zero
+// adjustments.
+void add_isolator_menus(Controls* ui, QMenuBar* menus, const QString& family);
