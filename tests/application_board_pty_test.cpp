@@ -6,7 +6,7 @@
 #include "link/halvik_receiver.h"
 #include "link/halvik_session.h"
 #include "link/qt_serial_port.h"
-#include "support/fixture.h"
+#include "support/bus_pty_fixture.h"
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
 #include "support/sim_bus_peer.h"
@@ -21,32 +21,19 @@ namespace {
 // The application board end to end: the service menu's entry opens the
 // window, which talks over the real serial port path on a pty (38400 baud,
 // the echo of a two-wire line) to the simulated board.
-class AppBoardPtyTest : public DyroTest {
+class AppBoardPtyTest : public BusPtyTest {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM3"), pty.slavePath());
-        shared().options.g_comm_port = 3;
-        set_serial_port(&port);
-        halvik_bus().timing().gap_ms = 20;
+        BusPtyTest::SetUp();
+        if (HasFatalFailure())
+            return;
         window_registry().clear();
         register_production_windows(window_registry());
     }
-    void TearDown() override {
-        bridge.reset();
+    void release_bus() override {
         window_registry().clear();
         halvik_release();
-        halvik_bus().attach(nullptr);
-        halvik_bus().timing() = HalvikTiming{};
-        port.close();
-        set_serial_port(nullptr);
-        DyroTest::TearDown();
     }
-
-    PtyPair pty;
-    QtSerialPort port;
-    std::optional<PtyPeer> bridge;
 };
 
 TEST_F(AppBoardPtyTest, TheServiceMenuOpensTheWindowAndGetO2ShowsTheBoardsValues) {

@@ -5,6 +5,7 @@
 #include "link/halvik_session.h"
 #include "link/qt_serial_port.h"
 #include "support/app_fixture.h"
+#include "support/bus_pty_fixture.h"
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
 #include "support/sim_bus_peer.h"
@@ -19,27 +20,18 @@ namespace {
 // opens the production serial port (COM 3, a pty) for the bus; at the other
 // end of a two-wire line (the program reads its own bytes back) the
 // instrument asks the program, which plays its module, as address 1.
-class BusWindowsPty : public DyroTest {
+class BusWindowsPty : public BusPtyTest {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM3"), pty.slavePath());
-        shared().options.g_comm_port = 3;
-        set_serial_port(&port);
-        halvik_bus().timing().gap_ms = 20;
+        BusPtyTest::SetUp();
+        if (HasFatalFailure())
+            return;
         windows = std::make_unique<TestWindows>();
         register_production_windows(window_registry());
     }
-    void TearDown() override {
-        bridge.reset();
+    void release_bus() override {
         windows.reset();
         halvik_release();
-        halvik_bus().attach(nullptr);
-        halvik_bus().timing() = HalvikTiming{};
-        port.close();
-        set_serial_port(nullptr);
-        DyroTest::TearDown();
     }
 
     // Opens the window of the menu entry; `drive` runs while it is open.
@@ -61,10 +53,7 @@ protected:
         return instrument.frames().isEmpty() ? QByteArray() : instrument.frames().first().raw;
     }
 
-    PtyPair pty;
-    QtSerialPort port;
     SimBusPeer instrument{1};
-    std::optional<PtyPeer> bridge;
     std::unique_ptr<TestWindows> windows;
 };
 

@@ -4,7 +4,7 @@
 #include "link/halvik_receiver.h"
 #include "link/halvik_session.h"
 #include "link/qt_serial_port.h"
-#include "support/fixture.h"
+#include "support/bus_pty_fixture.h"
 #include "support/pty_pair.h"
 #include "support/pty_peer.h"
 #include "support/recording_trace_sink.h"
@@ -18,27 +18,16 @@ namespace {
 // The bus over the real QSerialPort path: the program opens COM 3, mapped to a
 // pty whose other end carries the simulated bus peer at 38400 baud, with the
 // echo of a two-wire line.
-class HalvikPtyTest : public DyroTest {
+class HalvikPtyTest : public BusPtyTest {
 protected:
     void SetUp() override {
-        DyroTest::SetUp();
-        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
-        store->save(QStringLiteral("Ports"), QStringLiteral("COM3"), pty.slavePath());
-        shared().options.g_comm_port = 3;
-        set_serial_port(&port);
+        BusPtyTest::SetUp();
+        if (HasFatalFailure())
+            return;
         register_halvik_trace_sink(kTraceSensorModule, &sink);
         shared().bus.g_form_context = kTraceSensorModule;
-        halvik_bus().timing().gap_ms = 20;
     }
-    void TearDown() override {
-        bridge.reset();
-        session.reset();
-        halvik_bus().attach(nullptr);
-        halvik_bus().timing() = HalvikTiming{};
-        port.close();
-        set_serial_port(nullptr);
-        DyroTest::TearDown();
-    }
+    void release_bus() override { session.reset(); }
 
     void start(quint8 own, quint8 peerAddress, SimBusPeer& other) {
         shared().bus.g_halvik_own_address = own;
@@ -48,11 +37,8 @@ protected:
         bridge.emplace(pty.masterFd(), &other, PtyPeer::Options{.baud = kHalvikBaud, .echo = true});
     }
 
-    PtyPair pty;
-    QtSerialPort port;
     RecordingTraceSink sink;
     std::optional<HalvikSession> session;
-    std::optional<PtyPeer> bridge;
 };
 
 const std::array<float, 16> kValues{0, 50.0f, 0, 0, 0, 0, 0, 0, 20.95f, 8.25f, 0, 0, 25.0f, 40.0f};
