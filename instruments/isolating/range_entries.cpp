@@ -3,10 +3,8 @@
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/texts.h"
-#include "common/twips.h"
 
 #include <QLineEdit>
-#include <algorithm>
 
 QString accept_range_entry(QLineEdit* field, NumberParse parse) {
     const QString text = field->text().trimmed();
@@ -37,15 +35,4 @@ QString range_line(const QString& inStart, const QString& inEnd, const QString& 
 void tell_range_box(RangeBox box, RangeGeneration generation) {
     const RangeBoxText t = range_box(box, generation);
     prompts().message(lang(t.text), lang(t.title), t.icon);
-}
-
-void keep_value_field_widths(QLineEdit* inStart, QLineEdit* inEnd, QLineEdit* outStart,
-                             QLineEdit* outEnd) {
-    for (const auto& [field, width] :
-         {std::pair{inStart, 735}, {inEnd, 855}, {outStart, 735}, {outEnd, 855}}) {
-        // The designed widths fitted the designed font; a wider font must not
-        // hide the sign of "-10.000" or a digit of "10000.000".
-        const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("-10000.000"));
-        field->setMinimumWidth(std::max(twips_to_px(width), text + 10));
-    }
 }

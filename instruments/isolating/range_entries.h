@@ -20,12 +20,5 @@ QString accept_range_entry(QLineEdit* field, NumberParse parse);
 QString range_line(const QString& inStart, const QString& inEnd, const QString& inUnit,
                    const QString& outStart, const QString& outEnd, const QString& outUnit);
 
-// Gives the four value fields (input start, input end, output start, output
-// end) their designed widths as a minimum: the window's grid would otherwise
-// squeeze a field below its text ("20.00" showing as "0.00"), and never
-// narrower than the longest value it shows.
-void keep_value_field_widths(QLineEdit* inStart, QLineEdit* inEnd, QLineEdit* outStart,
-                             QLineEdit* outEnd);
-
 // Shows a box of a programming run in the generation's wording.
 void tell_range_box(RangeBox box, RangeGeneration generation);

@@ -2,7 +2,7 @@
 
 #include "common/controls.h"
 #include "common/shared.h"
-#include "instruments/isolating/range_entries.h"
+#include "common/twips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,6 +12,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// The designed widths as a minimum: the grid would otherwise squeeze a field
+// below its text ("20.00" showing as "0.00"), and never narrower than the
+// longest value it shows.
+void keep_value_field_widths(QLineEdit* inStart, QLineEdit* inEnd, QLineEdit* outStart,
+                             QLineEdit* outEnd) {
+    for (const auto& [field, width] :
+         {std::pair{inStart, 735}, {inEnd, 855}, {outStart, 735}, {outEnd, 855}}) {
+        // The designed widths fitted the designed font; a wider font must not
+        // hide the sign of "-10.000" or a digit of "10000.000".
+        const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("-10000.000"));
+        field->setMinimumWidth(std::max(twips_to_px(width), text + 10));
+    }
+}
+
+} // namespace
 
 SpecialRangeControls::SpecialRangeControls(Controls* ui, const QList<Kind>& kindList) {
     input = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
