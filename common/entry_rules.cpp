@@ -96,13 +96,10 @@ NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
 }
 
 EntryField* watch_number(QLineEdit* field, NumberRule rule,
-                         std::function<void(const NumberCheck&)> after, bool alsoOnEnter) {
-    return EntryField::watch(
-        field,
-        [field, rule = std::move(rule), after = std::move(after)] {
-            const NumberCheck c = check_number_field(field, rule);
-            if (after)
-                after(c);
-        },
-        alsoOnEnter);
+                         std::function<void(const NumberCheck&)> after) {
+    return EntryField::watch(field, [field, rule = std::move(rule), after = std::move(after)] {
+        const NumberCheck c = check_number_field(field, rule);
+        if (after)
+            after(c);
+    });
 }

@@ -77,8 +77,7 @@ void tell_number_check(const NumberCheck& check, const NumberRule& rule);
 // of the outcome.
 NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule);
 
-// Checks the field whenever it loses the focus (and on Enter where asked);
-// `after` gets the outcome.
+// Checks the field when it loses the focus or Enter is pressed in it after
+// an edit (EntryField); `after` gets the outcome.
 EntryField* watch_number(QLineEdit* field, NumberRule rule,
-                         std::function<void(const NumberCheck&)> after = {},
-                         bool alsoOnEnter = false);
+                         std::function<void(const NumberCheck&)> after = {});

@@ -150,14 +150,13 @@ TEST_F(ModuleEntryBoxes, AReadingLeadsOnOnlyWhenANumberWasTyped) {
 
     steps.mark(reading);
     EXPECT_EQ(back_color(reading), StepHighlight::kColor);
-    reading->setText(QStringLiteral("xyz"));
+    type_into(reading, QStringLiteral("xyz"));
     boxes.answer(PromptAnswer::Ok);
     other->setFocus();
     EXPECT_DOUBLE_EQ(taken, 4.5);
     EXPECT_EQ(steps.marked(), reading) << "a text leaves the guidance";
 
-    reading->setFocus();
-    reading->setText(QStringLiteral("19.95"));
+    type_into(reading, QStringLiteral("19.95"));
     other->setFocus();
     EXPECT_DOUBLE_EQ(taken, 19.95);
     EXPECT_EQ(steps.marked(), next);

@@ -81,28 +81,23 @@ ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry) {
 }
 
 EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
-                               std::function<void(const ModuleCheck&)> after, bool alsoOnEnter) {
-    return EntryField::watch(
-        box,
-        [box, entry = std::move(entry), after = std::move(after)] {
-            const ModuleCheck c = check_module_entry(box, entry);
-            if (after)
-                after(c);
-        },
-        alsoOnEnter);
+                               std::function<void(const ModuleCheck&)> after) {
+    return EntryField::watch(box, [box, entry = std::move(entry), after = std::move(after)] {
+        const ModuleCheck c = check_module_entry(box, entry);
+        if (after)
+            after(c);
+    });
 }
 
 EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
-                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
-                                 bool alsoOnEnter) {
-    entry.kind = ModuleEntry::Kind::Reading;
-    return watch_module_entry(
-        box, std::move(entry),
-        [&steps, next, take = std::move(take)](const ModuleCheck& c) {
-            if (take)
-                take(c);
-            if (c.typedNumber)
-                steps.mark(next);
-        },
-        alsoOnEnter);
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take) {
+    if (entry.kind == ModuleEntry::Kind::Field)
+        entry.kind = ModuleEntry::Kind::Reading;
+    return watch_module_entry(box, std::move(entry),
+                              [&steps, next, take = std::move(take)](const ModuleCheck& c) {
+                                  if (take)
+                                      take(c);
+                                  if (c.typedNumber)
+                                      steps.mark(next);
+                              });
 }

@@ -62,14 +62,13 @@ ModuleCheck evaluate_module_entry(const QString& text, const ModuleEntry& entry,
 // the outcome.
 ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry);
 
-// Checks the box when it loses the focus (and on Enter where asked);
-// `after` gets the outcome.
+// Checks the box when it loses the focus or Enter is pressed in it after an
+// edit (EntryField); `after` gets the outcome.
 EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
-                               std::function<void(const ModuleCheck&)> after = {},
-                               bool alsoOnEnter = false);
+                               std::function<void(const ModuleCheck&)> after = {});
 
-// A meter reading that leads the user on: a typed number (moved to a bound
-// or not) marks `next` in `steps`; a text leaves the guidance where it is.
+// A meter reading (a Reading, or a Meter where given) that leads the user on:
+// a typed number (moved to a bound or not) marks `next` in `steps`; a text
+// leaves the guidance where it is.
 EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
-                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
-                                 bool alsoOnEnter = false);
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take);
