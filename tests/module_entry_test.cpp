@@ -61,19 +61,15 @@ TEST(ModuleEntry, ReadingsAreBoundedAndShownInThePattern) {
     }
 }
 
-TEST(ModuleEntry, ARegionalReadingTakesTheDecimalCommaAsWellAsThePoint) {
-    ModuleEntry regional = current();
-    regional.parse = NumberParse::Regional;
+TEST(ModuleEntry, AReadingTakesTheDecimalCommaAsWellAsThePoint) {
     QString shown;
-    ModuleCheck got = evaluate_module_entry(QStringLiteral("4,02"), regional, &shown);
+    ModuleCheck got = evaluate_module_entry(QStringLiteral("4,02"), current(), &shown);
     EXPECT_TRUE(got.typedNumber);
     EXPECT_DOUBLE_EQ(got.value, 4.02);
     EXPECT_EQ(shown, QStringLiteral("4.0200"));
-    got = evaluate_module_entry(QStringLiteral("4.02"), regional, &shown);
+    got = evaluate_module_entry(QStringLiteral("4.02"), current(), &shown);
     EXPECT_DOUBLE_EQ(got.value, 4.02);
-
-    got = evaluate_module_entry(QStringLiteral("4,02"), current(), &shown);
-    EXPECT_FALSE(got.typedNumber) << "a point-only reading takes no comma";
+    EXPECT_EQ(shown, QStringLiteral("4.0200"));
 }
 
 TEST(ModuleEntry, FieldsKeepAValidTextAndSubstituteEverythingElse) {

@@ -24,7 +24,6 @@ ModuleEntry meter_current_entry(const QString& pattern) {
 NumberRule module_rule(const ModuleEntry& entry) {
     NumberRule rule = calibration_rule(entry.low, entry.high, entry.substitute,
                                        only_values_text(entry.lowText, entry.highText));
-    rule.parse = entry.parse;
     if (entry.kind == ModuleEntry::Kind::Field) {
         // Out of bounds is as wrong as no number at all.
         rule.below = entry.substitute;

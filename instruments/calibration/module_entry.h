@@ -30,9 +30,6 @@ struct ModuleEntry {
     QString lowText;  // the bounds as the message names them ("0.00")
     QString highText; // ("20.00")
     QString pattern;  // format_pattern of a value the check puts in the box
-    // Where a window reads the user's regional separator, "," is taken as
-    // well as ".".
-    NumberParse parse = NumberParse::Point;
 };
 
 // A current-output reading from the mA meter (the 20 mA and 4 mA steps):

@@ -115,7 +115,6 @@ void Frm_6459_Initialisieren::watch_readings() {
     // The readings lead on to the next step. A text that is no number shows
     // the substitute, which was never measured: it counts as no reading.
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    current.parse = NumberParse::Regional;
     watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
         m_reading20 = c.typedNumber ? c.value : 0;
     });

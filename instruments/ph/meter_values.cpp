@@ -33,10 +33,10 @@ bool meter_reports_measured_value(qint32 firmware) {
 }
 
 qint32 range_entry(const QString& text, int low, int high) {
-    // Only the number the text starts with counts ("12 mV" is 12); a text that
-    // starts with none is 0.
+    // Only the number the text starts with counts ("12 mV" is 12, "12,5" is
+    // 12.5 as every number field reads it); a text that starts with none is 0.
     static const QRegularExpression start(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
+        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = start.match(text);
     EntryValue value = m.hasMatch() ? EntryValue(m.captured(0)) : EntryValue(0.0);
     if (!is_number(value)) // an exponent beyond any number
