@@ -72,6 +72,24 @@ TEST(ModuleEntry, AReadingTakesTheDecimalCommaAsWellAsThePoint) {
     EXPECT_EQ(shown, QStringLiteral("4.0200"));
 }
 
+TEST(ModuleEntry, AMeterReadingThatIsNoNumberKeepsWhatWasTyped) {
+    const ModuleEntry meter = meter_current_entry(QStringLiteral("0.##0"));
+    const struct {
+        const char* typed;
+        bool number;
+        const char* shown;
+    } cases[] = {
+        {"abc", false, "abc"},  {"", false, ""},       {"4,1", true, "4.100"},
+        {"30", true, "25.000"}, {"-1", true, "0.000"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        const ModuleCheck got = evaluate_module_entry(QString::fromUtf8(c.typed), meter, &shown);
+        EXPECT_EQ(got.typedNumber, c.number) << c.typed;
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
 TEST(ModuleEntry, FieldsKeepAValidTextAndSubstituteEverythingElse) {
     const struct {
         const char* typed;

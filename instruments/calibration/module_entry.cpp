@@ -12,7 +12,7 @@ QString only_values_text(const QString& lowText, const QString& highText) {
 }
 
 ModuleEntry meter_current_entry(const QString& pattern) {
-    return {.kind = ModuleEntry::Kind::Reading,
+    return {.kind = ModuleEntry::Kind::Meter,
             .low = 0,
             .high = 25,
             .substitute = 4.5,
@@ -56,6 +56,8 @@ Outcome evaluate(const QString& text, const ModuleEntry& entry) {
     if (entry.kind == ModuleEntry::Kind::Field) {
         o.check.typedNumber = o.check.accepted;
         o.shown = o.check.accepted ? text : format_pattern(o.check.value, entry.pattern);
+    } else if (entry.kind == ModuleEntry::Kind::Meter && !o.check.typedNumber) {
+        o.shown = text;
     } else {
         o.shown = format_pattern(o.check.value, entry.pattern);
     }

@@ -256,8 +256,7 @@ ModuleEntry LoadCellCalibration::data_entry() {
 
 void LoadCellCalibration::watch_fields() {
     // The meter readings lead on to the next step. A text that is no number
-    // shows the substitute, but the substitute was never measured: it counts
-    // as no reading, so "Messen" never computes codes from it.
+    // is no reading: the box keeps it, and "Messen" names the field.
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
     watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
         m_i20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
