@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
@@ -236,8 +237,16 @@ void Frm_6294Initialisieren::take_serial() {
                          QStringLiteral("Es sind nur Werte zwischen 0 und 65535 möglich!"));
     rule.decimals = 0;
     rule.halfEven = true;
-    rule.aboveText = QStringLiteral("Die Serienummer ist zu gross, sie wird angepasst");
     rule.belowText = QStringLiteral("Die Serienummer ist zu klein, sie wird angepasst");
+    if (evaluate_number(Txt_Serial->text(), rule).outcome == NumberCheck::Outcome::Above) {
+        // The word holds no more. Cut to 65535 the number would be the erased
+        // word's 0xFFFF, which the next opening takes for no number at all:
+        // refused, and nothing is left to write until a number is typed.
+        m_serial.reset();
+        Txt_Serial->clear();
+        prompts().message(rule.invalidText, rule.invalidTitle, rule.invalidIcon);
+        return;
+    }
     const NumberCheck check = check_number_field(Txt_Serial, rule);
     if (check.outcome == NumberCheck::Outcome::NotANumber && !m_serial) {
         Txt_Serial->clear();
