@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -209,8 +210,18 @@ void Frm_7537Initialisieren::load_serial() {
             const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
             if (proposal.outcome == SerialProposal::Outcome::Next)
                 set_position(proposal.number);
-            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition))
+            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition)) {
                 give_serial(*number);
+            } else {
+                // Nothing given: the box shows the last number used and the
+                // bar stands at it, so that the bar's first step is seen to
+                // go on from there (a stored text that is no number: the
+                // instrument's own number).
+                const int standing = std::clamp(
+                    last_serial_used(stored, kFirstSerial).value_or(*found), 0, kHighestPosition);
+                set_position(standing);
+                show_normal(Txt_Serieno, QString::number(standing));
+            }
         }
     }
     Scr_Serieno->setEnabled(true);
