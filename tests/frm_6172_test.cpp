@@ -213,26 +213,38 @@ TEST_F(V6172Window, OptionClicksEditOnlyTheirBitsAndTheSensorType) {
     EXPECT_FALSE(hidden(w.get(), "Txt_rel1_xtan_mV"));
 }
 
-TEST_F(V6172Window, AWriteFailingHalfwayStopsTheRunWithoutT7) {
-    controller(11);
-    auto w = open_window();
-    sim.clearLog();
-    // T8 and four writes answer; the fifth write's address is never taken.
-    sim.injectFault(SimInstrument::Fault::Clean, 9);
-    sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
-    boxes.answer(PromptAnswer::Cancel); // the link's demo-mode question
-    boxes.answer(PromptAnswer::Ok);     // the error box
-    click(w.get(), "Cmd_programmieren");
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].title, shared().texts.g_txt_comm_error);
-    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Daten wurden programmiert!")));
-    QList<int> addresses;
-    for (const SimWrite& s : sim.writes())
-        addresses << s.address;
-    EXPECT_EQ(addresses, list(program_order()).mid(0, 4));
-    EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
-    EXPECT_TRUE(sim.commands().endsWith(QStringLiteral("T4 0000"))) << "then the read-all";
-    EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+TEST_F(V6172Window, AWriteFailingHalfwayStopsTheRunWithoutT7OrReadBack) {
+    // The user ends the run in the link's box: staying online, or going to
+    // demo mode. Either way nothing more is asked of the controller.
+    for (const PromptAnswer answer : {PromptAnswer::Cancel, PromptAnswer::Ok}) {
+        SCOPED_TRACE(int(answer));
+        shared().link.g_demo_mode = false;
+        controller(11);
+        boxes.clear();
+        auto w = open_window();
+        enter_text(w.get(), "Txt_rel2phsollwert", "7.25");
+        sim.clearLog();
+        // T8 and four writes answer; the fifth write's address is never taken.
+        sim.injectFault(SimInstrument::Fault::Clean, 9);
+        sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
+        boxes.answer(answer);           // the link's demo-mode question
+        boxes.answer(PromptAnswer::Ok); // the error box
+        click(w.get(), "Cmd_programmieren");
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].title, shared().texts.g_txt_comm_error);
+        EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Daten wurden programmiert!")));
+        QList<int> addresses;
+        for (const SimWrite& s : sim.writes())
+            addresses << s.address;
+        EXPECT_EQ(addresses, list(program_order()).mid(0, 4));
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
+        // The fifth write's address, tried ten times, is the last the
+        // controller saw: no read-all behind the run.
+        EXPECT_EQ(sim.commands().size(), 9 + 10);
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("T2 0000")));
+        EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_rel2phsollwert")->text(), "7.25");
+        EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+    }
 }
 
 TEST_F(V6172Window, AReadFailingHalfwayStopsTheReadAllAndBlocksProgrammingAndSaving) {

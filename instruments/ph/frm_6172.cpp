@@ -406,9 +406,13 @@ void Frm_6172::program() {
         run.lock();
         programmed = run.finish();
     }
-    // The window shows what the controller holds now, after a failure too.
-    const bool readBack = Geraet_auslesen();
-    if (programmed && readBack)
+    // A run fails only where the user ended it in the link's failure box
+    // (staying online or going to demo mode): nothing more is asked of the
+    // controller then, and the window keeps the values as typed.
+    if (!programmed)
+        return;
+    // The window shows what the controller holds now.
+    if (Geraet_auslesen())
         prompts().message(msg_programmed, {}, PromptIcon::None);
 }
 
@@ -452,7 +456,8 @@ void Frm_6172::load_file() {
             write_param(run, number, values.at(number));
         written = run.finish();
     }
-    const bool readBack = Geraet_auslesen();
+    // As in programming: a run the user ended reads nothing back.
+    const bool readBack = written && Geraet_auslesen();
     bool loaded = false;
     if (written && readBack) {
         ProgramRun lock(false);
