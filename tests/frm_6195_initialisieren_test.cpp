@@ -462,6 +462,22 @@ TEST_F(Frm6195Report, TheReportIsWrittenThenTheModuleIsLockedAndLeft) {
     EXPECT_EQ(again[13], QByteArray(" Temperature 40 Deg C: \r"));
 }
 
+TEST_F(Frm6195Report, AProtectionWordNotTakenKeepsTheLinkOpen) {
+    save_reports();
+    auto w = connected();
+    server.setFaultOn(6, 115, ModbusRtuServer::Fault::Exception);
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), QStringLiteral("But_Protokoll"));
+    EXPECT_FALSE(file(QStringLiteral("V6195_01103.TXT")).isEmpty()) << "the report is written";
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+        QStringLiteral("Register 115 schreiben (Wert 0): Ausnahme 2 (unzulässige "
+                       "Registeradresse)")));
+    EXPECT_EQ(one_shots(), QStringList{QStringLiteral("7F 06 00 73 00 00 72 0F")});
+    // The module stays connected for another try of the protection word.
+    EXPECT_TRUE(find_child<StatusLamp>(w.get(), QStringLiteral("Shp_Verbindung"))->lit());
+}
+
 TEST_F(Frm6195Report, ACancelledReportEndsNothing) {
     auto w = connected();
     set_measured(199.8f, 0.3f);
