@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include "common/demo_switch.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/texts.h"
@@ -437,6 +439,9 @@ bool Link::write_long(int address, qint32 value) {
 }
 
 bool Link::write_word_verified(int address, qint32 value) {
+    // Demo mode chosen in one of the calls: the read-back would be a demo
+    // value, which verifies nothing.
+    const DemoSwitchWatch demo;
     constexpr int kPasses = 3;
     constexpr int kCalls = 3;
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -450,7 +455,9 @@ bool Link::write_word_verified(int address, qint32 value) {
             read = read_word(address, 0);
         if (!read)
             return false;
-        if (static_cast<quint16>(shared().link.g_reply_value) == static_cast<quint16>(value))
+        if (demo.switched())
+            return false;
+        if (read_back_is(value, 0xFFFFu))
             return true;
     }
     return false;

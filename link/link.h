@@ -67,6 +67,8 @@ public:
     // Writes and reads back: up to 3 passes of up to 3 write and 3 read calls.
     // The word holds 16 bits and reads back signed: the 16-bit patterns are
     // compared, so a value above 32767 (sent as its pattern) verifies too.
+    // Offline nothing is compared (read_back_is); demo mode chosen during it
+    // fails it.
     bool write_word_verified(int address, qint32 value);
 
     // A plain pause on the link's timer; window events (not user input) run meanwhile.

@@ -63,7 +63,7 @@ TEST_F(V5537Main, DemoModeIsToldAsDemo) {
     shared().options.g_language = 2;
     auto en = open<Frm_5537>();
     EXPECT_EQ(status(en.get()), "Demo mode, no communication");
-    EXPECT_EQ(en->windowTitle(), "V5537 Isolating Amplifier");
+    EXPECT_EQ(en->windowTitle(), "Demo mode – V5537 Isolating Amplifier");
 }
 
 TEST_F(V5537Main, AFailedReadShowsNothingAndTheWindowStaysUsable) {

@@ -54,7 +54,7 @@ protected:
 TEST_F(V6294Settings, DemoLoadShowsTheDemoValuesAndPolls) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Einstellen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("6294 Einstellen"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo Modus – 6294 Einstellen"));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: V2.10");
     EXPECT_EQ(shared().instrument.g_firmware_version, 528);
     EXPECT_TRUE(checked(w.get(), "Opt_mV"));
@@ -200,6 +200,28 @@ TEST_F(V6294Settings, DemoModeChosenWhileProgrammingIsNoSuccess) {
     EXPECT_FALSE(sim.commands().contains("T7 0000"));
 }
 
+TEST_F(V6294Settings, ProgrammingInDemoModeOrWithoutAPortEndsWithTheDemoTextNeverTheSuccess) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open<Frm_6294Einstellen>();
+        EXPECT_EQ(w->windowTitle(), noPort ? QStringLiteral("Demo Modus, kein Serialport – 6294 "
+                                                            "Einstellen")
+                                           : QStringLiteral("Demo Modus – 6294 Einstellen"));
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Programmieren");
+        EXPECT_TRUE(sim.frames().isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Demo Modus"));
+        EXPECT_EQ(boxes.shown()[0].icon, PromptIcon::Information);
+        EXPECT_TRUE(enabled(w.get(), "But_Programmieren"));
+    }
+}
+
 TEST_F(V6294Settings, AFailedReadOfAWrittenFlagsWordRefusesProgrammingAndLimits) {
     for (const int word : {1, 39, 129}) {
         SCOPED_TRACE(word);
@@ -321,7 +343,7 @@ TEST_F(V6294Settings, CaptionsInEnglish) {
     shared().options.g_language = 2;
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Einstellen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("6294 User adjustment"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo mode – 6294 User adjustment"));
     EXPECT_EQ(find_child<QGroupBox>(w.get(), "Fra_Stromausgang")->title(), "Signal output");
     EXPECT_EQ(find_child<QGroupBox>(w.get(), "Fra_Bereich_pH")->title(), "Range pH");
     EXPECT_EQ(find_child<QPushButton>(w.get(), "But_GWEinstellen")->text(),

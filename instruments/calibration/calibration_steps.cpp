@@ -1,6 +1,8 @@
 #include "instruments/calibration/calibration_steps.h"
 
 #include "common/controls.h"
+#include "common/demo_switch.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "link/link.h"
@@ -57,7 +59,7 @@ void show_in(QLineEdit* box, const QString& text, bool highlighted) {
 } // namespace
 
 void show_highlighted(QLineEdit* box, const QString& text) {
-    show_in(box, text, true);
+    show_in(box, read_back_text(text), !link_offline());
 }
 
 void show_normal(QLineEdit* box, const QString& text) {
@@ -69,18 +71,25 @@ ReadFailure shown_in(QLineEdit* box) {
 }
 
 std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how) {
+    const DemoSwitchWatch demo;
     const std::optional<qint32> value =
         read_word_value(word, demoValue, shown_in(box),
                         how == WordRead::Long ? WordWidth::Bits32 : WordWidth::Bits16);
-    if (value)
-        show_highlighted(box,
-                         QString::number(how == WordRead::Unsigned ? *value & 0xFFFF : *value));
+    if (!value)
+        return value;
+    if (demo.switched()) {
+        show_normal(box, shared().link.g_last_error_text);
+        return std::nullopt;
+    }
+    show_highlighted(box, QString::number(how == WordRead::Unsigned ? *value & 0xFFFF : *value));
     return value;
 }
 
 bool send_capture(QLineEdit* box, const QString& command, bool wide, const QString& suffix) {
+    const DemoSwitchWatch demo;
     const bool ok =
-        wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0);
+        (wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0)) &&
+        !demo.switched();
     show_normal(box, ok ? command + suffix : shared().link.g_last_error_text);
     return ok;
 }

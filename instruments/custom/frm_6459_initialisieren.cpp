@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/calibration/module_waits.h"
@@ -258,7 +259,8 @@ void Frm_6459_Initialisieren::write_parameter(const ParameterStep& step) {
     wait_ms(1000);
     if (!run.read(step.word, 33) || !run.finish())
         return; // the box keeps what the user typed: nothing was read
-    entry->setText(readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor));
+    entry->setText(read_back_text(
+        readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor)));
 }
 
 void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
@@ -281,7 +283,7 @@ void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
     wait_ms(1000);
     if (!run.read(step.word, 33) || !run.finish())
         return;
-    entry->setText(readback_text(shared().link.g_reply_value, -16384, -16384, 100));
+    entry->setText(read_back_text(readback_text(shared().link.g_reply_value, -16384, -16384, 100)));
 }
 
 void Frm_6459_Initialisieren::watch_entries() {

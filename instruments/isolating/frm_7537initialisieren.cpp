@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
@@ -172,12 +173,12 @@ void Frm_7537Initialisieren::load() {
     for (int i = 0; i < 4; ++i)
         if (const auto v = read_word_value(kZeroSteps[i].word, kZeroSteps[i].demoAtOpening,
                                            shown_in(m_zeroBoxes[i])))
-            show_normal(m_zeroBoxes[i], QString::number(*v));
+            show_normal(m_zeroBoxes[i], read_back_text(QString::number(*v)));
     for (int i = 0; i < 4; ++i)
         if (const auto v =
                 read_word_value(kFullScaleCaptures7537[i].word,
                                 kFullScaleCaptures7537[i].demoAtOpening, shown_in(m_fullBoxes[i])))
-            show_normal(m_fullBoxes[i], QString::number(*v));
+            show_normal(m_fullBoxes[i], read_back_text(QString::number(*v)));
     m_outputs->show_stored_codes();
 
     // Firmware from 2.00 on shows its version and takes the write-unlock word.

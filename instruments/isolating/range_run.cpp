@@ -6,6 +6,7 @@
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 #include "link/table_transfer.h"
 
 #include <QLineEdit>
@@ -58,7 +59,7 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
                             QStringLiteral(" A:") + list_print(t.g_table_out[i]));
         };
         if (checked([&] { return write_curve_table(how).ok(); }))
-            status->setText(texts.completed);
+            status->setText(run_success_text(texts.completed));
     }
     const bool done = run.finish();
     link().send_command(QStringLiteral("T7"), 0, 0);

@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/texts.h"
@@ -242,7 +243,7 @@ void Frm_6172::set_read_complete(bool complete) {
 bool Frm_6172::Geraet_auslesen() {
     set_read_complete(false);
     m_identity.reset();
-    ProgramRun run;
+    ProgramRun run(RunKind::Read);
     for (const int number : read_all_order()) {
         const Param p = *param(number);
         if (!(p.wide ? run.read_long(number, p.demo) : run.read(number, p.demo)))
@@ -361,8 +362,7 @@ std::optional<Values> Frm_6172::window_values() const {
 }
 
 bool Frm_6172::confirm_identity() const {
-    const LinkState& l = shared().link;
-    if (l.g_demo_mode || l.g_no_port || m_identity == kIdentity)
+    if (link_offline() || m_identity == kIdentity)
         return true;
     return prompts().message(lang(QStringLiteral("Das Gerät wurde nicht als V6172 identifiziert. "
                                                  "Trotzdem programmieren?"),
@@ -413,7 +413,7 @@ void Frm_6172::program() {
         return;
     // The window shows what the controller holds now.
     if (Geraet_auslesen())
-        prompts().message(msg_programmed, {}, PromptIcon::None);
+        tell_run_success(msg_programmed, {}, PromptIcon::None);
 }
 
 void Frm_6172::load_file() {
@@ -460,13 +460,13 @@ void Frm_6172::load_file() {
     const bool readBack = written && Geraet_auslesen();
     bool loaded = false;
     if (written && readBack) {
-        ProgramRun lock(false);
+        ProgramRun lock(RunKind::Write, false);
         lock.lock();
         loaded = lock.finish();
     }
     instrument.g_poll_enabled = true;
     if (loaded)
-        prompts().message(msg_loaded, {}, PromptIcon::None);
+        tell_run_success(msg_loaded, {}, PromptIcon::None);
 }
 
 void Frm_6172::save_file() {
