@@ -1,6 +1,7 @@
 #include "common/controls.h"
 
 #include "common/entry_field.h"
+#include "common/screen_fit.h"
 #include "common/twips.h"
 #include "common/window_host.h"
 #include "common/window_registry.h"
@@ -305,6 +306,7 @@ void spread_rows(QWidget* window) {
 
 void Controls::place(int offsetTwips, QSize sizeTwips) {
     WindowHost::place(m_window, offsetTwips);
+    fit_to_screen_when_shown(m_window);
     if (!sizeTwips.isValid())
         return;
     spread_rows(m_window);
