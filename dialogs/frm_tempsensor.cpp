@@ -4,6 +4,7 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -157,7 +158,7 @@ void Frm_Tempsensor::chosen() {
 }
 
 void Frm_Tempsensor::set_status(const QString& text) {
-    Txt_Status->setText(text);
+    show_line(Txt_Status, text);
 }
 
 void Frm_Tempsensor::program() {
