@@ -29,7 +29,7 @@ const OutputPoint7537& point_of(int i) {
 
 void show_code(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, QString::number(*v & 0xFFFF));
+        show_normal(box, word_text(*v, WordRead::Unsigned));
 }
 
 } // namespace
