@@ -2,6 +2,7 @@
 
 #include "common/entry_field.h"
 #include "common/link_mode.h"
+#include "common/screen_fit.h"
 #include "common/twips.h"
 #include "common/window_host.h"
 #include "common/window_registry.h"
@@ -316,6 +317,7 @@ void spread_rows(QWidget* window) {
 
 void Controls::place(int offsetTwips, QSize sizeTwips) {
     WindowHost::place(m_window, offsetTwips);
+    fit_to_screen_when_shown(m_window);
     if (!sizeTwips.isValid())
         return;
     spread_rows(m_window);

@@ -127,7 +127,8 @@ public:
     // controls need). A window given its size spreads the rows of its own
     // layout over its height: a stretch put straight into that layout is
     // dropped, so the extra height is shared between the rows instead of left
-    // as one empty band.
+    // as one empty band. When first shown, the window fits itself to the
+    // screen (fit_to_screen_when_shown, common/screen_fit.h).
     void place(int offsetTwips, QSize sizeTwips = {});
 
 protected:

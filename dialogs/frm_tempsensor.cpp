@@ -5,6 +5,7 @@
 #include "common/entry_rules.h"
 #include "common/link_mode.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -159,7 +160,7 @@ void Frm_Tempsensor::chosen() {
 }
 
 void Frm_Tempsensor::set_status(const QString& text) {
-    Txt_Status->setText(text);
+    show_line(Txt_Status, text);
 }
 
 void Frm_Tempsensor::program() {

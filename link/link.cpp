@@ -18,14 +18,16 @@
 
 namespace {
 
+const TextPair kCorruptText{"Fehler Daten Kommunikation korrupt",
+                            "Error communicaion data corrupt"};
+const TextPair kTimeoutText{"Fehler Timeout Kommunikation", "Error timeout communication"};
+
 QString corrupt_text() {
-    return lang(QStringLiteral("Fehler Daten Kommunikation korrupt"),
-                QStringLiteral("Error communicaion data corrupt"));
+    return lang(kCorruptText);
 }
 
 QString timeout_text() {
-    return lang(QStringLiteral("Fehler Timeout Kommunikation"),
-                QStringLiteral("Error timeout communication"));
+    return lang(kTimeoutText);
 }
 
 QString failure_title() {
@@ -96,6 +98,10 @@ QString Link::busy_text() {
                                "noch."),
                 QStringLiteral("Transaction refused: another transaction with the instrument is "
                                "still running."));
+}
+
+QStringList Link::failure_texts() {
+    return {kCorruptText.de, kCorruptText.en, kTimeoutText.de, kTimeoutText.en};
 }
 
 bool Link::send_command(const QString& command, qint32 value, qint32 demoValue) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -80,6 +81,9 @@ public:
 
     // The text a refused nested transaction leaves in g_last_error_text.
     static QString busy_text();
+    // The texts a transaction that failed after its attempts leaves in
+    // g_last_error_text, in both languages (a refused one leaves busy_text).
+    static QStringList failure_texts();
 
 private:
     struct Run; // the running transaction's own values

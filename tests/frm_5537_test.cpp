@@ -84,7 +84,7 @@ TEST_F(V5537Main, MenusInBothLanguages) {
         const char* de;
         const char* en;
     } items[] = {{"Mnu_beenden", "&beenden", "&exit"},
-                 {"Mnu_Linearbereich", "Linearbereich", "Linear range"}};
+                 {"Mnu_Linearbereich", "&Linearbereich", "&Linear range"}};
     for (const int language : {1, 2}) {
         shared().options.g_language = language;
         auto w = open<Frm_5537>();

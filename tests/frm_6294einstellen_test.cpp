@@ -117,29 +117,48 @@ TEST_F(V6294Settings, TheTemperatureStaysFromMinus10To150) {
     EXPECT_EQ(sim.word(129), 250) << "the number typed, not the one decimal shown";
 }
 
+// A field that shows another number than the one typed says so in a box; a
+// whole number within the bounds is taken as typed, without a box.
 TEST_F(V6294Settings, RangeFieldsKeepWholeNumbersWithinTheirBounds) {
     factory_words();
     auto w = open<Frm_6294Einstellen>();
     click(w.get(), "Opt_mV");
+    boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_mV_min_0", "1500");
     EXPECT_EQ(text(w.get(), "Txt_mV_min_0"), "1000");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Nur ganze Zahlen von -1000 bis 1000 möglich, der Wert wird "
+                             "angepasst!"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Wert wird angepasst"));
     click(w.get(), "Opt_pH");
     EXPECT_FALSE(enabled(w.get(), "Fra_Bereich_mV_0"));
     const struct {
         const char* field;
         const char* typed;
         const char* shown;
+        bool told;
     } cases[] = {
-        {"Txt_pH_min", "4.5", "4.00"},           {"Txt_pH_min", "5.5", "6.00"},
-        {"Txt_pH_max", "17", "16.00"},           {"Txt_pH_max", "abc", "0.00"},
-        {"Txt_pH_max", "-3", "-1.00"},           {"Txt_Stromausgang_min", "2.5", "2.00"},
-        {"Txt_Stromausgang_max", "25", "20.00"},
+        {"Txt_pH_min", "4.5", "4.00", true},
+        {"Txt_pH_min", "5.5", "6.00", true},
+        {"Txt_pH_max", "17", "16.00", true},
+        {"Txt_pH_max", "abc", "0.00", true},
+        {"Txt_pH_max", "12", "12.00", false},
+        {"Txt_pH_max", "13,0", "13.00", false},
+        {"Txt_pH_max", "-3", "-1.00", true},
+        {"Txt_Stromausgang_min", "5.5", "6.00", true},
+        {"Txt_Stromausgang_min", "2.5", "2.00", true},
+        {"Txt_Stromausgang_max", "25", "20.00", true},
+        {"Txt_Stromausgang_max", "20", "20.00", false},
     };
     for (const auto& c : cases) {
+        boxes.clear();
+        if (c.told)
+            boxes.answer(PromptAnswer::Ok);
         enter_text(w.get(), c.field, c.typed);
         EXPECT_EQ(text(w.get(), c.field), QString::fromUtf8(c.shown)) << c.field << c.typed;
+        EXPECT_EQ(boxes.shown().size(), c.told ? 1 : 0) << c.field << " " << c.typed;
     }
-    EXPECT_TRUE(boxes.shown().isEmpty()) << "the ranges move without a word";
     sim.clearLog();
     program(w.get());
     EXPECT_EQ(sim.word(148), 1000);

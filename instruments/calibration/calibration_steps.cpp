@@ -4,6 +4,7 @@
 #include "common/demo_switch.h"
 #include "common/link_mode.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "link/link.h"
 
@@ -24,9 +25,8 @@ QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<
                                 i < tips.size() ? TextPair(tips[i]) : TextPair());
         row.box = ui->field(QString::fromUtf8(step.box));
         row.box->setReadOnly(true);
-        // Wide enough for a raw value and most of an error text.
-        row.box->setMinimumWidth(row.box->fontMetrics().horizontalAdvance(QStringLiteral("8")) *
-                                 12);
+        // Wide enough for a raw value and why a step failed.
+        make_room(row.box, Link::failure_texts());
         grid->addWidget(row.button, i, 0);
         grid->addWidget(row.box, i, 1);
         QObject::connect(row.button, &QPushButton::clicked, ui, [run, i] { run(i); });
@@ -52,8 +52,7 @@ void show_in(QLineEdit* box, const QString& text, bool highlighted) {
     paint_box(
         box, system.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base),
         system.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
-    box->setText(text);
-    box->setCursorPosition(0);
+    show_line(box, text);
 }
 
 } // namespace
@@ -64,6 +63,10 @@ void show_highlighted(QLineEdit* box, const QString& text) {
 
 void show_normal(QLineEdit* box, const QString& text) {
     show_in(box, text, false);
+}
+
+QString word_text(qint32 value, WordRead how) {
+    return QString::number(how == WordRead::Unsigned ? value & 0xFFFF : value);
 }
 
 ReadFailure shown_in(QLineEdit* box) {
@@ -81,7 +84,7 @@ std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, Word
         show_normal(box, shared().link.g_last_error_text);
         return std::nullopt;
     }
-    show_highlighted(box, QString::number(how == WordRead::Unsigned ? *value & 0xFFFF : *value));
+    show_highlighted(box, word_text(*value, how));
     return value;
 }
 

@@ -58,6 +58,9 @@ enum class WordRead {
     Long,     // a 32-bit read ("T4")
 };
 
+// The decimal text of a word read as `how` says.
+QString word_text(qint32 value, WordRead how);
+
 // A failed read tells its error text in the box, in the normal colours.
 ReadFailure shown_in(QLineEdit* box);
 

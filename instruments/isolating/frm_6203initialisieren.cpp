@@ -48,10 +48,12 @@ void send(const QString& command, qint32 value) {
 }
 
 // A word read as it stands in the instrument: no highlight, which marks a
-// capture just made. A failed read shows the link's error.
+// capture just made. A failed read shows the link's error. Converter
+// values, output codes and the serial number are unsigned words, all shown
+// alike (an erased word as 65535).
 void show_read(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, read_back_text(QString::number(*v)));
+        show_normal(box, read_back_text(word_text(*v, WordRead::Unsigned)));
 }
 
 } // namespace
@@ -236,10 +238,10 @@ void Frm_6203Initialisieren::load_serial() {
             give_serial(*found);
         } else if (link_offline()) {
             // Without an instrument there is nothing to give a number to.
-            show_highlighted(Txt_Serieno, QString::number(*found));
+            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
         } else {
             // The instrument's number is not overwritten unasked.
-            show_highlighted(Txt_Serieno, QString::number(*found));
+            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
             const std::optional<QString> stored = stored_serial();
             const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
             if (proposal.outcome == SerialProposal::Outcome::Next)
@@ -319,7 +321,7 @@ void Frm_6203Initialisieren::capture(int index) {
     for (int i = 0; i < sends; ++i)
         if (!send_capture(box, command, false, kSent))
             return;
-    read_into(box, c.step.word, c.step.demoAfterStep);
+    read_into(box, c.step.word, c.step.demoAfterStep, WordRead::Unsigned);
 }
 
 // --- Output calibration -----------------------------------------------------
@@ -377,7 +379,7 @@ void Frm_6203Initialisieren::give_serial(int number) {
     show_normal(Txt_Serieno, QString::number(number));
     if (!link().send_command(QStringLiteral("T3"), number, 0)) {
         show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else if (read_into(Txt_Serieno, kSerial, 1234) && !link_offline()) {
+    } else if (read_into(Txt_Serieno, kSerial, 1234, WordRead::Unsigned) && !link_offline()) {
         // Only a number an instrument took counts as given.
         m_serial = number;
     }

@@ -30,7 +30,7 @@ const OutputPoint7537& point_of(int i) {
 
 void show_code(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, read_back_text(QString::number(*v & 0xFFFF)));
+        show_normal(box, read_back_text(word_text(*v, WordRead::Unsigned)));
 }
 
 } // namespace
