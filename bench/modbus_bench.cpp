@@ -142,7 +142,7 @@ void one_shots(ModbusRtuServer& server, const LineSettings& line, const char* na
 }
 
 void requests_alone(ModbusRtuServer& server, const LineSettings& line) {
-    // The tasks stay defined but do not tick: the one-shots have the line.
+    // The tasks stay defined but are not started: the one-shots have the line.
     V6195Timing& timing = v6195_timing();
     const V6195Timing saved = timing;
     timing.group_interval_ms = 3'600'000;
@@ -180,6 +180,7 @@ void tasks_together(ModbusRtuServer& server, const LineSettings& line, const cha
     QObject::connect(&link.master(), &ModbusMaster::result_ok, [&](int) { ++results; });
     if (!link.open())
         bench_fail("the V6195 link did not open");
+    link.start_tasks();
     std::vector<double> cpuShare, processCpuShare;
     int requests = 0;
     int overlaps = 0;

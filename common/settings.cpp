@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 
@@ -46,7 +47,14 @@ bool Settings::contains(const QString& section, const QString& key) const {
 
 QString Settings::get(const QString& section, const QString& key, const QString& fallback) const {
     const QVariant v = m_store->value(full_key(section, key));
-    return v.isValid() ? v.toString() : fallback;
+    if (!v.isValid())
+        return fallback;
+    // A value written by hand without quotes and holding commas (a line
+    // setting "9600,N,8,2") comes from the file as its parts: it reads as the
+    // text it was, as the quoted form does.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
 }
 
 int Settings::getInt(const QString& section, const QString& key, int fallback) const {

@@ -6,7 +6,9 @@
 class QSettings;
 
 // The per-user settings store: values addressed by section and key, every value
-// held as text. Booleans are written "True" / "False".
+// held as text. Booleans are written "True" / "False". A value that holds
+// commas (a line setting "9600,N,8,2") reads the same whether the file has it
+// quoted or not; every key is read through get().
 class Settings {
 public:
     explicit Settings(const QString& iniPath);

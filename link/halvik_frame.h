@@ -13,6 +13,9 @@ inline constexpr quint8 kHalvikChannelSwitch = 5; // the oxygen channel switch
 // the command, data and CRC of a frame of at most 1024.
 inline constexpr int kHalvikMinLength = 6;
 inline constexpr int kHalvikMaxLength = 1024;
+// The shortest frame on the line: a request without data (addresses, length
+// field and the length's six bytes).
+inline constexpr int kHalvikShortestFrame = 4 + kHalvikMinLength;
 
 // One frame on the line: destination, source, 16-bit length (high byte first)
 // counting the four command bytes, the data and the two CRC bytes, the command,

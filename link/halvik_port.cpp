@@ -196,6 +196,9 @@ bool send_halvik_answer(QByteArrayView command, quint8 source, int length, quint
     if (open_port() != port)
         return false;
     port->discardInput();
-    port->setReceiveThreshold(simMode == 0 ? 10 : 11);
+    // The next request may come with data or without: the receive event comes
+    // once its shortest form is in, and what follows belongs to it until the
+    // line is quiet.
+    port->setReceiveThreshold(kHalvikShortestFrame);
     return sent;
 }

@@ -11,6 +11,9 @@ HalvikBus::HalvikBus() {
     m_gap.setSingleShot(true);
     m_gap.setTimerType(Qt::PreciseTimer);
     connect(&m_gap, &QTimer::timeout, this, &HalvikBus::onGap);
+    m_quiet.setSingleShot(true);
+    m_quiet.setTimerType(Qt::PreciseTimer);
+    connect(&m_quiet, &QTimer::timeout, this, &HalvikBus::onQuiet);
 }
 
 void HalvikBus::attach(SerialPort* port) {
@@ -29,6 +32,7 @@ void HalvikBus::attach(SerialPort* port) {
 
 void HalvikBus::stopCollecting() {
     m_gap.stop();
+    m_quiet.stop();
     m_pending.clear();
 }
 
@@ -37,6 +41,7 @@ bool HalvikBus::owned() const {
 }
 
 void HalvikBus::take() {
+    m_quiet.stop();
     m_pending += m_port->readAll();
     if (holdsWholeReply()) {
         m_gap.stop();
@@ -63,9 +68,20 @@ void HalvikBus::onReceived() {
 }
 
 void HalvikBus::onBytesArrived() {
+    if (!owned())
+        return;
     // Once a frame has begun, every byte until the gap belongs to it, whatever
     // the threshold asks for the first event.
-    if (collecting() && owned())
+    if (collecting())
+        take();
+    else if (m_port->bytesWaiting() > 0)
+        m_quiet.start(m_timing.gap_ms);
+}
+
+void HalvikBus::onQuiet() {
+    // The receive event did not come: the bytes stopped short of the
+    // threshold. They are a chunk all the same.
+    if (owned() && !collecting() && m_port->bytesWaiting() > 0)
         take();
 }
 

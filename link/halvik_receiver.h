@@ -28,8 +28,10 @@ struct HalvikTiming {
 // hands them to the parser with the own and peer address. While the program
 // is the master, a reply that is already one whole frame (length and CRC) is
 // handed over at once: waiting out the gap behind it only delays the next
-// request. Collecting runs on a restartable timer, so the interface never
-// blocks.
+// request. Bytes that stop short of the threshold are taken as well once the
+// line has been quiet for gap_ms: a frame cut short is traced, not left lying
+// until later bytes join it. Collecting runs on restartable timers, so the
+// interface never blocks.
 class HalvikBus : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ private:
     void onReceived();
     void onBytesArrived();
     void onGap();
+    void onQuiet();
     bool owned() const;
     void take();
     bool holdsWholeReply() const;
@@ -65,6 +68,7 @@ private:
     QMetaObject::Connection m_receivedConnection;
     QMetaObject::Connection m_arrivalConnection;
     QTimer m_gap;
+    QTimer m_quiet; // bytes wait below the threshold, no frame collected yet
     QByteArray m_pending;
     QByteArray m_echo;
 };

@@ -21,6 +21,20 @@ public:
     static constexpr int kReadError = 15; // an exception or an answer that does not fit
     static constexpr int kLineError = 20; // the port is closed or gone
 
+    // Why a request failed, as far as the line shows it.
+    enum class Why {
+        NoAnswer,  // nothing came in time
+        BadCrc,    // an answer came whose CRC does not match, and no intact one
+        Mismatch,  // an intact answer from another slave or to another request
+        Exception, // the slave refused the request with an exception
+        BadAnswer, // an answer that does not fit the request
+        Line,      // the port is closed or gone, or the request was not sent
+    };
+    struct Failure {
+        Why why = Why::Line;
+        int exception = 0; // the exception code, for Why::Exception
+    };
+
     using QObject::QObject;
     ~ModbusMaster() override = default;
 
@@ -56,6 +70,9 @@ public:
     virtual void set_task_value(int task, int index, qint16 value) = 0;
 
     virtual QString error_string() const = 0;
+    // Why the request of the last `failed` failed; read it while handling the
+    // event.
+    virtual Failure last_failure() const = 0;
 
 signals:
     void result_ok(int task);

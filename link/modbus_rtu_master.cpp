@@ -30,6 +30,32 @@ int failure_code(QModbusDevice::Error error) {
     }
 }
 
+// What a finished request with an error tells of its cause. The client drops
+// an answer with a wrong CRC or from another slave and waits on: such a request
+// ends in its time-out, with the dropped answer noted.
+ModbusMaster::Failure failure_of(const QModbusReply& reply) {
+    using Why = ModbusMaster::Why;
+    switch (reply.error()) {
+    case QModbusDevice::TimeoutError: {
+        const auto noted = reply.intermediateErrors();
+        if (noted.contains(QModbusDevice::ResponseCrcError))
+            return {Why::BadCrc, 0};
+        if (noted.contains(QModbusDevice::ResponseRequestMismatch))
+            return {Why::Mismatch, 0};
+        return {Why::NoAnswer, 0};
+    }
+    case QModbusDevice::ProtocolError:
+        if (reply.rawResult().isException())
+            return {Why::Exception, int(reply.rawResult().exceptionCode())};
+        return {Why::BadAnswer, 0};
+    case QModbusDevice::InvalidResponseError:
+    case QModbusDevice::UnknownError:
+        return {Why::BadAnswer, 0};
+    default:
+        return {Why::Line, 0};
+    }
+}
+
 } // namespace
 
 ModbusRtuMaster::ModbusRtuMaster(QObject* parent)
@@ -158,8 +184,10 @@ bool ModbusRtuMaster::start_task(int task) {
             const Task& now = m_tasks[task];
             if (now.pending)
                 return; // the last request is still on its way
-            if (!send(task))
+            if (!send(task)) {
+                m_failure = {Why::Line, 0};
                 emit failed(task, kLineError);
+            }
         });
     }
     t.timer->start(t.intervalMs);
@@ -209,6 +237,7 @@ void ModbusRtuMaster::on_finished(int task, QModbusReply* reply) {
     t.pending = nullptr;
     if (reply->error() != QModbusDevice::NoError) {
         m_error = reply->errorString();
+        m_failure = failure_of(*reply);
         emit failed(task, failure_code(reply->error()));
         return;
     }
@@ -219,6 +248,7 @@ void ModbusRtuMaster::on_finished(int task, QModbusReply* reply) {
                           .arg(task)
                           .arg(got.size())
                           .arg(t.count);
+            m_failure = {Why::BadAnswer, 0};
             emit failed(task, kReadError);
             return;
         }

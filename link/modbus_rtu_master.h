@@ -37,6 +37,7 @@ public:
     void set_task_value(int task, int index, qint16 value) override;
 
     QString error_string() const override { return m_error; }
+    Failure last_failure() const override { return m_failure; }
 
     // The device the master is open on (empty while closed).
     QString device() const;
@@ -67,4 +68,5 @@ private:
     int m_timeoutMs = 1000;
     QString m_device;
     QString m_error;
+    Failure m_failure;
 };

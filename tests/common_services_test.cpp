@@ -53,6 +53,34 @@ TEST_F(CommonServices, SettingsKeepTextValuesWithUmlautKeys) {
     EXPECT_EQ(reread.getInt("Optionen", "COMMPORT", 1), 1) << "a text that is no number";
 }
 
+TEST_F(CommonServices, ValuesWithCommasReadTheSameQuotedOrNot) {
+    // Written by hand, as a technician edits the file.
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"Modbus Settings=9600,N,8,2", "9600,N,8,2"},
+        {"Modbus Settings=\"9600,N,8,2\"", "9600,N,8,2"},
+        {"Modbus Settings=19200,E,8,1", "19200,E,8,1"},
+        {"Modbus Settings=9600", "9600"},
+        {"Modbus Settings=", ""},
+    };
+    const QString path = dir.filePath(QStringLiteral("by_hand.ini"));
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[V6195]\r\n") + c.line + "\r\n");
+        file.close();
+        const Settings hand(path);
+        EXPECT_EQ(hand.get("V6195", "Modbus Settings", "fallback"), QString::fromLatin1(c.value))
+            << c.line;
+    }
+    // What the program writes itself reads back as it was.
+    settings().save("V6195", "Modbus Settings", "9600,N,8,2");
+    settings().sync();
+    EXPECT_EQ(Settings(store->path()).get("V6195", "Modbus Settings"), "9600,N,8,2");
+}
+
 TEST_F(CommonServices, ConfigReadsServiceSectionWithDefaults) {
     EXPECT_EQ(Config::service_password().size(), 1);
     settings().save("Service", "Password", "q");

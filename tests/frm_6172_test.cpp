@@ -213,26 +213,38 @@ TEST_F(V6172Window, OptionClicksEditOnlyTheirBitsAndTheSensorType) {
     EXPECT_FALSE(hidden(w.get(), "Txt_rel1_xtan_mV"));
 }
 
-TEST_F(V6172Window, AWriteFailingHalfwayStopsTheRunWithoutT7) {
-    controller(11);
-    auto w = open_window();
-    sim.clearLog();
-    // T8 and four writes answer; the fifth write's address is never taken.
-    sim.injectFault(SimInstrument::Fault::Clean, 9);
-    sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
-    boxes.answer(PromptAnswer::Cancel); // the link's demo-mode question
-    boxes.answer(PromptAnswer::Ok);     // the error box
-    click(w.get(), "Cmd_programmieren");
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].title, shared().texts.g_txt_comm_error);
-    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Daten wurden programmiert!")));
-    QList<int> addresses;
-    for (const SimWrite& s : sim.writes())
-        addresses << s.address;
-    EXPECT_EQ(addresses, list(program_order()).mid(0, 4));
-    EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
-    EXPECT_TRUE(sim.commands().endsWith(QStringLiteral("T4 0000"))) << "then the read-all";
-    EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+TEST_F(V6172Window, AWriteFailingHalfwayStopsTheRunWithoutT7OrReadBack) {
+    // The user ends the run in the link's box: staying online, or going to
+    // demo mode. Either way nothing more is asked of the controller.
+    for (const PromptAnswer answer : {PromptAnswer::Cancel, PromptAnswer::Ok}) {
+        SCOPED_TRACE(int(answer));
+        shared().link.g_demo_mode = false;
+        controller(11);
+        boxes.clear();
+        auto w = open_window();
+        enter_text(w.get(), "Txt_rel2phsollwert", "7.25");
+        sim.clearLog();
+        // T8 and four writes answer; the fifth write's address is never taken.
+        sim.injectFault(SimInstrument::Fault::Clean, 9);
+        sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
+        boxes.answer(answer);           // the link's demo-mode question
+        boxes.answer(PromptAnswer::Ok); // the error box
+        click(w.get(), "Cmd_programmieren");
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].title, shared().texts.g_txt_comm_error);
+        EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Daten wurden programmiert!")));
+        QList<int> addresses;
+        for (const SimWrite& s : sim.writes())
+            addresses << s.address;
+        EXPECT_EQ(addresses, list(program_order()).mid(0, 4));
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
+        // The fifth write's address, tried ten times, is the last the
+        // controller saw: no read-all behind the run.
+        EXPECT_EQ(sim.commands().size(), 9 + 10);
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("T2 0000")));
+        EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_rel2phsollwert")->text(), "7.25");
+        EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+    }
 }
 
 TEST_F(V6172Window, AReadFailingHalfwayStopsTheReadAllAndBlocksProgrammingAndSaving) {
@@ -257,6 +269,52 @@ TEST_F(V6172Window, AReadFailingHalfwayStopsTheReadAllAndBlocksProgrammingAndSav
     click(w.get(), "Cmd_Auslesen");
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_rel2phsollwert")->text(), "12.34");
+}
+
+TEST_F(V6172Window, DemoModeChosenInTheReadAllSaysTheValuesWereNotRead) {
+    controller(11);
+    sim.injectFault(SimInstrument::Fault::Clean, 2 * 13);
+    sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok);
+    auto w = open_window();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät gelesen."));
+    EXPECT_FALSE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Demo Modus – ")));
+}
+
+TEST_F(V6172Window, ProgrammingAndLoadingOfflineSayNothingWasProgrammed) {
+    const QString demoText = QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.");
+    controller(1);
+    {
+        auto online = open_window();
+        chooseFile("Frm_SaveTabelle", "But_Sichern", "v6172.tab");
+        click(online.get(), "Cmd_daten_speichern");
+    }
+    sim.clearLog();
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open_window();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "the read-all tells nothing of its own";
+        program(w.get());
+        EXPECT_EQ(boxes.texts(), QStringList{demoText});
+        EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Information);
+
+        boxes.clear();
+        chooseFile("Frm_OpenTabelle", "But_Laden", "v6172.tab");
+        boxes.answer(PromptAnswer::Ok); // transfer prompt
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "Cmd_daten_laden");
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{"Daten werden übertragen, Gerät bitte anschliessen und einschalten!",
+                               demoText}));
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
 }
 
 TEST_F(V6172Window, ProgrammingAnUnidentifiedInstrumentAsksFirst) {
@@ -393,20 +451,20 @@ TEST_F(V6172Window, RefusedFilesWriteNothing) {
 // The read-out window of the service menu.
 class V6172Readout : public SettingsWindowTest {};
 
-TEST_F(V6172Readout, DemoModeShowsElevenTwice) {
+TEST_F(V6172Readout, DemoModeShowsNoDemoValueAsRead) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6172Auslesen>();
     click(w.get(), "Cmd_Auslesen_V6172");
-    expect_texts(w.get(), {{"Txt_Firmware", "11"}, {"Txt_Serial", "11"}});
+    expect_texts(w.get(), {{"Txt_Firmware", "Demo"}, {"Txt_Serial", "Demo"}});
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
-TEST_F(V6172Readout, WithoutAPortZerosAndThePortUntouched) {
+TEST_F(V6172Readout, WithoutAPortNoValueAndThePortUntouched) {
     shared().link.g_no_port = true;
     const int opens = static_cast<int>(port.opens().size());
     auto w = open<Frm_6172Auslesen>();
     click(w.get(), "Cmd_Auslesen_V6172");
-    expect_texts(w.get(), {{"Txt_Firmware", "0"}, {"Txt_Serial", "0"}});
+    expect_texts(w.get(), {{"Txt_Firmware", "Demo"}, {"Txt_Serial", "Demo"}});
     EXPECT_EQ(port.opens().size(), opens);
 }
 

@@ -17,42 +17,9 @@
 
 namespace {
 
-QString text_of(QWidget* w, const char* field) {
-    return find_child<QLineEdit>(w, QString::fromLatin1(field))->text();
-}
-
-class Frm6195 : public V6195Test {
-protected:
-    void SetUp() override {
-        V6195Test::SetUp();
-        set_measured(199.8f, 25.0f);
-        for (int r = 100; r <= 119; ++r)
-            server.setRegister(r, quint16(1000 + r));
-        for (int r = 311; r <= 314; ++r)
-            server.setRegister(r, quint16(10000 + r));
-        server.setRegister(317, 17236);
-        server.setRegister(200, 1);
-        server.setRegister(201, 0xFFFF);
-        server.setRegister(202, 8);
-        server.setRegister(203, 2);
-    }
-
-    std::unique_ptr<Frm_6195_initialisieren> connected() {
-        auto w = open<Frm_6195_initialisieren>();
-        click(w.get(), QStringLiteral("But_Verbindung"));
-        EXPECT_TRUE(find_child<StatusLamp>(w.get(), QStringLiteral("Shp_Verbindung"))->lit());
-        EXPECT_TRUE(
-            wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
-        server.clearRequests();
-        return w;
-    }
-
-    QString unlock() const { return write_text(300, Config::write_unlock_word()); }
-
-    QString log(QWidget* w) const {
-        return find_child<QPlainTextEdit>(w, QStringLiteral("Txt_Log"))->toPlainText();
-    }
-};
+// The window against the module; the fixture's helpers are shared with the
+// failure tests.
+class Frm6195 : public V6195WindowTest {};
 
 TEST_F(Frm6195, LoadsItsSettingsAndLendsItselfThePort) {
     ASSERT_TRUE(port.isOpen());
@@ -374,20 +341,28 @@ TEST_F(Frm6195, ASilentModuleIsLoggedAndNoRequestHangs) {
     auto w = connected();
     enter_text(w.get(), QStringLiteral("Txt_Typ"), QStringLiteral("7"));
     server.setFault(ModbusRtuServer::Fault::Silent);
-    click(w.get(), QStringLiteral("But_Typ")); // its write and read-back both time out
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), QStringLiteral("But_Typ")); // its write times out: no read-back follows
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+        QStringLiteral("Register 102 schreiben (Wert 7): keine Antwort innerhalb von 150 ms")));
+    EXPECT_EQ(one_shots(), QStringList{write_text(102, 7)});
     EXPECT_EQ(text_of(w.get(), "Txt_Typ"), QStringLiteral("7")); // no made-up 0
     EXPECT_TRUE(wait_until(
         [&] { return log(w.get()).contains(QStringLiteral("Error: Task 2 has timed out.")); },
         10 * kTimeoutMs));
     EXPECT_TRUE(log(w.get()).contains(QStringLiteral("Error: Unknown task has timed out.")));
-    EXPECT_EQ(text_of(w.get(), "Txt_Leitwert"), QStringLiteral("199.80"));
+    // The measured value is not known any more.
+    EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QString()));
 
-    // An exception ends the read too.
+    // An exception ends the request too.
     server.setFault(ModbusRtuServer::Fault::Exception);
+    boxes.clear();
+    boxes.answer(PromptAnswer::Ok);
     click(w.get(), QStringLiteral("But_Typ"));
+    ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(log(w.get()).contains(QStringLiteral("Error: Unknown task read error.")));
     EXPECT_EQ(text_of(w.get(), "Txt_Typ"), QStringLiteral("7"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(Frm6195, TemperaturePointsAreCheckedToHalfADegree) {
@@ -485,6 +460,22 @@ TEST_F(Frm6195Report, TheReportIsWrittenThenTheModuleIsLockedAndLeft) {
     for (int i = 15; i < 30; ++i)
         EXPECT_EQ(again[i], QByteArray("\r")) << i;
     EXPECT_EQ(again[13], QByteArray(" Temperature 40 Deg C: \r"));
+}
+
+TEST_F(Frm6195Report, AProtectionWordNotTakenKeepsTheLinkOpen) {
+    save_reports();
+    auto w = connected();
+    server.setFaultOn(6, 115, ModbusRtuServer::Fault::Exception);
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), QStringLiteral("But_Protokoll"));
+    EXPECT_FALSE(file(QStringLiteral("V6195_01103.TXT")).isEmpty()) << "the report is written";
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+        QStringLiteral("Register 115 schreiben (Wert 0): Ausnahme 2 (unzulässige "
+                       "Registeradresse)")));
+    EXPECT_EQ(one_shots(), QStringList{QStringLiteral("7F 06 00 73 00 00 72 0F")});
+    // The module stays connected for another try of the protection word.
+    EXPECT_TRUE(find_child<StatusLamp>(w.get(), QStringLiteral("Shp_Verbindung"))->lit());
 }
 
 TEST_F(Frm6195Report, ACancelledReportEndsNothing) {

@@ -261,6 +261,37 @@ TEST_F(V6203Special, ARefusedRangeWritesNothing) {
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 
+TEST_F(V6203Special, TheFrequencyMessageNamesTheLimitApplied) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {1, "Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 100000.0Hz "
+            "Minimal 1Hz möglich."},
+        {2, "Frequency out of limit, maximum 100000.0Hz minimum 1Hz possible."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        shared().options.g_language = c.language;
+        auto w = open<Frm_6203Spezial>();
+        choose(w.get(), "Opt_Hz");
+        enter_text(w.get(), "Txt_WertOE", "120000");
+        choose(w.get(), "Opt_mAA");
+        enter_text(w.get(), "Txt_WertUA", "4");
+        enter_text(w.get(), "Txt_WertOA", "20");
+        boxes.clear();
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Programmieren");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.text));
+        // The end the run takes is the one the message names.
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), "100000.0");
+        EXPECT_EQ(sim.word(19), 100);
+        EXPECT_EQ(sim.word(18), 0);
+    }
+}
+
 TEST_F(V6203Special, NumbersOfTheValueFields) {
     auto w = open<Frm_6203Spezial>();
     enter_text(w.get(), "Txt_WertUE", "-");

@@ -327,6 +327,14 @@ TEST_F(AppBoardWindowTest, GetPt1000ShowsTheSettingsAndTheTargetAt50) {
     EXPECT_EQ(text(w.get(), "Txt_PT1000_Integration"), "8");
     EXPECT_EQ(text(w.get(), "Txt_AD_Soll_50"), "1900");
     EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A board that stays silent: every value of the read-out is gone, the
+    // one worked out from them too.
+    peer.failNext(BusFault::Silence);
+    click(w.get(), "But_Get_PT1000_Setting");
+    for (const char* name : {"Txt_PT1000_0", "Txt_PT1000_100", "Txt_PT1000_AD_VALUE",
+                             "Txt_PT1000_Alpha", "Txt_PT1000_Integration", "Txt_AD_Soll_50"})
+        EXPECT_EQ(text(w.get(), name), "----") << name;
 }
 
 TEST_F(AppBoardWindowTest, GetMagnitudeShowsMillionsAndRefusesAnOverflow) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST_F(Calibration6294, DemoModeShowsTheDemoValues) {
         EXPECT_TRUE(option(w.get(), on)->isChecked()) << on;
     EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));
     EXPECT_EQ(label(w.get(), "Lbl_FW"), QStringLiteral("Firmware: V2.10"));
-    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("101"));
-    EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("15688"));
+    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("Demo"));
+    EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("Demo"));
 }
 
 TEST_F(Calibration6294, TheStepsWalkTheChain) {
@@ -204,15 +205,18 @@ TEST_F(Calibration6294, TheSerialNumberStaysWithinOneWord) {
     const struct {
         const char* typed;
         const char* shown;
-        qint32 written;
+        std::optional<qint32> written; // nothing: not one frame
         const char* text;
         const char* title;
     } cases[] = {
-        {"70000", "65535", 65535, "Die Serienummer ist zu gross, sie wird angepasst",
-         "Wertanpassen"},
+        // More than the word holds: refused, not cut to 0xFFFF (the erased word).
+        {"70000", "", std::nullopt, "Es sind nur Werte zwischen 0 und 65535 möglich!",
+         "Falscheingabe"},
         {"-5", "0", 0, "Die Serienummer ist zu klein, sie wird angepasst", "Wertanpassen"},
         {"1234.5", "1234", 1234, nullptr, nullptr},
         {"abc", "1234", 1234, "Es sind nur Werte zwischen 0 und 65535 möglich!", "Falscheingabe"},
+        {"65536", "", std::nullopt, "Es sind nur Werte zwischen 0 und 65535 möglich!",
+         "Falscheingabe"},
         {"50000", "50000", 50000, nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -228,9 +232,13 @@ TEST_F(Calibration6294, TheSerialNumberStaysWithinOneWord) {
         }
         sim.clearLog();
         click(w.get(), "But_Serial_set");
-        EXPECT_EQ(sim.commands(),
-                  QStringList({unlock(), logged("T0", 132), logged("T1", c.written)}))
-            << c.typed;
+        if (c.written) {
+            EXPECT_EQ(sim.commands(),
+                      QStringList({unlock(), logged("T0", 132), logged("T1", *c.written)}))
+                << c.typed;
+        } else {
+            EXPECT_TRUE(sim.frames().isEmpty()) << c.typed;
+        }
     }
 }
 

@@ -110,6 +110,7 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
         int offered;
         PromptAnswer answer;
     } cases[] = {
+        {0, std::nullopt, 101, PromptAnswer::No},
         {99, std::nullopt, 101, PromptAnswer::Yes},
         {3001, QStringLiteral("2500"), 2501, PromptAnswer::Yes},
         {-1, QStringLiteral("4999"), 5000, PromptAnswer::Yes},
@@ -125,8 +126,8 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
         auto w = open<Frm_7537Initialisieren>();
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].text, question(c.offered));
-        EXPECT_EQ(serialBar(w.get())->value(), c.offered);
         if (c.answer == PromptAnswer::Yes) {
+            EXPECT_EQ(serialBar(w.get())->value(), c.offered);
             EXPECT_EQ(sent("T3"), QStringList{logged("T3", c.offered)});
             EXPECT_EQ(sim.word(0), c.offered);
             EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QString::number(c.offered));
@@ -135,8 +136,14 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
         } else {
             EXPECT_TRUE(sent("T3").isEmpty());
             EXPECT_EQ(sim.word(0), c.word0);
+            // The box and the bar show the last number used: the bar's first
+            // step gives the number declined, in sight.
+            const int last = c.offered - 1;
+            EXPECT_EQ(serialBar(w.get())->value(), last);
+            EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QString::number(last));
             w->close();
-            EXPECT_EQ(settings().get(kSection, kKey), *c.stored) << "nothing given, nothing kept";
+            EXPECT_EQ(settings().get(kSection, kKey), c.stored.value_or(QString()))
+                << "nothing given, nothing kept";
         }
     }
 }
@@ -154,6 +161,19 @@ TEST_F(Calibration7537, NoNumberIsOfferedBeyondTheLastOrFromATextThatIsNone) {
         EXPECT_TRUE(sent("T3").isEmpty()) << stored;
         EXPECT_EQ(sim.word(0), 50);
     }
+}
+
+TEST_F(Calibration7537, AfterADeclinedProposalTheBarGoesOnFromWhatItShows) {
+    sim.setWord(0, 0);
+    settings().save(kSection, kKey, QStringLiteral("1200"));
+    boxes.answer(PromptAnswer::No);
+    auto w = open<Frm_7537Initialisieren>();
+    ASSERT_EQ(box(w.get(), "Txt_Serieno")->text(), "1200");
+    sim.clearLog();
+    serialBar(w.get())->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent("T3"), QStringList{logged("T3", 1201)});
+    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "1201");
+    EXPECT_EQ(sim.word(0), 1201);
 }
 
 TEST_F(Calibration7537, TheScrollBarWritesEveryNumberAndReadsItBack) {

@@ -290,15 +290,54 @@ TEST_F(HalvikBusTest, PhaseModuleSimulatorAnswersAt57600) {
     EXPECT_EQ(port.settings(), "57600,N,8,1");
     SimBusPeer board(1);
     board.attach(port);
-    // The board's requests end with a trailer byte: 11 bytes, the threshold
-    // the simulator waits for after each answer.
-    for (const char* request : {"G110", "S120", "G100", "S134"}) {
-        board.sendRequest(request, QByteArray(1, '\0'));
-        ASSERT_TRUE(waitFor([&] { return !board.frames().isEmpty(); })) << request;
-        EXPECT_EQ(board.frames().last().command, QByteArray(request).toLower());
+    // The board's requests come with a data byte (11 bytes) or without (10):
+    // after each answer the receive event comes with the shorter.
+    const struct {
+        const char* request;
+        int dataBytes;
+    } requests[] = {{"G110", 1}, {"S120", 0}, {"G100", 1}, {"S134", 0}, {"G110", 0}};
+    for (const auto& r : requests) {
+        board.sendRequest(r.request, QByteArray(r.dataBytes, '\0'));
+        ASSERT_TRUE(waitFor([&] { return !board.frames().isEmpty(); })) << r.request;
+        EXPECT_EQ(board.frames().last().command, QByteArray(r.request).toLower());
         EXPECT_TRUE(board.frames().last().crcOk);
-        EXPECT_EQ(port.receiveThreshold(), 11);
+        EXPECT_EQ(port.receiveThreshold(), 10);
         board.clearFrames();
+    }
+}
+
+TEST_F(HalvikBusTest, AFrameCutShortBelowTheThresholdIsTraced) {
+    // Five bytes of a frame, then silence: as the module the program plays
+    // after an answer, and as the master waiting for a long reply.
+    const struct {
+        quint8 own;
+        quint8 peerAddress;
+        const char* command;
+        int threshold;
+    } cases[] = {{3, 1, "G100", 0}, {1, 3, "g100", 107}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        startBus(c.own, c.peerAddress, 0);
+        port.setLoopbackEcho(false);
+        SimBusPeer other(c.peerAddress);
+        other.attach(port);
+        if (c.threshold) {
+            port.setReceiveThreshold(c.threshold);
+        } else {
+            // An exchange first: the answer leaves the module's threshold.
+            other.sendRequest("G124");
+            ASSERT_TRUE(waitFor([&] { return other.frames().size() == 1; }));
+        }
+        ASSERT_GT(port.receiveThreshold(), 5);
+        const QByteArray cut = SimBusPeer::frame(c.own, c.peerAddress, c.command, {}).left(5);
+        other.sendRaw(cut);
+        const QString expected =
+            QString::fromLatin1(cut) + QStringLiteral("\r\nError: not all data received");
+        EXPECT_TRUE(waitFor([&] { return sink.trace == expected; }))
+            << sink.trace.toLatin1().toHex(' ').toStdString();
+        EXPECT_EQ(port.bytesWaiting(), 0);
+        session.reset();
+        halvik_bus().attach(nullptr);
     }
 }
 

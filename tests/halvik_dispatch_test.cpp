@@ -68,7 +68,7 @@ TEST_F(HalvikDispatchTest, SensorSimulationAnswersG100AndG124ByteForByte) {
 TEST_F(HalvikDispatchTest, PhaseModuleAnswersItsOwnSet) {
     shared().bus.g_halvik_sim_mode = 1;
     EXPECT_EQ(spaced(answerTo("G100")), spaced(hex(kG100Phase)));
-    EXPECT_EQ(port.receiveThreshold(), 11);
+    EXPECT_EQ(port.receiveThreshold(), 10) << "the next request may come without data";
     EXPECT_EQ(spaced(answerTo("G110")), spaced(hex(kG110)));
     EXPECT_EQ(spaced(answerTo("S120")), spaced(hex("01 03 00 07 73 31 32 30 00 80 e1")));
     for (const char* ack : {"S132", "S134"}) {

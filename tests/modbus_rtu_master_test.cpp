@@ -111,6 +111,32 @@ TEST_F(ModbusRtuMasterTest, EveryFaultEndsTheRequestWithItsCode) {
     EXPECT_EQ(master.task_value(0, 0), 1234);
 }
 
+TEST_F(ModbusRtuMasterTest, AFailedRequestTellsWhatCameBack) {
+    ASSERT_TRUE(master.open());
+    ASSERT_TRUE(master.define_write_task(0, kSlave, 300, 1000));
+    using Why = ModbusMaster::Why;
+    const struct {
+        ModbusRtuServer::Fault fault;
+        int exception;
+        Why why;
+    } cases[] = {
+        {ModbusRtuServer::Fault::Silent, 0, Why::NoAnswer},
+        {ModbusRtuServer::Fault::BadCrc, 0, Why::BadCrc},
+        {ModbusRtuServer::Fault::OtherSlave, 0, Why::Mismatch},
+        {ModbusRtuServer::Fault::Exception, 2, Why::Exception},
+        {ModbusRtuServer::Fault::Exception, 4, Why::Exception},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        server.setExceptionCode(c.exception);
+        server.setFault(c.fault, 1);
+        EXPECT_GT(run(0), 0);
+        EXPECT_EQ(master.last_failure().why, c.why);
+        EXPECT_EQ(master.last_failure().exception, c.exception);
+    }
+    EXPECT_EQ(run(0), 0);
+}
+
 TEST_F(ModbusRtuMasterTest, StartedTasksRepeatAndSkipWhileTheirRequestIsOut) {
     ASSERT_TRUE(master.open());
     ASSERT_TRUE(master.define_read_task(2, kSlave, 0, 4, 20));

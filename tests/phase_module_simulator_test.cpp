@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -68,8 +69,7 @@ TEST_F(PhaseModuleSimulatorTest, LoadAnswersFromTheBlockAsItStands) {
     EXPECT_EQ(g100.mid(8, 26), QByteArray(26, '\0'));
     EXPECT_EQ(field(w.get(), "Txt_PhaseF")->text(), QStringLiteral("25.0"));
 
-    // After an answer the receive event waits for 11 bytes: these requests
-    // carry a data byte, which the answers ignore.
+    // Requests may carry data bytes, which the answers ignore.
     EXPECT_EQ(spaced(ask("S120", hex("0102"))), spaced(hex("01 03 00 07 73 31 32 30 00 80 E1")));
     EXPECT_EQ(ask("G110", hex("00")).size(), 49);
     EXPECT_TRUE(unanswered("G124", hex("00")));
@@ -155,6 +155,29 @@ TEST_F(PhaseModuleSimulatorTest, BootloaderMenuOpensItAndSetDefaultTakesTheLineB
     w.reset();
     EXPECT_FALSE(shared().bus.g_halvik_active) << "closing ends the simulation";
     EXPECT_TRUE(unanswered("G100"));
+}
+
+TEST_F(PhaseModuleSimulatorTest, EveryRequestIsAnsweredWithOrWithoutData) {
+    auto w = openWindow();
+    // The board's requests of 11 bytes (a data byte) and of 10 (none) in turn.
+    const struct {
+        const char* request;
+        const char* data;
+        const char* answer;
+        int size;
+    } cases[] = {
+        {"G100", "00", "g100", 36}, {"G110", "", "g110", 49}, {"S120", "00", "s120", 11},
+        {"S132", "", "s132", 11},   {"G100", "", "g100", 36}, {"S134", "01", "s134", 11},
+        {"G110", "00", "g110", 49}, {"S120", "", "s120", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " " + c.data);
+        const QByteArray answer = ask(c.request, hex(c.data));
+        ASSERT_EQ(answer.size(), c.size);
+        EXPECT_EQ(answer.mid(4, 4), QByteArray(c.answer));
+        QTest::qWait(30);
+        EXPECT_EQ(peer.frames().size(), 1) << "one answer to one request";
+    }
 }
 
 TEST_F(PhaseModuleSimulatorTest, APortThatDoesNotOpenIsToldOnce) {

@@ -18,6 +18,10 @@ std::optional<int> stored_number(const std::optional<QString>& stored, int first
 
 } // namespace
 
+std::optional<int> last_serial_used(const std::optional<QString>& stored, int first) {
+    return stored_number(stored, first);
+}
+
 SerialProposal propose_serial(const std::optional<QString>& stored, int first, int last) {
     const std::optional<int> used = stored_number(stored, first);
     if (!used)

@@ -20,6 +20,10 @@ struct SerialProposal {
 };
 SerialProposal propose_serial(const std::optional<QString>& stored, int first, int last);
 
+// The last number used (`first` when none is stored); nothing when the stored
+// text is no number.
+std::optional<int> last_serial_used(const std::optional<QString>& stored, int first);
+
 // What is stored as the last number used once `number` was given or found:
 // never lower than what was stored, so a later proposal cannot repeat a
 // number that was handed out already.

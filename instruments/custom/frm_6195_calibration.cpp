@@ -12,6 +12,7 @@
 #include "instruments/custom/frm_6195_initialisieren.h"
 #include "instruments/custom/v6195_link.h"
 #include "instruments/custom/v6195_report.h"
+#include "instruments/custom/v6195_sequence.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -75,23 +76,53 @@ void Frm_6195_initialisieren::run_step(const CalibrationStep& step) {
         }
     }
     const V6195Timing& t = v6195_timing();
-    m_link->write_register(kRegUnlock, Config::write_unlock_word());
+    StepRequests r;
+    r.writes << qMakePair(kRegUnlock, Config::write_unlock_word());
     if (count)
-        m_link->write_register(kRegReference, static_cast<quint16>(*count));
-    m_link->write_register(kRegCommand, command_word(step.command));
-    m_link->wait_ms(t.command_ms);
-    read_into(step.resultRegister, control(step.resultField));
-    if (!step.checked())
+        r.writes << qMakePair(kRegReference, static_cast<quint16>(*count));
+    r.writes << qMakePair(kRegCommand, command_word(step.command));
+    r.resultRegister = step.resultRegister;
+    r.result = control(step.resultField);
+    if (step.checked()) {
+        r.rangeCode = step.rangeCode;
+        r.settleMs = t.settle_ms;
+        r.line = step.line;
+    }
+    if (!step_requests(step.button, r) || !step.checked())
         return;
-    m_link->wait_ms(t.short_ms);
-    m_link->write_register(kRegRange, quint16(step.rangeCode));
-    m_link->wait_ms(t.settle_ms);
     const QLineEdit* reference = control(reference_field(*step.expectedReference).field);
     const std::optional<double> expected = number_in(reference);
     const std::optional<double> measured = expected ? number_in(Txt_Leitwert) : std::nullopt;
     const bool passed =
         check_tolerance(expected.value_or(0) * step.expectedFactor, measured, step.tolerance);
     record_step_line(step.line, reference->text(), passed);
+}
+
+bool Frm_6195_initialisieren::step_requests(const char* button, const StepRequests& r) {
+    const V6195Timing& t = v6195_timing();
+    const bool recorded = r.line >= 0;
+    V6195Sequence run(*m_link,
+                      stopped(button) + (recorded ? QStringLiteral(" Der Schritt steht nicht im "
+                                                                   "Protokoll.")
+                                                  : QString()));
+    for (const auto& [reg, value] : r.writes)
+        run.write(reg, value);
+    run.pause(t.command_ms);
+    bool done = false;
+    // The value shown before is no longer known to be the module's once the
+    // step has begun.
+    if (run.ok() && read_into(run, r.resultRegister, r.result)) {
+        done =
+            !r.rangeCode || (run.pause(t.short_ms) && run.write(kRegRange, quint16(r.rangeCode)) &&
+                             run.pause(r.settleMs));
+    } else {
+        r.result->clear();
+    }
+    // A step that stopped leaves no line: the report shows it as not done,
+    // also where an earlier run of it had recorded one.
+    if (!done && recorded)
+        shared().exchange.g_protocol_lines[r.line].clear();
+    return done;
 }
 
 void Frm_6195_initialisieren::manual_20mS() {
@@ -107,15 +138,17 @@ void Frm_6195_initialisieren::manual_20mS() {
     const WaitCursor hourglass;
     if (!m_link->is_open())
         return;
-    const V6195Timing& t = v6195_timing();
-    m_link->write_register(kRegUnlock, Config::write_unlock_word());
-    m_link->write_register(kRegManual20mS, quint16(v));
-    m_link->wait_ms(t.command_ms);
-    read_into(kRegManual20mS, control("Txt_Max20mS"));
-    m_link->wait_ms(t.short_ms);
     const CalibrationStep& a8 = step_by_command("A8");
-    m_link->write_register(kRegRange, quint16(a8.rangeCode));
-    m_link->wait_ms(t.manual_settle_ms);
+    StepRequests r;
+    r.writes << qMakePair(kRegUnlock, Config::write_unlock_word())
+             << qMakePair(kRegManual20mS, quint16(v));
+    r.resultRegister = kRegManual20mS;
+    r.result = control("Txt_Max20mS");
+    r.rangeCode = a8.rangeCode;
+    r.settleMs = v6195_timing().manual_settle_ms;
+    r.line = a8.line;
+    if (!step_requests("But_M20mS_Manuell", r))
+        return;
     // The manual step shows no box, but its line says OK only for a value
     // within the tolerance.
     const QLineEdit* reference = control(reference_field(*a8.expectedReference).field);
@@ -179,9 +212,13 @@ void Frm_6195_initialisieren::make_report() {
         f->clear();
     m_temperaturePassed = {};
     if (m_link->is_open()) {
-        m_link->write_register(kRegLock, 0);
-        m_link->wait_ms(v6195_timing().short_ms);
-        read_into(kRegLock, control("Txt_Lock"));
+        V6195Sequence run(*m_link, QStringLiteral("Die EEProm Sicherung wurde nicht gesetzt, die "
+                                                  "Verbindung bleibt offen."));
+        run.write(kRegLock, 0);
+        run.pause(v6195_timing().short_ms);
+        // The module keeps its link for another try of the protection word.
+        if (!run.ok() || !read_into(run, kRegLock, control("Txt_Lock")))
+            return;
     }
     toggle_link();
 }

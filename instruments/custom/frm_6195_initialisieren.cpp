@@ -10,6 +10,7 @@
 #include "common/status_lamp.h"
 #include "common/wait_cursor.h"
 #include "instruments/custom/v6195_link.h"
+#include "instruments/custom/v6195_sequence.h"
 #include "link/modbus_rtu_master.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace v6195;
@@ -63,6 +65,9 @@ Frm_6195_initialisieren::Frm_6195_initialisieren(QWidget* owner)
     build();
     connect(m_link, &V6195Link::group_read, this, &Frm_6195_initialisieren::on_group);
     connect(m_link, &V6195Link::measured, this, &Frm_6195_initialisieren::on_measured);
+    connect(m_link, &V6195Link::group_failed, this, &Frm_6195_initialisieren::on_group_failed);
+    connect(m_link, &V6195Link::measured_failed, this,
+            &Frm_6195_initialisieren::on_measured_failed);
     connect(m_link, &V6195Link::log_error, this, &Frm_6195_initialisieren::log_error);
     load();
 }
@@ -90,7 +95,8 @@ QLineEdit* Frm_6195_initialisieren::control(const char* name) const {
 }
 
 void Frm_6195_initialisieren::build() {
-    ui->name_window(QStringLiteral("Frm_6195_initialisieren"), "V6195 Initialisieren");
+    ui->name_window(QStringLiteral("Frm_6195_initialisieren"), "V6195 Initialisieren",
+                    Controls::DemoMark::Spared);
     // The link's rows and the register rows share one grid, so that all their
     // fields stand in one column.
     auto* grid = new QGridLayout;
@@ -388,6 +394,20 @@ void Frm_6195_initialisieren::on_measured(float conductivity, float temperature)
         Txt_Temperatur->setText(format_pattern(temperature, QStringLiteral("0.#0")));
 }
 
+// A failed read leaves no value: an older one would be taken for the module's
+// present one, by the operator and by the calibration checks.
+void Frm_6195_initialisieren::on_group_failed() {
+    if (m_editingRangeGroup)
+        return;
+    for (QLineEdit* f : Txt_Reg200)
+        f->clear();
+}
+
+void Frm_6195_initialisieren::on_measured_failed() {
+    Txt_Leitwert->clear();
+    Txt_Temperatur->clear();
+}
+
 void Frm_6195_initialisieren::log_error(const QString& text) {
     Txt_Log->setPlainText(with_error_line(Txt_Log->toPlainText(), text));
     Txt_Log->verticalScrollBar()->setValue(Txt_Log->verticalScrollBar()->maximum());
@@ -441,24 +461,56 @@ void Frm_6195_initialisieren::toggle_link() {
     }
     if (!m_link->open())
         return;
+    const WaitCursor hourglass;
+    {
+        // Connected is shown only once the module has answered: its first
+        // register of the read-out tells. One that does not answer is told
+        // at once, and nothing else is asked of it.
+        V6195Sequence probe(*m_link, QStringLiteral("Keine Verbindung mit dem V6195 (Adresse "
+                                                    "%1), die Register werden nicht gelesen.")
+                                         .arg(m_link->slave()));
+        if (!read_into(probe, kReadAll[0].reg, control(kReadAll[0].field))) {
+            m_link->close();
+            for (const ReadRow& row : kReadAll)
+                control(row.field)->clear();
+            return;
+        }
+    }
+    m_link->start_tasks();
     Shp_Verbindung->set_lit(true);
     But_Verbindung->setText(kDisconnect);
-    read_all();
+    V6195Sequence run(*m_link, QStringLiteral("Auslesen des V6195 abgebrochen, die nicht "
+                                              "gelesenen Register bleiben leer."));
+    read_out(run, 1);
     for (QLineEdit* f : Txt_Prot)
         f->clear();
     m_temperaturePassed = {};
 }
 
-void Frm_6195_initialisieren::read_all() {
-    const WaitCursor hourglass;
-    for (const ReadRow& row : kReadAll)
-        read_into(row.reg, control(row.field));
+void Frm_6195_initialisieren::read_out(V6195Sequence& run, int first) {
+    const int rows = int(std::size(kReadAll));
+    for (int i = first; i < rows; ++i) {
+        if (!read_into(run, kReadAll[i].reg, control(kReadAll[i].field))) {
+            for (int j = i + 1; j < rows; ++j)
+                control(kReadAll[j].field)->clear();
+            return;
+        }
+    }
 }
 
-void Frm_6195_initialisieren::read_into(int reg, QLineEdit* target) {
-    // A failed read leaves the field as it was: no made-up 0.
-    if (const std::optional<quint16> v = m_link->read_register(reg))
+bool Frm_6195_initialisieren::read_into(V6195Sequence& run, int reg, QLineEdit* target) {
+    const std::optional<quint16> v = run.read(reg);
+    if (v)
         target->setText(QString::number(*v));
+    else
+        target->clear();
+    return v.has_value();
+}
+
+QString Frm_6195_initialisieren::stopped(const char* button) const {
+    const auto* b = findChild<QPushButton*>(QString::fromLatin1(button));
+    return QStringLiteral("\"%1\" abgebrochen, es wurde nichts weiter geschrieben.")
+        .arg(b ? b->text().remove(QLatin1Char('&')) : QString::fromLatin1(button));
 }
 
 void Frm_6195_initialisieren::register_button(const RegisterButton& spec) {
@@ -475,18 +527,22 @@ void Frm_6195_initialisieren::register_button(const RegisterButton& spec) {
     }
     const WaitCursor hourglass;
     const V6195Timing& t = v6195_timing();
+    V6195Sequence run(*m_link, stopped(spec.button));
     if (spec.unlock) {
-        m_link->write_register(kRegUnlock, Config::write_unlock_word());
+        run.write(kRegUnlock, Config::write_unlock_word());
         if (spec.pauseAfterUnlock)
-            m_link->wait_ms(t.short_ms);
+            run.pause(t.short_ms);
     }
-    m_link->write_register(spec.reg, *value);
-    m_link->wait_ms(t.short_ms);
+    run.write(spec.reg, *value);
+    run.pause(t.short_ms);
     if (spec.command) {
-        m_link->write_register(kRegCommand, command_word(spec.command));
-        m_link->wait_ms(t.short_ms);
+        run.write(kRegCommand, command_word(spec.command));
+        run.pause(t.short_ms);
     }
-    read_into(spec.reg, f);
+    // A value not written keeps the field as typed; a read-back that failed
+    // leaves it empty.
+    if (run.ok())
+        read_into(run, spec.reg, f);
 }
 
 void Frm_6195_initialisieren::first_start() {
@@ -495,8 +551,12 @@ void Frm_6195_initialisieren::first_start() {
         return;
     if (m_link->is_open()) {
         const WaitCursor hourglass;
-        m_link->write_register(kRegUnlock, Config::write_unlock_word());
-        m_link->write_register(kRegFirstStart, 1);
+        V6195Sequence run(*m_link, stopped("But_IDone"));
+        run.write(kRegUnlock, Config::write_unlock_word());
+        run.write(kRegFirstStart, 1);
+        // The link stays open for another try.
+        if (!run.ok())
+            return;
     }
     toggle_link();
 }

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <array>
 #include <optional>
 
@@ -18,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class StatusLamp;
 class V6195Link;
+class V6195Sequence;
 
 // Set-up and factory calibration of the V6195 conductivity module (customer
 // ZSK) over Modbus RTU. The window lends itself the serial port while it is
@@ -67,19 +70,41 @@ private:
     void on_reference_left(v6195::Reference which);
     void on_group(const std::array<qint16, 4>& values);
     void on_measured(float conductivity, float temperature);
+    void on_group_failed();
+    void on_measured_failed();
     void log_error(const QString& text);
     void log_protocol(const QString& line);
 
     // buttons
     void connect_button();
     void toggle_link();
-    void read_all();
-    void read_into(int reg, QLineEdit* target);
+    // Reads the registers of the read-out from row `first` on; stops at the
+    // first failure, leaving that field and the ones not read empty.
+    void read_out(V6195Sequence& run, int first);
+    // The register into its field; a failed read leaves the field empty.
+    bool read_into(V6195Sequence& run, int reg, QLineEdit* target);
     void register_button(const RegisterButton& spec);
     void first_start();
+    // The box text of a button's run that stopped.
+    QString stopped(const char* button) const;
+
+    // The requests of a calibration step: its writes, the pause for the
+    // command, its result register into its field, and for a checked step
+    // the range change and the pause before the check.
+    struct StepRequests {
+        QList<QPair<int, quint16>> writes;
+        int resultRegister = 0;
+        QLineEdit* result = nullptr;
+        int rangeCode = 0; // 0: no check follows
+        int settleMs = 0;
+        int line = -1; // the protocol line of a checked step
+    };
 
     // calibration steps and report (frm_6195_calibration.cpp)
     void run_step(const v6195::CalibrationStep& step);
+    // Runs the requests; false after a failed one (told in its box), which
+    // also takes the step's protocol line out.
+    bool step_requests(const char* button, const StepRequests& requests);
     void manual_20mS();
     void temperature_point(int index);
     void make_report();

@@ -58,38 +58,52 @@ bool V6195Link::open() {
                                             t.measured_interval_ms);
     }
     if (!m_open) {
-        refused(false);
+        prompts().message(QStringLiteral("Error: ") + m_master->error_string(), QString(),
+                          PromptIcon::None, PromptButtons::Ok);
         m_master->close();
         return false;
     }
-    m_master->start_task(kTaskGroup);
-    m_master->start_task(kTaskMeasured);
     return true;
+}
+
+void V6195Link::start_tasks() {
+    if (!m_open)
+        return;
+    m_master->start_task(v6195::kTaskGroup);
+    m_master->start_task(v6195::kTaskMeasured);
 }
 
 void V6195Link::close() {
     m_master->close();
     m_open = false;
-    if (m_oneShot == OneShot::Waiting)
+    if (m_oneShot == OneShot::Waiting) {
         m_oneShot = OneShot::Failed; // a wait under way ends
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port closed."));
+    }
 }
 
-void V6195Link::refused(bool boxIcon) {
-    prompts().message(QStringLiteral("Error: ") + m_master->error_string(), QString(),
-                      boxIcon ? PromptIcon::Exclamation : PromptIcon::None, PromptButtons::Ok);
+void V6195Link::refused() {
+    note_failure({ModbusMaster::Why::Line, 0}, m_master->error_string());
+}
+
+void V6195Link::note_failure(const ModbusMaster::Failure& why, const QString& detail) {
+    m_failure = v6195::request_text(m_request) + QStringLiteral(": ") +
+                v6195::failure_reason(why, m_line.timeoutMs, detail);
 }
 
 std::optional<quint16> V6195Link::read_register(int reg) {
     using namespace v6195;
-    if (!m_open) {
-        emit log_error(QStringLiteral("Modbus port not open."));
-        return std::nullopt;
-    }
     if (m_oneShot == OneShot::Waiting)
         return std::nullopt; // one one-shot request at a time
+    m_request = {false, reg, 0};
+    if (!m_open) {
+        emit log_error(QStringLiteral("Modbus port not open."));
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port not open."));
+        return std::nullopt;
+    }
     if (!m_master->define_read_task(kTaskOneShot, m_slave, reg, 1,
                                     v6195_timing().one_shot_interval_ms)) {
-        refused(true);
+        refused();
         return std::nullopt;
     }
     if (!run_one_shot())
@@ -99,15 +113,17 @@ std::optional<quint16> V6195Link::read_register(int reg) {
 
 bool V6195Link::write_register(int reg, quint16 value) {
     using namespace v6195;
-    if (!m_open) {
-        emit log_error(QStringLiteral("Modbus port not open."));
-        return false;
-    }
     if (m_oneShot == OneShot::Waiting)
         return false;
+    m_request = {true, reg, value};
+    if (!m_open) {
+        emit log_error(QStringLiteral("Modbus port not open."));
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port not open."));
+        return false;
+    }
     if (!m_master->define_write_task(kTaskOneShot, m_slave, reg,
                                      v6195_timing().one_shot_interval_ms)) {
-        refused(true);
+        refused();
         return false;
     }
     m_master->set_task_value(kTaskOneShot, 0, static_cast<qint16>(value));
@@ -118,7 +134,7 @@ bool V6195Link::run_one_shot() {
     m_oneShot = OneShot::Waiting;
     if (!m_master->run_once(v6195::kTaskOneShot)) {
         m_oneShot = OneShot::Idle;
-        refused(true);
+        refused();
         return false;
     }
     if (m_oneShot == OneShot::Waiting) {
@@ -146,6 +162,7 @@ bool V6195Link::run_one_shot() {
         disconnect(failed);
         if (m_oneShot == OneShot::Waiting) {
             m_oneShot = OneShot::Failed;
+            note_failure({ModbusMaster::Why::NoAnswer, 0});
             emit log_error(v6195::failure_text(v6195::kTaskOneShot, ModbusMaster::kTimeout));
         }
     }
@@ -189,7 +206,14 @@ void V6195Link::on_result(int task) {
 }
 
 void V6195Link::on_failed(int task, int code) {
-    if (task == v6195::kTaskOneShot && m_oneShot == OneShot::Waiting)
+    using namespace v6195;
+    if (task == kTaskOneShot && m_oneShot == OneShot::Waiting) {
         m_oneShot = OneShot::Failed;
+        note_failure(m_master->last_failure(), m_master->error_string());
+    }
     emit log_error(v6195::failure_text(task, code));
+    if (task == kTaskGroup)
+        emit group_failed();
+    else if (task == kTaskMeasured)
+        emit measured_failed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/custom/v6195_model.h"
 #include "link/line_settings.h"
 
 #include <QObject>
@@ -40,7 +41,8 @@ std::optional<V6195Line> read_v6195_line();
 // task 0 carries the one-shot reads and writes of the buttons, one at a time.
 // A one-shot request always ends its wait: with the answer, the module's
 // exception, the time-out or a failure to send. Failed requests are told in
-// the communication log; the master's refusals in a box.
+// the communication log; a failed one-shot request also leaves which request
+// it was and why it failed, for the caller's box (V6195Sequence).
 class V6195Link : public QObject {
     Q_OBJECT
 public:
@@ -54,9 +56,11 @@ public:
     void set_line(const V6195Line& line) { m_line = line; }
 
     bool is_open() const { return m_open; }
-    // Opens the port of g_comm_port and starts tasks 1 and 2; false after the
-    // box "Error: ..." when the master refuses.
+    // Opens the port of g_comm_port and defines tasks 1 and 2; false after
+    // the box "Error: ..." when the master refuses. The tasks start with
+    // start_tasks(), once the module has answered.
     bool open();
+    void start_tasks();
     void close();
 
     // The register's value, or nothing when the link is closed or the request
@@ -64,6 +68,9 @@ public:
     std::optional<quint16> read_register(int reg);
     // The register written with the 16-bit pattern; false when it was not.
     bool write_register(int reg, quint16 value);
+    // The last one-shot request that failed and why: "Register 110 lesen:
+    // keine Antwort innerhalb von 1000 ms".
+    QString failure_text() const { return m_failure; }
 
     // A pause on the timer Tmr_Mod; window events run meanwhile.
     void wait_ms(int ms);
@@ -71,6 +78,9 @@ public:
 signals:
     void group_read(const std::array<qint16, 4>& values);
     void measured(float conductivity, float temperature);
+    // A request of task 1 or task 2 failed: their values are not known now.
+    void group_failed();
+    void measured_failed();
     // A text for the communication log (without "Error: ").
     void log_error(const QString& text);
 
@@ -79,7 +89,9 @@ private:
 
     // Runs task 0 once and waits for its end; false when it failed.
     bool run_one_shot();
-    void refused(bool boxIcon);
+    void refused();
+    // Notes why the request under way failed.
+    void note_failure(const ModbusMaster::Failure& why, const QString& detail = {});
     void on_result(int task);
     void on_failed(int task, int code);
 
@@ -89,4 +101,6 @@ private:
     V6195Line m_line;
     bool m_open = false;
     OneShot m_oneShot = OneShot::Idle;
+    v6195::Request m_request; // the one-shot request under way or last sent
+    QString m_failure;
 };

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace v6195 {
 
@@ -81,6 +82,56 @@ QString failure_text(int task, int code) {
     default:
         return subject + QStringLiteral(" unknown error.");
     }
+}
+
+QString request_text(const Request& r) {
+    if (!r.write)
+        return QStringLiteral("Register %1 lesen").arg(r.reg);
+    const QString head = QStringLiteral("Register %1 schreiben").arg(r.reg);
+    switch (r.reg) {
+    case kRegUnlock:
+        return head + QStringLiteral(" (Freigabe)");
+    case kRegCommand:
+        return head + QStringLiteral(" (Befehl \"%1%2\")")
+                          .arg(QChar(char(r.value >> 8)))
+                          .arg(QChar(char(r.value & 0xFF)));
+    default:
+        return head + QStringLiteral(" (Wert %1)").arg(r.value);
+    }
+}
+
+QString failure_reason(const ModbusMaster::Failure& f, int timeoutMs, const QString& detail) {
+    using Why = ModbusMaster::Why;
+    switch (f.why) {
+    case Why::NoAnswer:
+        return QStringLiteral("keine Antwort innerhalb von %1 ms").arg(timeoutMs);
+    case Why::BadCrc:
+        return QStringLiteral("Antwort mit falscher Prüfsumme (CRC)");
+    case Why::Mismatch:
+        return QStringLiteral("Antwort von einer anderen Slave-Adresse oder auf eine andere "
+                              "Anfrage");
+    case Why::Exception: {
+        static const char* const kNames[] = {
+            nullptr,
+            "unzulässige Funktion",
+            "unzulässige Registeradresse",
+            "unzulässiger Wert",
+            "Fehler im Modul",
+            "Auftrag angenommen, noch in Arbeit",
+            "Modul beschäftigt",
+        };
+        const QString head = QStringLiteral("Ausnahme %1").arg(f.exception);
+        if (f.exception > 0 && f.exception < int(std::size(kNames)))
+            return head + QStringLiteral(" (%1)").arg(QString::fromUtf8(kNames[f.exception]));
+        return head;
+    }
+    case Why::BadAnswer:
+        return QStringLiteral("Antwort passt nicht zur Anfrage");
+    case Why::Line:
+        break;
+    }
+    const QString head = QStringLiteral("Anfrage nicht gesendet");
+    return detail.isEmpty() ? head : head + QStringLiteral(" (%1)").arg(detail);
 }
 
 const ReferenceField& reference_field(Reference which) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/modbus_master.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -48,6 +50,21 @@ QString with_protocol_line(const QString& log, const QString& line);
 
 // The log text of a failed request of a task (without "Error: ").
 QString failure_text(int task, int code);
+
+// A one-shot request as a failure box names it.
+struct Request {
+    bool write = false;
+    int reg = 0;
+    quint16 value = 0; // written
+};
+// "Register 110 lesen", "Register 301 schreiben (Befehl "A6")"; the word
+// written to the unlock register is never shown.
+QString request_text(const Request& request);
+// Why a request failed ("keine Antwort innerhalb von 1000 ms", "Ausnahme 2
+// (unzulässige Registeradresse)"); `detail` is the master's own text of a
+// request that did not go out.
+QString failure_reason(const ModbusMaster::Failure& failure, int timeoutMs,
+                       const QString& detail = {});
 
 // The reference solutions, in the order of their fields.
 enum class Reference { Ist20uS, Ist200uS, Ist2mS, Ist20mS, Ist200mS };

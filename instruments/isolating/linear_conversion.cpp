@@ -36,12 +36,15 @@ RangeBoxText range_box(RangeBox box, RangeGeneration generation) {
     const TextPair inputExceeded{"Eingangsbereich überschritten!", "Input range impossible!"};
     const TextPair outputImpossible{"Ausgangsbereich überschritten!", "Output range impossible!"};
     const TextPair narrow{"Enger Bereich! --> reduzierte Genauigkeit", "Reduced accuracy"};
-    const TextPair frequency{
-        v7537 ? "Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 10000.0Hz "
-                "Minimal 1Hz möglich."
-              : "Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 100000.0Hz "
-                "Minimal 1Hz möglich.",
-        "Frequency out of limit, maximum 10000.0Hz minimum 1Hz possible."};
+    // Both languages name the limit the generation applies: 10000 Hz on a
+    // V7537, 100000 Hz on a V6203/V7203.
+    const TextPair frequency =
+        v7537 ? TextPair{"Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal "
+                         "10000.0Hz Minimal 1Hz möglich.",
+                         "Frequency out of limit, maximum 10000.0Hz minimum 1Hz possible."}
+              : TextPair{"Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal "
+                         "100000.0Hz Minimal 1Hz möglich.",
+                         "Frequency out of limit, maximum 100000.0Hz minimum 1Hz possible."};
     const TextPair reducedAccuracy{"Reduzierte Gerätegenauigkeit!", "Reduced instrument accuracy!"};
     switch (box) {
     case RangeBox::ValuesImpossible:

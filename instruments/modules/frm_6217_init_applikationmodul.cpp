@@ -46,7 +46,7 @@ Frm_6217_Init_Applikationmodul::Frm_6217_Init_Applikationmodul(QWidget* owner)
                                   {"100C", "NTC 100°C", "5750", board::kSet100C, CodeWidth::Bits16},
                               }} {
     ui->name_window(QStringLiteral("Frm_6217_Init_Applikationmodul"),
-                    "V6217 Applikationsboard Initialisieren");
+                    "V6217 Applikationsboard Initialisieren", Controls::DemoMark::Spared);
     build();
     load();
     ui->place(0);
@@ -389,7 +389,7 @@ void Frm_6217_Init_Applikationmodul::get_pt1000() {
     const auto data =
         read_out(board::kGetPt1000, kPt1000DataBytes, halvik_bus().timing().pt1000_reply_ms,
                  {Txt_PT1000_0, Txt_PT1000_100, Txt_PT1000_Alpha, Txt_PT1000_Integration,
-                  Txt_PT1000_AD_VALUE});
+                  Txt_PT1000_AD_VALUE, Txt_AD_Soll_50});
     if (!data)
         return;
     const Pt1000Readout r = pt1000_readout(*data);

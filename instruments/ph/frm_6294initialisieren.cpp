@@ -3,13 +3,17 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/option_frames.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/ph/meter_words.h"
+#include "link/link.h"
 #include "link/word_read.h"
 
 #include <QGridLayout>
@@ -73,8 +77,10 @@ void Frm_6294Initialisieren::build() {
 
     Txt_Serial = ui->field(QStringLiteral("Txt_Serial"));
     Txt_Serial->setAlignment(Qt::AlignCenter);
-    Txt_Serial->setMaximumWidth(Txt_Serial->fontMetrics().horizontalAdvance(QStringLiteral("8")) *
-                                12);
+    // Never narrower than the highest serial number, whose leading digits
+    // would otherwise be cut off, or than why its read failed.
+    make_room(Txt_Serial, QStringList{serial_text(0xFFFF)} + Link::failure_texts());
+    Txt_Serial->setMaximumWidth(Txt_Serial->minimumWidth());
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
     connect(But_Serial_set, &QPushButton::clicked, this,
@@ -207,7 +213,7 @@ void Frm_6294Initialisieren::load_options() {
     // write until one is typed.
     if (const auto serial = read_word_value(
             kSerial, 0,
-            ReadFailure::status([this](const QString& error) { Txt_Serial->setText(error); }))) {
+            ReadFailure::status([this](const QString& error) { show_line(Txt_Serial, error); }))) {
         m_serial = *serial & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
     }
@@ -236,8 +242,16 @@ void Frm_6294Initialisieren::take_serial() {
                          QStringLiteral("Es sind nur Werte zwischen 0 und 65535 möglich!"));
     rule.decimals = 0;
     rule.halfEven = true;
-    rule.aboveText = QStringLiteral("Die Serienummer ist zu gross, sie wird angepasst");
     rule.belowText = QStringLiteral("Die Serienummer ist zu klein, sie wird angepasst");
+    if (evaluate_number(Txt_Serial->text(), rule).outcome == NumberCheck::Outcome::Above) {
+        // The word holds no more. Cut to 65535 the number would be the erased
+        // word's 0xFFFF, which the next opening takes for no number at all:
+        // refused, and nothing is left to write until a number is typed.
+        m_serial.reset();
+        Txt_Serial->clear();
+        prompts().message(rule.invalidText, rule.invalidTitle, rule.invalidIcon);
+        return;
+    }
     const NumberCheck check = check_number_field(Txt_Serial, rule);
     if (check.outcome == NumberCheck::Outcome::NotANumber && !m_serial) {
         Txt_Serial->clear();

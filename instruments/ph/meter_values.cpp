@@ -1,6 +1,7 @@
 #include "instruments/ph/meter_values.h"
 
 #include "common/entry_checks.h"
+#include "common/entry_rules.h"
 #include "common/firmware_version.h"
 #include "common/numbers.h"
 #include "common/shared.h"
@@ -42,6 +43,11 @@ qint32 range_entry(const QString& text, int low, int high) {
     if (!is_number(value)) // an exponent beyond any number
         value = 0.0;
     return clamp_value(value, low, high, low, high);
+}
+
+bool range_entry_as_typed(const QString& text, int low, int high) {
+    const std::optional<double> typed = parse_number(text.trimmed());
+    return typed && *typed == range_entry(text, low, high);
 }
 
 qint32 whole_ph(qint32 word) {

@@ -2,6 +2,7 @@
 
 #include <modbus.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -89,9 +90,20 @@ void ModbusRtuServer::clearRequests() {
 }
 
 void ModbusRtuServer::setFault(Fault fault, int count) {
+    setFaultOn(-1, -1, fault, count);
+}
+
+void ModbusRtuServer::setFaultOn(int function, int reg, Fault fault, int count) {
     const std::lock_guard lock(m_mutex);
     m_fault = fault;
     m_faultCount = count;
+    m_faultFunction = function;
+    m_faultRegister = reg;
+}
+
+void ModbusRtuServer::setExceptionCode(int code) {
+    const std::lock_guard lock(m_mutex);
+    m_exceptionCode = code;
 }
 
 QList<ModbusRtuServer::Chunk> ModbusRtuServer::lineLog() const {
@@ -108,8 +120,14 @@ QString ModbusRtuServer::hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-ModbusRtuServer::Fault ModbusRtuServer::takeFault() {
+ModbusRtuServer::Fault ModbusRtuServer::takeFault(const quint8* query, int length) {
     const std::lock_guard lock(m_mutex);
+    if (m_faultFunction >= 0) {
+        // Address, function, first register (high byte first).
+        if (length < 4 || query[1] != m_faultFunction ||
+            ((query[2] << 8) | query[3]) != m_faultRegister)
+            return Fault::None;
+    }
     const Fault f = m_fault;
     if (m_faultCount > 0 && --m_faultCount == 0)
         m_fault = Fault::None;
@@ -126,12 +144,28 @@ void ModbusRtuServer::serve() {
             const std::lock_guard lock(m_mutex);
             m_requests << QByteArray(reinterpret_cast<const char*>(query), rc);
         }
-        switch (takeFault()) {
+        switch (takeFault(query, rc)) {
         case Fault::Silent:
             break;
-        case Fault::Exception:
-            modbus_reply_exception(m_ctx, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+        case Fault::Exception: {
+            int code = 0;
+            {
+                const std::lock_guard lock(m_mutex);
+                code = m_exceptionCode;
+            }
+            modbus_reply_exception(m_ctx, query, unsigned(code));
             break;
+        }
+        case Fault::OtherSlave: {
+            // The answer is built from the request's address byte: another
+            // address there gives an intact answer from that slave.
+            uint8_t other[MODBUS_RTU_MAX_ADU_LENGTH];
+            std::copy(query, query + rc, other);
+            other[0] = uint8_t(m_options.slave % 247 + 1);
+            const std::lock_guard lock(m_mutex);
+            modbus_reply(m_ctx, other, rc, m_map);
+            break;
+        }
         case Fault::BadCrc:
             m_corruptNext = kCorruptedByte;
             [[fallthrough]];

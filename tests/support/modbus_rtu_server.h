@@ -23,10 +23,13 @@ struct _modbus_mapping_t;
 // took (address, PDU, CRC) is logged, and so is every chunk the bridge
 // carried, in the order it crossed.
 //
-// Faults, for the next `count` requests or for every one from now (-1):
+// Faults, for the next `count` requests or for every one from now (-1), of
+// every request or only of one function at one register:
 //  - Silent: no answer at all;
-//  - Exception: a Modbus exception (illegal data address);
-//  - BadCrc: the answer with one byte changed on the line, so its CRC fails.
+//  - Exception: a Modbus exception (illegal data address unless another code
+//    is set);
+//  - BadCrc: the answer with one byte changed on the line, so its CRC fails;
+//  - OtherSlave: an intact answer that names another slave address.
 // A request taken during a fault is logged all the same.
 class ModbusRtuServer {
 public:
@@ -37,7 +40,7 @@ public:
         int paceBaud = 0;
         bool paceParity = true;
     };
-    enum class Fault { None, Silent, Exception, BadCrc };
+    enum class Fault { None, Silent, Exception, BadCrc, OtherSlave };
 
     ModbusRtuServer() : ModbusRtuServer(Options{}) {}
     explicit ModbusRtuServer(Options options);
@@ -63,6 +66,11 @@ public:
     void clearRequests();
 
     void setFault(Fault fault, int count = -1);
+    // The same for the requests of `function` (3 read, 6 write) whose first
+    // register is `reg`; the others are answered as usual.
+    void setFaultOn(int function, int reg, Fault fault, int count = 1);
+    // The code of the exceptions from now on (2, illegal data address, at first).
+    void setExceptionCode(int code);
 
     // What crossed the line, in order: each read of the bridge as one chunk,
     // with the steady-clock time at which its last byte was through.
@@ -79,7 +87,7 @@ public:
 private:
     void serve();
     void bridge();
-    Fault takeFault();
+    Fault takeFault(const quint8* query, int length);
 
     Options m_options;
     QString m_error;
@@ -92,6 +100,9 @@ private:
     QList<Chunk> m_line;
     Fault m_fault = Fault::None;
     int m_faultCount = 0;
+    int m_faultFunction = -1; // -1: every request
+    int m_faultRegister = -1;
+    int m_exceptionCode = 2;
     std::atomic<int> m_corruptNext{-1}; // answer bytes to let pass before one is changed; -1 none
     std::atomic<bool> m_stop{false};
     std::thread m_serveThread;

@@ -1,10 +1,14 @@
 #include "support/v6195_fixture.h"
 
+#include "common/config.h"
 #include "common/shared.h"
+#include "common/status_lamp.h"
+#include "instruments/custom/frm_6195_initialisieren.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <bit>
 
 namespace {
@@ -85,4 +89,39 @@ void V6195Test::set_measured(float conductivity, float temperature) {
 bool V6195Test::wait_for_text(QWidget* w, const QString& field, const QString& text, int ms) {
     auto* f = find_child<QLineEdit>(w, field);
     return wait_until([&] { return f->text() == text; }, ms);
+}
+
+void V6195WindowTest::SetUp() {
+    V6195Test::SetUp();
+    set_measured(199.8f, 25.0f);
+    for (int r = 100; r <= 119; ++r)
+        server.setRegister(r, quint16(1000 + r));
+    for (int r = 311; r <= 314; ++r)
+        server.setRegister(r, quint16(10000 + r));
+    server.setRegister(317, 17236);
+    server.setRegister(200, 1);
+    server.setRegister(201, 0xFFFF);
+    server.setRegister(202, 8);
+    server.setRegister(203, 2);
+}
+
+std::unique_ptr<Frm_6195_initialisieren> V6195WindowTest::connected() {
+    auto w = open<Frm_6195_initialisieren>();
+    click(w.get(), QStringLiteral("But_Verbindung"));
+    EXPECT_TRUE(find_child<StatusLamp>(w.get(), QStringLiteral("Shp_Verbindung"))->lit());
+    EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
+    server.clearRequests();
+    return w;
+}
+
+QString V6195WindowTest::unlock() const {
+    return write_text(300, Config::write_unlock_word());
+}
+
+QString V6195WindowTest::log(QWidget* w) {
+    return find_child<QPlainTextEdit>(w, QStringLiteral("Txt_Log"))->toPlainText();
+}
+
+QString V6195WindowTest::text_of(QWidget* w, const char* field) {
+    return find_child<QLineEdit>(w, QString::fromLatin1(field))->text();
 }

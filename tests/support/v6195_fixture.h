@@ -5,6 +5,7 @@
 #include "support/window_fixture.h"
 
 #include <QStringList>
+#include <memory>
 
 class Frm_6195_initialisieren;
 
@@ -38,4 +39,17 @@ protected:
 
 private:
     V6195Timing m_savedTiming;
+};
+
+// The window against a module with a value in every register it reads.
+class V6195WindowTest : public V6195Test {
+protected:
+    void SetUp() override;
+
+    // The window opened and connected, the measured value shown, the
+    // server's log emptied.
+    std::unique_ptr<Frm_6195_initialisieren> connected();
+    QString unlock() const;
+    static QString log(QWidget* w);
+    static QString text_of(QWidget* w, const char* field);
 };
