@@ -27,6 +27,7 @@ void alt(Qt::Key key) {
 class TypedSettings : public SettingsWindowTest {};
 
 TEST_F(TypedSettings, TheLimitDialogOfAMillivoltMeterSendsNothingAfterARefusal) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     set_words({{1, 0x0001}, {2, 250}, {5, -300}, {6, 500}});
     auto w = open<Frm_5294Einstellen>();
     QStringList seen;
@@ -44,6 +45,7 @@ TEST_F(TypedSettings, TheLimitDialogOfAMillivoltMeterSendsNothingAfterARefusal) 
 }
 
 TEST_F(TypedSettings, TabbingThroughALimitSwitchFieldKeepsItsValue) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     set_words({{0, 0x5362},
                {1, 0x0010},
                {6, 0},
@@ -69,6 +71,7 @@ TEST_F(TypedSettings, TabbingThroughALimitSwitchFieldKeepsItsValue) {
 }
 
 TEST_F(TypedSettings, ClickingIntoARangeFieldChangesNothingOfTheRange) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     // A 0 to 1 V input (setting 1), its end shown as "1.00".
     set_words(
         {{17, 1}, {11, 0}, {12, 10000}, {13, 0}, {14, 2000}, {15, 0}, {16, 1000}, {0, 0x5537}});

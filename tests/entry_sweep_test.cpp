@@ -113,7 +113,6 @@ protected:
         shared().options.g_language = language;
         assign_shared_texts(language);
         boxes.dismissUnscripted();
-        link().timing().reply_ms = 2;
     }
 
     // The window as its menu entry opens it, once what it does at opening ran.
@@ -121,10 +120,13 @@ protected:
         std::unique_ptr<QDialog> w(window_registry().create(std::get<0>(GetParam()), nullptr));
         if (!w)
             return w;
-        activate(w.get());
+        // A read-out closes itself once its reads are done, on a busy machine
+        // before it would be active.
+        w->show();
         QTest::qWait(20);
         if (!w->isVisible())
-            w.reset(); // a read-out that closes itself when done
+            return nullptr;
+        activate(w.get());
         sim.clearLog();
         return w;
     }

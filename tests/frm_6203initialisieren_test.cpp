@@ -360,16 +360,27 @@ TEST_F(Calibration6203, AShortcutTakesTheTypedReadingFirst) {
 }
 
 TEST_F(Calibration6203, EnterInAnOutputReadingTakesItAsLeavingDoes) {
-    auto w = opened<Frm_6203Initialisieren>();
-    click(w.get(), "But_A0mA20");
-    reading(w.get(), "Txt_A0mA20", "0.1");
-    click(w.get(), "But_A20mA20");
-    sim.clearLog();
-    QLineEdit* full = box(w.get(), "Txt_A20mA20");
-    type_into(full, "19.9");
-    QTest::keyClick(full, Qt::Key_Return);
-    EXPECT_EQ(sent("B").size(), 2) << sim.commands().join(", ").toStdString();
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    // The frames of the full-scale step, each way the reading is handed in.
+    const auto step = [&](const char* typed, bool byEnter) {
+        auto w = opened<Frm_6203Initialisieren>();
+        click(w.get(), "But_A0mA20");
+        reading(w.get(), "Txt_A0mA20", "0.1");
+        click(w.get(), "But_A20mA20");
+        sim.clearLog();
+        QLineEdit* full = box(w.get(), "Txt_A20mA20");
+        type_into(full, QString::fromUtf8(typed));
+        if (byEnter)
+            QTest::keyClick(full, Qt::Key_Return);
+        else
+            leave(full);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << typed;
+        return sim.commands();
+    };
+    const QStringList left = step("19.9", false);
+    EXPECT_EQ(sent("B").size(), 2) << left.join(", ").toStdString();
+    for (const char* typed : {"19.9", "19,9"})
+        EXPECT_EQ(step(typed, true), left) << typed;
+    EXPECT_EQ(step("19,9", false), left);
 }
 
 TEST_F(Calibration6203, TheOneVoltStepMarksItsButton) {

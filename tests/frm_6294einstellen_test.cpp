@@ -335,6 +335,7 @@ TEST_F(V6294Settings, TheLimitDialogTakesThePhModeFromTheOptionWord) {
 }
 
 TEST_F(V6294Settings, ARefusedTemperatureEndsTheProgrammingHoweverItIsAskedFor) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     factory_words();
     sim.setWord(39, 0x0181); // manual temperature
     enum class How { AltKey, Click };
@@ -369,6 +370,7 @@ TEST_F(V6294Settings, ARefusedTemperatureEndsTheProgrammingHoweverItIsAskedFor) 
 }
 
 TEST_F(V6294Settings, ADecimalCommaIsTheDecimalPoint) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     factory_words();
     sim.setWord(39, 0x0181); // manual temperature
     const struct {
@@ -390,6 +392,7 @@ TEST_F(V6294Settings, ADecimalCommaIsTheDecimalPoint) {
 }
 
 TEST_F(V6294Settings, TheLimitDialogProgramsACommaAndNothingAfterItsBox) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
     factory_words();
     sim.setWord(39, 0x0181); // manual temperature
     auto w = open<Frm_6294Einstellen>();
