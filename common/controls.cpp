@@ -1,5 +1,6 @@
 #include "common/controls.h"
 
+#include "common/action_gate.h"
 #include "common/entry_field.h"
 #include "common/link_mode.h"
 #include "common/screen_fit.h"
@@ -59,9 +60,8 @@ QPushButton* Controls::button(const QString& name, const TextPair& text, const T
     auto* w = make<QPushButton>(name, tip);
     // Enter in a field belongs to the window's default button only, not to
     // whichever button comes next in the focus chain; Enter on the focused
-    // button presses it (eventFilter).
+    // button presses it (ActionGate).
     w->setAutoDefault(false);
-    w->installEventFilter(this);
     check_before_click(w);
     bind(w, Kind::Caption, text);
     return w;
@@ -137,6 +137,7 @@ QMenu* Controls::adopt_menu(QMenu* m, const QString& name, const TextPair& title
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
     m->setToolTipsVisible(true);
+    ActionGate::guard(m, m_window->window());
     bind(m, Kind::Caption, title);
     return m;
 }
@@ -145,7 +146,9 @@ QAction* Controls::action(QMenu* menu, const QString& name, const TextPair& text
                           const TextPair& tip) {
     QAction* a = menu->addAction(QString());
     a->setObjectName(name);
-    // Connected first, so the item's own actions see the checked value.
+    // Connected first, so the item's own actions see the checked value when
+    // the item is triggered from code; the user's choice is gated before
+    // (ActionGate).
     connect(a, &QAction::triggered, this,
             [this] { EntryField::check_focused(m_window->window()); });
     bind(a, Kind::Caption, text);
@@ -170,27 +173,13 @@ QAction* Controls::window_entry(QMenu* menu, const QString& name, const TextPair
 }
 
 void Controls::check_before_click(QAbstractButton* control) {
-    // Connected when the control is made, before any action of the window:
-    // a mouse click has run the check already (the field lost the focus to
-    // the button), a shortcut or key has not.
+    // The user's ways to click are gated: the action runs only after the
+    // focused field's check accepted. Connected when the control is made,
+    // before any action of the window, the check also runs before a click
+    // made from code.
+    ActionGate::guard(control);
     connect(control, &QAbstractButton::clicked, this,
             [control] { EntryField::check_focused(control->window()); });
-}
-
-bool Controls::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = qobject_cast<QPushButton*>(watched);
-    if (button && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            // A held key presses the button once: each press may write to
-            // the instrument.
-            if (!key->isAutoRepeat())
-                button->click();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void Controls::on_click(QAbstractButton* control, std::function<void()> action) {

@@ -36,12 +36,14 @@ class QWidget;
 // with element() ("Txt_Punkt_3").
 //
 // The keys of a window's buttons and menus, the same in every window: the
-// action of a button, however triggered (click, Alt shortcut, Enter or Space),
-// and of a menu item chosen runs after the check of the field that holds the
-// focus, so that it sees the value as checked. Return and Enter on a focused
-// push button press it; Enter in a field presses only the window's default
-// button (setDefault), where the window has one, or does what the field's own
-// rule says. Opening a menu runs no check.
+// action of a button, option or check box, however triggered (click, Alt
+// shortcut, Enter or Space), and of a menu item chosen runs after the check
+// of the field that holds the focus, and only when that check accepted the
+// value as typed (EntryField, ActionGate): a check that showed a box ends the
+// action. Return and Enter on a focused push button press it; Enter in a
+// field presses only the window's default button (setDefault), where the
+// window has one, else does what leaving the field does. Opening a menu runs
+// no check.
 class Controls : public QObject {
     Q_OBJECT
 public:
@@ -131,9 +133,6 @@ public:
     // screen (fit_to_screen_when_shown, common/screen_fit.h).
     void place(int offsetTwips, QSize sizeTwips = {});
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class Kind { Caption, Tooltip };
     struct Entry {
@@ -143,7 +142,8 @@ private:
     };
 
     void adopt(QWidget* w, const QString& name, const TextPair& tip);
-    // The focused field's check before the control's own click actions.
+    // The focused field's check before the control's own click actions, and
+    // the gate that ends them when that check showed a box.
     void check_before_click(QAbstractButton* control);
     QMenu* adopt_menu(QMenu* m, const QString& name, const TextPair& title);
     void bind(QObject* target, Kind kind, const TextPair& text);

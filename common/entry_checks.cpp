@@ -11,12 +11,14 @@ bool parse(const QString& text, double* out) {
     // Every character can match in one place only. Were a digit free to fall
     // to either of two runs (\d+\.?\d*), a long refused text would be tried
     // at every split, in a time that grows with the square of its length.
+    // German technicians type "12,5": the comma is the decimal separator as
+    // the point is, never one between thousands.
     static const QRegularExpression grammar(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (!grammar.match(text).hasMatch())
         return false;
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     if (out)

@@ -9,7 +9,9 @@
 using EntryValue = std::variant<std::monostate, QString, double>;
 
 // True when the value is a number or a text that reads as one: optional blanks,
-// an optional sign, digits with at most one ".", an optional exponent.
+// an optional sign, digits with at most one decimal separator ("." or ","
+// alike; no separator between thousands), an optional exponent. The one
+// number grammar of every entry.
 bool is_number(const EntryValue& value);
 
 // The number of a value that is_number accepts (0 otherwise).

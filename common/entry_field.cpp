@@ -1,5 +1,7 @@
 #include "common/entry_field.h"
 
+#include "common/prompts.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,6 +18,10 @@ int g_running_checks = 0;
 // popup or another window took it.
 QPointer<EntryField> g_holder;
 
+// The control that took the focus from a field by a mouse press whose check
+// then showed a box.
+QPointer<QWidget> g_refused_press;
+
 // A menu, a popup or another window (a box, say) takes the focus only for a
 // while: the field keeps it and is checked when the user moves on.
 bool leaves_for_a_while(Qt::FocusReason reason) {
@@ -25,15 +31,23 @@ bool leaves_for_a_while(Qt::FocusReason reason) {
 
 } // namespace
 
-EntryField* EntryField::watch(QLineEdit* field, Check check, bool alsoOnEnter) {
+EntryField* EntryField::watch(QLineEdit* field, Check check) {
     field->setMaxLength(kMaxLength);
-    return new EntryField(field, std::move(check), alsoOnEnter);
+    return new EntryField(field, std::move(check));
 }
 
-EntryField::EntryField(QLineEdit* field, Check check, bool alsoOnEnter)
-    : QObject(field), m_field(field), m_check(std::move(check)), m_alsoOnEnter(alsoOnEnter) {
+EntryField::EntryField(QLineEdit* field, Check check)
+    : QObject(field), m_field(field), m_check(std::move(check)) {
     field->installEventFilter(this);
-    connect(field, &QLineEdit::textChanged, this, [this] { m_owed = true; });
+    // Only the user's edit is checked: a text the program sets resets the
+    // field's modified flag, a user's edit leaves it set.
+    connect(field, &QLineEdit::textEdited, this, [this] { m_owed = true; });
+    connect(field, &QLineEdit::textChanged, this, [this] {
+        if (!m_field->isModified())
+            m_owed = false;
+    });
+    if (field->hasFocus())
+        g_holder = this;
     // Which field holds the focus is followed for the whole program, once.
     static QPointer<QApplication> followed;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -45,7 +59,6 @@ EntryField::EntryField(QLineEdit* field, Check check, bool alsoOnEnter)
 }
 
 EntryField* EntryField::on_enter(std::function<void()> then) {
-    m_alsoOnEnter = true;
     m_onEnter = std::move(then);
     return this;
 }
@@ -59,9 +72,12 @@ bool EntryField::checking() {
     return g_running_checks > 0;
 }
 
-void EntryField::run_guarded(const Check& check) {
-    if (g_running_checks == 0)
-        run_nested(check);
+bool EntryField::run_guarded(const Check& check) {
+    if (g_running_checks != 0)
+        return false;
+    const int before = boxes_shown();
+    run_nested(check);
+    return boxes_shown() == before;
 }
 
 void EntryField::run_nested(const Check& check) {
@@ -72,20 +88,30 @@ void EntryField::run_nested(const Check& check) {
     check();
 }
 
-void EntryField::run_check() {
+bool EntryField::run_check() {
+    if (checking())
+        return false; // held back: the edit stays owed
     // The check may close the window and take this watcher with it.
     const QPointer<EntryField> self(this);
     const Check check = m_check;
     m_owed = false;
-    run_guarded(check);
+    const bool accepted = run_guarded(check);
     if (self)
-        m_owed = false; // the check's own rewrite of the text is no change by the user
+        m_owed = false; // the check's own rewrite of the text is no edit by the user
+    return accepted;
 }
 
-void EntryField::check_focused(const QWidget* window) {
+bool EntryField::check_focused(const QWidget* window) {
     EntryField* holder = g_holder;
-    if (holder && window && holder->m_owed && holder->m_field->window() == window)
-        holder->run_check();
+    if (!holder || !window || !holder->m_owed || holder->m_field->window() != window)
+        return true;
+    return holder->run_check();
+}
+
+bool EntryField::press_refused(const QWidget* control) {
+    const bool refused = control && g_refused_press == control;
+    g_refused_press = nullptr;
+    return refused;
 }
 
 void EntryField::follow_focus(QWidget* now) {
@@ -101,10 +127,22 @@ void EntryField::follow_focus(QWidget* now) {
             holder->run_check();
     }
     auto* watcher = now->findChild<EntryField*>(QString(), Qt::FindDirectChildrenOnly);
-    if (watcher && watcher != g_holder) {
+    if (watcher && watcher != g_holder)
         g_holder = watcher;
-        watcher->m_owed = true;
+}
+
+bool EntryField::enter_pressed() {
+    if (checking())
+        return false;
+    const QPointer<EntryField> self(this);
+    if (m_owed && !run_check())
+        return true; // the box ends it: no default button is pressed
+    if (self && m_onEnter) {
+        const std::function<void()> then = m_onEnter;
+        then();
+        return true;
     }
+    return false;
 }
 
 bool EntryField::eventFilter(QObject* watched, QEvent* event) {
@@ -113,28 +151,33 @@ bool EntryField::eventFilter(QObject* watched, QEvent* event) {
         // A window that is closing or going away has nothing left to check
         // (while it hides it is still visible, but hidden already).
         const QWidget* window = field->window();
-        if (!leaves_for_a_while(static_cast<QFocusEvent*>(event)->reason())) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!leaves_for_a_while(reason)) {
             if (g_holder == this)
                 g_holder = nullptr;
-            if (window->isVisible() && !window->isHidden())
-                run_check();
-            else
+            // Qt has handed the focus on already: to the control a mouse press
+            // is about to reach.
+            QWidget* taker = QApplication::focusWidget();
+            if (!window->isVisible() || window->isHidden()) {
                 m_owed = false;
-        }
-    } else if (m_emptyOnEscape && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_field->clear();
-        return true;
-    } else if (m_alsoOnEnter && event->type() == QEvent::KeyPress && !checking()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QPointer<EntryField> self(this);
-            run_check();
-            if (self && m_onEnter) {
-                const std::function<void()> then = m_onEnter;
-                then();
-                return true;
+            } else if (m_owed) {
+                const bool accepted = run_check();
+                g_refused_press = !accepted && reason == Qt::MouseFocusReason ? taker : nullptr;
             }
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_emptyOnEscape && key->key() == Qt::Key_Escape) {
+            m_field->clear();
+            m_owed = true;
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A held key is one press: each step may write to the instrument.
+            if (key->isAutoRepeat())
+                return true;
+            if (enter_pressed())
+                return true;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -6,17 +6,31 @@
 class QLineEdit;
 class QWidget;
 
-// Runs an entry field's check when the field loses the focus (and, where a
-// window says so, when Enter is pressed in it). A check that shows a box moves
-// the focus away and back; the field that receives the focus meanwhile must
-// not start its own check, or the user would see a cascade of boxes about
-// fields they never touched. So while one check runs, no other starts.
+// The one entry rule of every window.
+//
+// A field's check runs when the field loses the focus, and on Enter in it,
+// once the user edited the field since its value was last set (typed, pasted,
+// emptied by Escape). A value the program set (loaded, filled in, or written
+// by the check itself) is no edit: tabbing through a window never changes a
+// value. Enter does what leaving does, without moving the focus; where the
+// window has a default button, Enter presses it after a check that accepted.
+//
+// The verdict: a check accepted the value as typed when it showed no box
+// while it ran. A check that showed a box (it corrected or refused the value,
+// or its step had something to tell) ends the action that asked for it, as
+// the box ends a mouse click: nothing else happens, the field shows what the
+// check left in it and the next press acts on that. The actions are those of
+// the buttons, options, check boxes and menu items made by Controls, however
+// triggered (click, Alt shortcut, Enter or Space, a menu item chosen), and a
+// window's own key steps (check_focused).
+//
+// A check that shows a box moves the focus away and back; the field that
+// receives the focus meanwhile must not start its own check, or the user
+// would see a cascade of boxes about fields they never touched. So while one
+// check runs, no other starts.
 //
 // Opening a menu (by the mouse or Alt+letter), a popup or a box of the program
-// takes the focus without moving on: no check runs then. An action however
-// triggered (a button's click, Alt shortcut or Enter, a menu item chosen) runs
-// the check of the field that holds the focus first, through check_focused:
-// a mouse click gets it from the focus-out, the keyboard and menus would not.
+// takes the focus without moving on: no check runs then.
 class EntryField : public QObject {
     Q_OBJECT
 public:
@@ -29,22 +43,24 @@ public:
     static constexpr int kMaxLength = 128;
 
     // Limits the field to kMaxLength characters. The field owns the watcher.
-    static EntryField* watch(QLineEdit* field, Check check, bool alsoOnEnter = false);
+    static EntryField* watch(QLineEdit* field, Check check);
 
-    // The field's own rule for Enter, run after the check that Enter runs
-    // (which this switches on). Enter then does only that: it presses no
-    // default button of the window.
+    // The field's own rule for Enter, run after the check that Enter runs when
+    // that check accepted (or none was owed). Enter then does only that: it
+    // presses no default button of the window.
     EntryField* on_enter(std::function<void()> then);
 
-    // Escape empties the field without a check (leaving it checks the empty
-    // field); the window does not see the key, so a dialog is not closed by it.
+    // Escape empties the field without a check (an edit: leaving it checks the
+    // empty field); the window does not see the key, so a dialog is not closed
+    // by it.
     EntryField* empty_on_escape();
 
     // True while a check runs, anywhere in the program.
     static bool checking();
 
-    // Runs `check` unless another check is running; the guard used by every field.
-    static void run_guarded(const Check& check);
+    // Runs `check` unless another check is running; the guard used by every
+    // field. True when it ran and accepted (showed no box).
+    static bool run_guarded(const Check& check);
 
     // Runs `check` even inside a running check, and counts it as running
     // meanwhile, so that no focus-out check starts behind its box. For a check
@@ -52,27 +68,33 @@ public:
     // that change checks the field once more, inside the first check.
     static void run_nested(const Check& check);
 
-    // Before an action of `window`: runs the check of the window's field that
-    // holds the focus, or held it when a menu, popup or box took it, as
-    // leaving the field would. A field already checked since it got the focus
-    // and since its text last changed is not checked again.
-    static void check_focused(const QWidget* window);
+    // Before an action of `window`: runs the check the window's field that
+    // holds the focus owes (or held it when a menu, popup or box took it), as
+    // leaving the field would. True when the action may go on: no check was
+    // owed, or it accepted the value as typed.
+    static bool check_focused(const QWidget* window);
+
+    // True once for the mouse press on `control` whose move of the focus ran
+    // a field's check that showed a box: the press belongs to that box, and
+    // neither it nor its click acts.
+    static bool press_refused(const QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EntryField(QLineEdit* field, Check check, bool alsoOnEnter);
+    EntryField(QLineEdit* field, Check check);
 
-    // Runs the check (guarded); afterwards the field owes none.
-    void run_check();
+    // Runs the check (guarded); afterwards the field owes none. True when it
+    // accepted.
+    bool run_check();
+    bool enter_pressed();
     static void follow_focus(QWidget* now);
 
     QLineEdit* m_field;
     Check m_check;
-    bool m_alsoOnEnter;
     std::function<void()> m_onEnter;
     bool m_emptyOnEscape = false;
-    // The field got the focus, or its text changed, since its check last ran.
+    // The user edited the field since its value was last set or checked.
     bool m_owed = false;
 };

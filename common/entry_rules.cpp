@@ -7,12 +7,8 @@
 #include <QLineEdit>
 #include <cmath>
 
-std::optional<double> parse_number(const QString& text, NumberParse parse) {
-    QString t = text;
-    if (parse == NumberParse::Regional && !t.contains(QLatin1Char('.')) &&
-        t.count(QLatin1Char(',')) == 1)
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const EntryValue v = t;
+std::optional<double> parse_number(const QString& text) {
+    const EntryValue v = text;
     if (!is_number(v))
         return std::nullopt;
     return entry_number(v);
@@ -21,7 +17,7 @@ std::optional<double> parse_number(const QString& text, NumberParse parse) {
 NumberCheck evaluate_number(const QString& text, const NumberRule& rule) {
     using Outcome = NumberCheck::Outcome;
     NumberCheck out;
-    std::optional<double> n = parse_number(text, rule.parse);
+    std::optional<double> n = parse_number(text);
     if (n && rule.boundsOnShown && std::isfinite(*n) && std::abs(*n) < 1e15)
         n = static_cast<double>(rule.halfEven ? scale_to_int(*n, rule.decimals)
                                               : scale_to_int_away(*n, rule.decimals)) /
@@ -96,13 +92,10 @@ NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule) {
 }
 
 EntryField* watch_number(QLineEdit* field, NumberRule rule,
-                         std::function<void(const NumberCheck&)> after, bool alsoOnEnter) {
-    return EntryField::watch(
-        field,
-        [field, rule = std::move(rule), after = std::move(after)] {
-            const NumberCheck c = check_number_field(field, rule);
-            if (after)
-                after(c);
-        },
-        alsoOnEnter);
+                         std::function<void(const NumberCheck&)> after) {
+    return EntryField::watch(field, [field, rule = std::move(rule), after = std::move(after)] {
+        const NumberCheck c = check_number_field(field, rule);
+        if (after)
+            after(c);
+    });
 }

@@ -9,14 +9,10 @@
 class EntryField;
 class QLineEdit;
 
-// How an entry field's text is read as a number.
-enum class NumberParse {
-    Point,    // is_number's grammar, "." as the decimal point
-    Regional, // the user's regional separator: "," accepted as well as "."
-};
-
-// The number a text stands for, or nothing when it is none.
-std::optional<double> parse_number(const QString& text, NumberParse parse = NumberParse::Point);
+// The number a text stands for, or nothing when it is none: is_number's
+// grammar, "," and "." alike as the decimal separator. Every number field
+// reads its text through it.
+std::optional<double> parse_number(const QString& text);
 
 // The standard check of a number field: a text that is no number becomes the
 // fallback, a number beyond a bound becomes that bound (or the substitute
@@ -36,7 +32,6 @@ struct NumberRule {
     // as above, not on the typed one: a whole-number field takes 1000.5 as
     // 1000 and accepts it under a bound of 1000.
     bool boundsOnShown = false;
-    NumberParse parse = NumberParse::Point;
     // The order of the two bound tests. It matters only where the bounds
     // cross (`low` above `high`):
     //  - LowerElseUpper: a number under `low` becomes `low`, else one over
@@ -77,8 +72,7 @@ void tell_number_check(const NumberCheck& check, const NumberRule& rule);
 // of the outcome.
 NumberCheck check_number_field(QLineEdit* field, const NumberRule& rule);
 
-// Checks the field whenever it loses the focus (and on Enter where asked);
-// `after` gets the outcome.
+// Checks the field when it loses the focus or Enter is pressed in it after
+// an edit (EntryField); `after` gets the outcome.
 EntryField* watch_number(QLineEdit* field, NumberRule rule,
-                         std::function<void(const NumberCheck&)> after = {},
-                         bool alsoOnEnter = false);
+                         std::function<void(const NumberCheck&)> after = {});

@@ -46,6 +46,16 @@ KeyPreview* KeyPreview::on_function_key(FunctionKeyHandler handler) {
     return this;
 }
 
+bool KeyPreview::used() {
+    m_offered = {};
+    return true;
+}
+
+KeyPreview* KeyPreview::on_enter(std::function<void()> handler) {
+    m_enter = std::move(handler);
+    return this;
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded: {
@@ -55,22 +65,38 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
             watch(child);
         break;
     }
-    case QEvent::KeyRelease: {
+    case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         char letter = 0;
         // A dialog owned by the window is a child too, but its keys are its own.
         if (static_cast<QWidget*>(watched)->window() != m_window)
             break;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && m_enter) {
+            // The window takes every Enter; a held one is one step.
+            if (!key->isAutoRepeat())
+                m_enter();
+            return true;
+        }
         if (key->isAutoRepeat())
+            break;
+        // A press no handler used goes on to the parent of the control that
+        // did not take it either: it was offered already.
+        const Offered offered{event, key->key(), key->modifiers()};
+        if (offered == m_offered)
             break;
         if (is_ctrl_shift_letter(key->key(), key->modifiers(), &letter) && m_handler &&
             m_handler(letter))
-            return true;
+            return used();
         if (const int number = function_key_number(key->key(), key->modifiers());
             number != 0 && m_functionKeys && m_functionKeys(number))
-            return true;
+            return used();
+        m_offered = offered;
         break;
     }
+    case QEvent::KeyRelease:
+        m_offered = {};
+        break;
     default:
         break;
     }

@@ -35,5 +35,12 @@ public:
                                  const QString& filter) = 0;
 };
 
+// The program's prompts: every box goes through the one registered (by
+// default boxes on the screen) and is counted.
 Prompts& prompts();
 void set_prompts(Prompts* p); // not owned
+
+// How many boxes the program has shown so far (message, input and file boxes
+// alike). A check that showed a box while it ran corrected or refused what
+// was typed (EntryField).
+int boxes_shown();

@@ -12,8 +12,6 @@
 
 namespace {
 
-Prompts* g_prompts = nullptr;
-
 // Share of the screen's width that a box may take to keep its lines whole.
 constexpr int kScreenSharePercent = 95;
 // Room between a button's name and the explanation after its TABs.
@@ -168,18 +166,6 @@ private:
 };
 
 } // namespace
-
-Prompts& prompts() {
-    if (!g_prompts) {
-        static QtPrompts fallback;
-        g_prompts = &fallback;
-    }
-    return *g_prompts;
-}
-
-void set_prompts(Prompts* p) {
-    g_prompts = p;
-}
 
 QStringList QtPrompts::box_lines(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r| {10,}"));

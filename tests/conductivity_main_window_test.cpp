@@ -117,7 +117,7 @@ TEST_F(ConductivityMain, CtrlShiftIAndThePasswordOpenTheFamilysCalibration) {
         auto* field = find_child<QLineEdit>(w.get(), "Txt_Schirm");
         const int before = host.opened().size();
         boxes.answerInput(TestCodes::password);
-        QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
+        QTest::keyClick(field, Qt::Key_I, kCtrlShift);
         ASSERT_EQ(host.opened().size(), before + 1) << c.window;
         EXPECT_EQ(host.opened().last(), QString::fromUtf8(c.calibration));
         EXPECT_EQ(ownerOf(QString::fromUtf8(c.calibration)), QString::fromUtf8(c.window));
@@ -128,18 +128,18 @@ TEST_F(ConductivityMain, OtherKeysAndAWrongPasswordOpenNothing) {
     stub_window(QStringLiteral("Frm_5307Initialisieren"));
     auto w = openWindow(QStringLiteral("Frm_5307"));
     // Unanswered input boxes would fail the test: these keys ask nothing.
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
-    QTest::keyRelease(w.get(), Qt::Key_I, Qt::ShiftModifier);
-    QTest::keyRelease(w.get(), Qt::Key_L, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ShiftModifier);
+    QTest::keyClick(w.get(), Qt::Key_L, kCtrlShift);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     boxes.answerInput(QStringLiteral("falsch"));
     boxes.answer(PromptAnswer::Ok);
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Falsches Passwort !"));
     boxes.answerInput(QString()); // an empty entry cancels silently
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     EXPECT_EQ(boxes.shown().size(), 3);
     EXPECT_TRUE(host.opened().isEmpty());
 }

@@ -223,11 +223,14 @@ TEST_F(EepromTool, NumbersBeyondTheirRangeAreRefusedAndNeverCutTo16Bits) {
         auto w = tool();
         sim.clearLog();
         boxes.clear();
-        // Told when the field is left, and again when the button wants it.
+        // Told when the field is left (which ends that click), and again when
+        // the button wants it.
         boxes.answer(PromptAnswer::Ok);
         boxes.answer(PromptAnswer::Ok);
         type_into(find_child<QLineEdit>(w.get(), QString::fromLatin1(c.field)),
                   QString::fromLatin1(c.entry));
+        click(w.get(), QString::fromLatin1(c.button));
+        EXPECT_EQ(boxes.shown().size(), 1) << c.field << " " << c.entry;
         click(w.get(), QString::fromLatin1(c.button));
         ASSERT_EQ(boxes.shown().size(), 2) << c.field << " " << c.entry;
         expect_box(0, c.told, kEntryTitle);

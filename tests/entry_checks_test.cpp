@@ -10,14 +10,20 @@ TEST(EntryChecks, IsNumber) {
         bool number;
     };
     const Case cases[] = {
-        {"", false},      {" ", false},   {"12.5", true}, {" 7", true},     {"7 ", true},
-        {"-3", true},     {"+3", true},   {".5", true},   {"5.", true},     {"1e3", true},
-        {"1.2.3", false}, {"abc", false}, {"12a", false}, {"1,5", false},   {"-", false},
-        {".", false},     {"inf", false}, {"nan", false}, {"1e999", false},
+        {"", false},      {" ", false},   {"12.5", true},   {" 7", true},     {"7 ", true},
+        {"-3", true},     {"+3", true},   {".5", true},     {"5.", true},     {"1e3", true},
+        {"1.2.3", false}, {"abc", false}, {"12a", false},   {"1,5", true},    {"-", false},
+        {".", false},     {"inf", false}, {"nan", false},   {"1e999", false}, {",5", true},
+        {"5,", true},     {",", false},   {"1,2,3", false}, {"1.2,3", false}, {"1,000.5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_number(EntryValue{QString::fromLatin1(c.text)}), c.number) << c.text;
     EXPECT_TRUE(is_number(EntryValue{4.0}));
+    // The comma stands for the point: the same number.
+    EXPECT_EQ(entry_number(EntryValue{QStringLiteral("-12,25")}), -12.25);
+    EntryValue v = QStringLiteral("2,5");
+    EXPECT_EQ(clamp_value(v, 0, 10, 0, 10), 2);
+    EXPECT_EQ(std::get<double>(v), 2.5);
 }
 
 TEST(EntryChecks, ALongTextIsJudgedAtOnce) {

@@ -1,5 +1,7 @@
 #include "common/entry_field.h"
 
+#include "support/scripted_prompts.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -36,6 +38,12 @@ void focus(QWidget* field) {
     QApplication::processEvents();
 }
 
+// The field gets the focus and the user types into it.
+void edit(QLineEdit* field, const char* text = "1") {
+    focus(field);
+    QTest::keyClicks(field, QString::fromUtf8(text));
+}
+
 } // namespace
 
 TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
@@ -43,17 +51,39 @@ TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
     Window win;
     EntryField::watch(win.a, [&] { log << "A"; });
     EntryField::watch(win.b, [&] { log << "B"; });
-    focus(win.a);
-    focus(win.b);
+    edit(win.a);
+    edit(win.b);
     focus(win.c);
     EXPECT_EQ(log, QStringList({"A", "B"}));
+}
+
+TEST(EntryField, OnlyAnEditIsCheckedAgain) {
+    QStringList log; // outlives the window, whose teardown moves the focus
+    Window win;
+    EntryField::watch(win.a, [&] { log << "A:" + win.a->text(); });
+    win.a->setText("12.5"); // loaded: a value the user did not type
+    focus(win.a);
+    focus(win.c);
+    EXPECT_TRUE(log.isEmpty()) << "tabbing through a field checks nothing";
+
+    edit(win.a, "7"); // the whole text selected by the tab, typed over
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A:7"}));
+    focus(win.a); // checked since the edit: it stays as it is
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A:7"}));
+
+    edit(win.a, "8");
+    win.a->setText("3"); // filled in by the program after the edit
+    focus(win.c);
+    EXPECT_EQ(log, QStringList({"A:7"}));
 }
 
 TEST(EntryField, ClosingTheWindowChecksNothing) {
     QStringList log;
     Window win;
     EntryField::watch(win.a, [&] { log << "A"; });
-    focus(win.a);
+    edit(win.a);
     win.w.close();
     QApplication::processEvents();
     EXPECT_FALSE(win.w.isVisible());
@@ -65,23 +95,62 @@ TEST(EntryField, AWindowDestroyedWhileShownChecksNothing) {
     QStringList log;
     auto* win = new Window;
     EntryField::watch(win->a, [&] { log << "A"; });
-    focus(win->a);
+    edit(win->a);
     delete win;
     EXPECT_TRUE(log.isEmpty());
 }
 
-TEST(EntryField, EnterChecksOnlyWhereTheWindowSaysSo) {
+TEST(EntryField, EnterDoesWhatLeavingDoesWithoutMovingOn) {
     QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
-    EntryField::watch(
-        win.a, [&] { log << "A"; }, true);
-    EntryField::watch(win.b, [&] { log << "B"; });
-    focus(win.a);
+    EntryField::watch(win.a, [&] { log << "A"; });
+    EntryField::watch(win.b, [&] { log << "B"; })->on_enter([&] { log << "B then"; });
+    edit(win.a);
     QTest::keyClick(win.a, Qt::Key_Return);
     EXPECT_EQ(log, QStringList({"A"}));
-    focus(win.b); // A loses the focus: its check again
+    EXPECT_EQ(QApplication::focusWidget(), win.a);
+    QTest::keyClick(win.a, Qt::Key_Return);
+    focus(win.b); // checked since the edit: neither Enter nor leaving checks again
+    EXPECT_EQ(log, QStringList({"A"}));
+
+    QTest::keyClick(win.b, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(log, QStringList({"A", "B then"})) << "the field's own Enter rule, nothing owed";
+    QTest::keyClicks(win.b, "5");
     QTest::keyClick(win.b, Qt::Key_Return);
-    EXPECT_EQ(log, QStringList({"A", "A"}));
+    EXPECT_EQ(log, QStringList({"A", "B then", "B", "B then"}));
+}
+
+TEST(EntryField, ACheckThatShowedABoxSaysNo) {
+    ScriptedPrompts boxes;
+    set_prompts(&boxes);
+    QStringList log; // outlives the window, whose teardown moves the focus
+    {
+        Window win;
+        bool refuse = true;
+        EntryField::watch(win.a, [&] {
+            log << "A";
+            if (refuse) {
+                boxes.answer(PromptAnswer::Ok);
+                prompts().message("Keine Zahl", "Falscheingabe");
+            }
+        })->on_enter([&] { log << "A then"; });
+        edit(win.a, "x");
+        EXPECT_FALSE(EntryField::check_focused(&win.w));
+        EXPECT_TRUE(EntryField::check_focused(&win.w)) << "nothing owed since";
+        QTest::keyClicks(win.a, "y");
+        QTest::keyClick(win.a, Qt::Key_Return);
+        EXPECT_EQ(log, QStringList({"A", "A"})) << "the box ends the Enter";
+        refuse = false;
+        QTest::keyClicks(win.a, "1");
+        EXPECT_TRUE(EntryField::check_focused(&win.w));
+        EXPECT_EQ(log, QStringList({"A", "A", "A"}));
+        EXPECT_TRUE(EntryField::run_guarded([] {}));
+        EXPECT_FALSE(EntryField::run_guarded([&] {
+            boxes.answer(PromptAnswer::Ok);
+            prompts().message("Zu hoch", "Wertanpassen");
+        }));
+    }
+    set_prompts(nullptr);
 }
 
 TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
@@ -95,21 +164,22 @@ TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
         focus(win.c);
     });
     EntryField::watch(win.b, [&] { log << "B"; });
-    focus(win.a);
+    edit(win.b);
+    edit(win.a);
     focus(win.c);
-    EXPECT_EQ(log, QStringList({"A"}));
+    EXPECT_EQ(log, QStringList({"B", "A"}));
     EXPECT_FALSE(EntryField::checking());
 
-    focus(win.b);
+    edit(win.b);
     focus(win.c);
-    EXPECT_EQ(log, QStringList({"A", "B"})) << "once the check ended, B checks again";
+    EXPECT_EQ(log, QStringList({"B", "A", "B"})) << "once the check ended, B checks again";
 }
 
 TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
     QStringList log;
     Window win;
     EntryField::watch(win.a, [&] { log << "A"; });
-    focus(win.a);
+    edit(win.a);
 
     // Another window becomes the active one: the field keeps its focus.
     QWidget other;
@@ -124,7 +194,7 @@ TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
     focus(win.b); // moving on inside the window checks
     EXPECT_EQ(log, QStringList({"A"}));
 
-    focus(win.a);
+    edit(win.a);
     win.w.close();
     QApplication::processEvents();
     EXPECT_EQ(log, QStringList({"A"})) << "closing the window checks nothing";
@@ -134,7 +204,7 @@ TEST(EntryField, ANestedCheckRunsInsideItselfAndHoldsOtherChecksBack) {
     QStringList log; // outlives the window, whose teardown moves the focus
     Window win;
     EntryField::watch(win.b, [&] { log << "B"; });
-    focus(win.b);
+    edit(win.b);
     int depth = 0;
     std::function<void()> rewrite = [&] {
         log << QStringLiteral("nested %1").arg(depth);

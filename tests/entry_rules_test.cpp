@@ -12,15 +12,28 @@ namespace {
 
 using Outcome = NumberCheck::Outcome;
 
-TEST(ParseNumber, RegionalAcceptsCommaAndPointAlike) {
-    EXPECT_EQ(parse_number("1,5", NumberParse::Regional), 1.5);
-    EXPECT_EQ(parse_number("1.5", NumberParse::Regional), 1.5);
-    EXPECT_EQ(parse_number(" -0,25", NumberParse::Regional), -0.25);
-    EXPECT_FALSE(parse_number("1,5", NumberParse::Point)) << "the point rule knows no comma";
-    EXPECT_FALSE(parse_number("1,2,3", NumberParse::Regional));
-    EXPECT_FALSE(parse_number("1.2,3", NumberParse::Regional));
-    EXPECT_FALSE(parse_number("", NumberParse::Regional));
-    EXPECT_FALSE(parse_number("abc"));
+TEST(ParseNumber, TakesCommaAndPointAlikeAsTheDecimalSeparator) {
+    const struct {
+        const char* typed;
+        std::optional<double> number;
+    } cases[] = {
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" -0,25", -0.25},
+        {",5", 0.5},
+        {"5,", 5.0},
+        {"+1,5e2", 150.0},
+        {"1,2,3", std::nullopt},
+        {"1.2,3", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"", std::nullopt},
+        {",", std::nullopt},
+        {"abc", std::nullopt},
+        {"1 5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_number(QString::fromUtf8(c.typed)), c.number) << c.typed;
 }
 
 TEST(EvaluateNumber, OutcomesValuesAndShownTexts) {

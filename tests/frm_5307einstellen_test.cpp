@@ -275,6 +275,12 @@ TEST_F(V5307Settings, AltPProgramsTheSlopeAsTypedAndChecked) {
         // Typed without leaving the field, then the button's shortcut.
         type_into(slope, QString::fromUtf8(c.typed));
         QTest::keyClick(slope, Qt::Key_P, Qt::AltModifier);
+        if (c.box) {
+            // The corrected entry ends that press; the next acts on it.
+            QTest::qWait(250);
+            EXPECT_TRUE(sim.frames().isEmpty());
+            QTest::keyClick(slope, Qt::Key_P, Qt::AltModifier);
+        }
         ASSERT_TRUE(wait_until([&] { return !boxes.pending(); }));
         EXPECT_EQ(sim.word(6), c.word);
         EXPECT_TRUE(written().contains(6));

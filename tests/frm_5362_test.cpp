@@ -424,16 +424,16 @@ TEST_F(Config5362, HiddenKeysOpenTheCalibrationAndTheFineTrim) {
     auto w = opened<Frm_5362>();
     QLineEdit* field = box(w.get(), "Txt_Gw1");
     boxes.answerInput(TestCodes::password);
-    QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
-    QTest::keyRelease(field, Qt::Key_F, kCtrlShift);
+    QTest::keyClick(field, Qt::Key_I, kCtrlShift);
+    QTest::keyClick(field, Qt::Key_F, kCtrlShift);
     EXPECT_EQ(host.opened(), QStringList({"Frm_5362Initialisieren", "Frm_5362Feinabgleich"}));
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_5362Initialisieren")), QStringLiteral("Frm_5362"));
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_5362Feinabgleich")), QStringLiteral("Frm_5362"));
 
     boxes.answerInput(QStringLiteral("falsch"));
     boxes.answer(PromptAnswer::Ok);
-    QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
-    QTest::keyRelease(field, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_I, kCtrlShift);
+    QTest::keyClick(field, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(host.opened().size(), 2);
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Falsches Passwort !"));
     EXPECT_TRUE(sim.frames().isEmpty());

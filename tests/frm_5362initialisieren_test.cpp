@@ -53,7 +53,7 @@ protected:
 
     static void key(QWidget* w, Qt::Key k) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-        QTest::keyRelease(target, k);
+        QTest::keyClick(target, k);
     }
 
     // Which of the step controls are enabled, in the order of `kSteps`.
@@ -431,7 +431,7 @@ TEST_F(Calibration5362, DemoModeChosenInTheCaptureLoopFailsTheStepAsCancelDoes) 
 TEST_F(Calibration5362, CtrlShiftFOpensTheFineTrimAndBeendenEndsTheChange) {
     stub_window(QStringLiteral("Frm_5362Feinabgleich"));
     auto w = opened<Frm_5362Initialisieren>();
-    QTest::keyRelease(w.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(host.opened(), QStringList({"Frm_5362Feinabgleich"}));
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_5362Feinabgleich")),
               QStringLiteral("Frm_5362Initialisieren"));

@@ -120,19 +120,19 @@ TEST_F(V5537Main, CtrlShiftIAndThePasswordOpenTheCalibration) {
     stub_window(QStringLiteral("Frm_5537Initialisieren"));
     auto w = open<Frm_5537>();
     // Other modifiers, or a wrong or empty password, open nothing.
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
-    QTest::keyRelease(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(boxes.shown().isEmpty());
     boxes.answerInput(QStringLiteral("falsch"));
     boxes.answer(PromptAnswer::Ok);
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     boxes.answerInput(QString());
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     EXPECT_TRUE(host.opened().isEmpty());
     EXPECT_EQ(boxes.shown()[1].text, "Falsches Passwort !");
 
     boxes.answerInput(TestCodes::password);
-    QTest::keyRelease(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
     EXPECT_EQ(host.opened(), QStringList{"Frm_5537Initialisieren"});
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_5537Initialisieren")), "Frm_5537");
     EXPECT_TRUE(w->isVisible());

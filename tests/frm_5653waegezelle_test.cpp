@@ -147,7 +147,7 @@ TEST_F(LoadCellCalibrationWindow, CurrentReadingsAreBoundedAndATextIsNoReading) 
     click(w.get(), "But_20mA");
     boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_20mA", "abc");
-    EXPECT_EQ(text(w, "Txt_20mA"), QStringLiteral("4.5000"));
+    EXPECT_EQ(text(w, "Txt_20mA"), QStringLiteral("abc")) << "no reading is shown";
     EXPECT_EQ(boxes.shown().last().text,
               QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
@@ -161,13 +161,13 @@ TEST_F(LoadCellCalibrationWindow, CurrentReadingsAreBoundedAndATextIsNoReading) 
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Fehler Wert 20mA"));
     EXPECT_TRUE(sim.commands().isEmpty());
 
-    // The 4 mA substitute lies inside its tolerance, but was never measured.
+    // A text in the 4 mA box is no reading: "Messen" names the field.
     click(w.get(), "But_20mA");
     enter_text(w.get(), "Txt_20mA", "20");
     click(w.get(), "But_4mA");
     boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_4mA", "x");
-    EXPECT_EQ(text(w, "Txt_4mA"), QStringLiteral("4.500"));
+    EXPECT_EQ(text(w, "Txt_4mA"), QStringLiteral("x"));
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Messen");

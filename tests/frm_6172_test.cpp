@@ -264,9 +264,8 @@ TEST_F(V6172Window, AReadFailingHalfwayStopsTheReadAllAndBlocksProgrammingAndSav
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_mV_min")->text(), "");
     EXPECT_FALSE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
     EXPECT_FALSE(find_child<QPushButton>(w.get(), "Cmd_daten_speichern")->isEnabled());
-    // A complete read opens both again (the empty field that held the focus
-    // is checked first).
-    boxes.answer(PromptAnswer::Ok);
+    // A complete read opens both again (the empty field that holds the focus
+    // was never edited: nothing is checked first).
     click(w.get(), "Cmd_Auslesen");
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_rel2phsollwert")->text(), "12.34");

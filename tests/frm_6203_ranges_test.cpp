@@ -213,10 +213,10 @@ TEST_F(V6203Special, ProgramsAFrequencyRange) {
     choose(w.get(), "Opt_mAA");
     enter_text(w.get(), "Txt_WertUA", "4");
     enter_text(w.get(), "Txt_WertOA", "20");
-    // The start field held the focus when the kind changed: leaving it
-    // checked it.
+    // The start field held the focus when the kind changed, but was never
+    // edited: leaving it kept the start the kind put there.
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
-              "0.000Hz bis 1500.0Hz entspricht 4.00mA bis 20.00mA");
+              "0.0Hz bis 1500.0Hz entspricht 4.00mA bis 20.00mA");
     sim.clearLog();
     // As a curve editor closed earlier left its selection.
     shared().options.g_std_input_types = {false, false, false, false, false, true};

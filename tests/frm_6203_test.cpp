@@ -129,11 +129,11 @@ TEST_F(V6203Main, CtrlShiftIOpensTheCalibrationAfterThePassword) {
     const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     boxes.answerInput(QStringLiteral("falsch"));
     boxes.answer(PromptAnswer::Ok);
-    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, ctrlShift);
     EXPECT_TRUE(host.opened().isEmpty());
 
     boxes.answerInput(TestCodes::password);
-    QTest::keyRelease(w.get(), Qt::Key_I, ctrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, ctrlShift);
     ASSERT_EQ(host.opened().size(), 1);
     EXPECT_EQ(host.opened().last(), "Frm_6203Initialisieren");
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_6203Initialisieren")), "Frm_6203");

@@ -359,6 +359,30 @@ TEST_F(Calibration6203, AShortcutTakesTheTypedReadingFirst) {
                                << logged("A6", 0) << reads({7})));
 }
 
+TEST_F(Calibration6203, EnterInAnOutputReadingTakesItAsLeavingDoes) {
+    // The frames of the full-scale step, each way the reading is handed in.
+    const auto step = [&](const char* typed, bool byEnter) {
+        auto w = opened<Frm_6203Initialisieren>();
+        click(w.get(), "But_A0mA20");
+        reading(w.get(), "Txt_A0mA20", "0.1");
+        click(w.get(), "But_A20mA20");
+        sim.clearLog();
+        QLineEdit* full = box(w.get(), "Txt_A20mA20");
+        type_into(full, QString::fromUtf8(typed));
+        if (byEnter)
+            QTest::keyClick(full, Qt::Key_Return);
+        else
+            leave(full);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << typed;
+        return sim.commands();
+    };
+    const QStringList left = step("19.9", false);
+    EXPECT_EQ(sent("B").size(), 2) << left.join(", ").toStdString();
+    for (const char* typed : {"19.9", "19,9"})
+        EXPECT_EQ(step(typed, true), left) << typed;
+    EXPECT_EQ(step("19,9", false), left);
+}
+
 TEST_F(Calibration6203, TheOneVoltStepMarksItsButton) {
     auto w = opened<Frm_6203Initialisieren>();
     click(w.get(), "But_A0V1");
@@ -404,9 +428,12 @@ TEST_F(Calibration6203, ReadingsAreHeldToTheirBounds) {
     EXPECT_EQ(boxes.shown()[1].icon, PromptIcon::Critical);
     EXPECT_EQ(box(w.get(), "Txt_A10V10")->text(), "9.100");
     EXPECT_TRUE(sim.frames().isEmpty()) << "nothing computed from a text";
-    // The step stays: leaving the box again with 9.100 in it completes it.
+    // The step stays: a reading typed into the box completes it (tabbing
+    // through the substitute changes nothing).
     box(w.get(), "Txt_A10V10")->setFocus();
     button(w.get(), "But_A0mA20")->setFocus();
+    EXPECT_TRUE(sim.frames().isEmpty());
+    reading(w.get(), "Txt_A10V10", "9.1");
     EXPECT_EQ(sent("B").size(), 2);
     EXPECT_EQ(boxes.shown().size(), 2);
 

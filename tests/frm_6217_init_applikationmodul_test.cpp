@@ -181,7 +181,9 @@ TEST_F(AppBoardWindowTest, QuickSetSendsTheDefaultCodeAndAsksForTheReading) {
     for (const char* other : {"Txt_0nA", "Txt_20nA", "Txt_5000nA", "Txt_10C", "Txt_100C"})
         EXPECT_FALSE(back_color(find_child<QLineEdit>(w.get(), QString::fromUtf8(other)))) << other;
 
-    // Left empty, the reading becomes its fallback without a box.
+    // Typed and emptied again, the reading becomes its fallback without a box.
+    type_into(reading, QStringLiteral("1"));
+    type_into(reading, QString());
     leave(reading);
     EXPECT_EQ(reading->text(), "250.00");
     EXPECT_TRUE(boxes.shown().isEmpty());

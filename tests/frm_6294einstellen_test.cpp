@@ -2,15 +2,25 @@
 
 #include "common/shared.h"
 #include "link/poll_timer.h"
+#include "support/logged_frame.h"
 #include "support/settings_window_fixture.h"
+#include "support/wait_until.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
+
+// Alt+letter where the focus is, then time for a button's delayed click.
+void alt(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QTest::qWait(250);
+}
 
 class V6294Settings : public SettingsWindowTest {
 protected:
@@ -322,6 +332,99 @@ TEST_F(V6294Settings, TheLimitDialogTakesThePhModeFromTheOptionWord) {
     });
     click(w.get(), "But_GWEinstellen");
     EXPECT_EQ(shared().limits.g_limit1, -1000);
+}
+
+TEST_F(V6294Settings, ARefusedTemperatureEndsTheProgrammingHoweverItIsAskedFor) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
+    factory_words();
+    sim.setWord(39, 0x0181); // manual temperature
+    enum class How { AltKey, Click };
+    for (const How how : {How::AltKey, How::Click}) {
+        SCOPED_TRACE(how == How::AltKey ? "Alt+P" : "click");
+        auto w = open<Frm_6294Einstellen>();
+        QLineEdit* temperature = find_child<QLineEdit>(w.get(), "Txt_Temperatur");
+        sim.clearLog();
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        type_into(temperature, "abc");
+        if (how == How::AltKey)
+            alt(Qt::Key_P);
+        else
+            click(w.get(), "But_Programmieren");
+        QTest::qWait(250);
+        EXPECT_EQ(boxes.texts(), QStringList{"Nur Temperaturen zwischen -10.0 und 150.0 möglich!"});
+        EXPECT_TRUE(sim.frames().isEmpty()) << "nothing is sent after the box";
+        EXPECT_EQ(temperature->text(), "25.0");
+
+        // The next press acts on the value the check left.
+        boxes.answer(PromptAnswer::Ok);
+        if (how == How::AltKey)
+            alt(Qt::Key_P);
+        else
+            click(w.get(), "But_Programmieren");
+        ASSERT_TRUE(wait_until([&] { return !boxes.pending(); }));
+        EXPECT_EQ(boxes.texts().last(), "Neue Werte programmiert");
+        EXPECT_TRUE(written().contains(129));
+        EXPECT_EQ(sim.word(129), 250);
+    }
+}
+
+TEST_F(V6294Settings, ADecimalCommaIsTheDecimalPoint) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
+    factory_words();
+    sim.setWord(39, 0x0181); // manual temperature
+    const struct {
+        const char* typed;
+        qint32 word;
+    } cases[] = {{"12,5", 125}, {"12.5", 125}, {"-3,25", -32}, {",5", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto w = open<Frm_6294Einstellen>();
+        sim.clearLog();
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        type_into(find_child<QLineEdit>(w.get(), "Txt_Temperatur"), QString::fromUtf8(c.typed));
+        alt(Qt::Key_P);
+        ASSERT_TRUE(wait_until([&] { return !boxes.pending(); }));
+        EXPECT_EQ(boxes.texts(), QStringList{"Neue Werte programmiert"}) << "accepted as typed";
+        EXPECT_EQ(sim.word(129), c.word);
+    }
+}
+
+TEST_F(V6294Settings, TheLimitDialogProgramsACommaAndNothingAfterItsBox) {
+    link().timing().reply_ms = kReplyMs; // no reply is lost here: room for a busy machine
+    factory_words();
+    sim.setWord(39, 0x0181); // manual temperature
+    auto w = open<Frm_6294Einstellen>();
+    const struct {
+        const char* typed;
+        bool refused;
+        qint32 limit1; // word 10 afterwards
+    } cases[] = {
+        {"7,5", false, 750},
+        {"abc", true, 750},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sim.clearLog();
+        boxes.clear();
+        QStringList seen;
+        host.onShow("Frm_Grenzwerte", [&](QDialog* d) {
+            boxes.answer(PromptAnswer::Ok); // the check's box, or the done box
+            type_into(find_child<QLineEdit>(d, "Txt_Gw1"), QString::fromUtf8(c.typed));
+            alt(Qt::Key_P);
+            seen = boxes.texts();
+        });
+        click(w.get(), "But_GWEinstellen");
+        EXPECT_EQ(sim.word(10), c.limit1);
+        if (c.refused) {
+            ASSERT_EQ(seen.size(), 1);
+            EXPECT_NE(seen.first(), "Grenzwerte programmiert !");
+            EXPECT_FALSE(sim.commands().contains(logged_unlock())) << "no change session begun";
+        } else {
+            EXPECT_EQ(seen, QStringList{"Grenzwerte programmiert !"});
+        }
+    }
 }
 
 TEST_F(V6294Settings, ThePollShowsTheMeasuredValueOnlyForAnAnsweringFirmware) {

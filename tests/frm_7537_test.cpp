@@ -107,17 +107,17 @@ TEST_F(V7537Main, CtrlShiftIAsksThePasswordBeforeTheCalibration) {
     stub_window(QStringLiteral("Frm_7537Initialisieren"));
     auto w = open<Frm_7537>();
     // Unanswered input boxes would fail the test: these keys ask nothing.
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
-    QTest::keyRelease(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift | Qt::AltModifier);
+    QTest::keyClick(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     boxes.answerInput(QStringLiteral("falsch"));
     boxes.answer(PromptAnswer::Ok);
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     EXPECT_TRUE(host.opened().isEmpty());
 
     boxes.answerInput(TestCodes::password);
-    QTest::keyRelease(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
     ASSERT_EQ(host.opened().size(), 1);
     EXPECT_EQ(host.opened().last(), "Frm_7537Initialisieren");
     EXPECT_EQ(ownerOf(QStringLiteral("Frm_7537Initialisieren")), "Frm_7537");

@@ -165,6 +165,10 @@ TEST_F(RqxWindow, ReadingChecksAndOtherKeys) {
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
     EXPECT_EQ(box(w.get(), "Txt_MaxID")->text(), QStringLiteral("15.0000"));
+    // The replaced reading ends that step; the next Enter goes on with it.
+    EXPECT_EQ(w->calibration_step(), 3);
+    EXPECT_TRUE(sim.commands().isEmpty());
+    enter(w.get());
     EXPECT_EQ(w->calibration_step(), 4);
     EXPECT_EQ(sim.commands().mid(0, 2), (QStringList{sent("wC", 500), sent("xC", 4500)}));
 

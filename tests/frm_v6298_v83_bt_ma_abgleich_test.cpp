@@ -180,7 +180,7 @@ TEST_F(V6298Window, VoltageChecksAndCodes) {
     leave(box(w.get(), "Txt_0mV"));
     EXPECT_EQ(boxes.shown().last().text,
               QStringLiteral("Es sind nur Werte zwischen -50.0 und 50.0 möglich!"));
-    EXPECT_EQ(text(w, "Txt_0mV"), QStringLiteral("0"));
+    EXPECT_EQ(text(w, "Txt_0mV"), QStringLiteral("abc")) << "no made-up reading is shown";
     EXPECT_FALSE(marked(button(w.get(), "But_500mVplus"))) << "a text leads nowhere";
 
     // A reading never measured computes nothing.

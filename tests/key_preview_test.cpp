@@ -1,6 +1,8 @@
 #include "common/key_preview.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -38,7 +40,7 @@ TEST(KeyPreview, OnlyLettersWithExactlyCtrlShift) {
     EXPECT_EQ(letter, 'Q');
 }
 
-TEST(KeyPreview, FiresOnReleaseBeforeTheControlsAndNotOnPress) {
+TEST(KeyPreview, FiresOnPressBeforeTheControlsAndNotOnRelease) {
     QWidget window;
     auto* field = new QLineEdit(&window);
     QList<char> seen;
@@ -49,13 +51,33 @@ TEST(KeyPreview, FiresOnReleaseBeforeTheControlsAndNotOnPress) {
     // A control created after the preview was installed is watched too.
     auto* later = new QLineEdit(&window);
 
-    QTest::keyPress(field, Qt::Key_I, kCtrlShift);
-    EXPECT_TRUE(seen.isEmpty());
+    // The release of a key whose press went elsewhere (a box it closed) does nothing.
     QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
-    QTest::keyRelease(later, Qt::Key_L, kCtrlShift);
-    QTest::keyRelease(&window, Qt::Key_I, kCtrlShift | Qt::AltModifier);
-    QTest::keyRelease(later, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(seen.isEmpty());
+    QTest::keyPress(field, Qt::Key_I, kCtrlShift);
+    QTest::keyPress(later, Qt::Key_L, kCtrlShift);
+    QTest::keyPress(&window, Qt::Key_I, kCtrlShift | Qt::AltModifier);
+    QTest::keyPress(later, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(seen, (QList<char>{'I', 'L'}));
+    // A held key repeats its press: one step.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_I, kCtrlShift, QString(), true);
+    QApplication::sendEvent(field, &repeat);
+    EXPECT_EQ(seen, (QList<char>{'I', 'L'}));
+}
+
+TEST(KeyPreview, EnterAnywhereIsOneStepPerPress) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    int steps = 0;
+    KeyPreview::install(&window, {})->on_enter([&] { ++steps; });
+    QTest::keyRelease(field, Qt::Key_Return);
+    EXPECT_EQ(steps, 0);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+    EXPECT_EQ(steps, 2);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(field, &repeat);
+    EXPECT_EQ(steps, 2);
 }
 
 TEST(KeyPreview, ADialogOwnedByTheWindowKeepsItsKeys) {
@@ -64,7 +86,7 @@ TEST(KeyPreview, ADialogOwnedByTheWindowKeepsItsKeys) {
     KeyPreview::install(&window, [&](char) { return ++mainCount, true; });
     QDialog dialog(&window);
     auto* field = new QLineEdit(&dialog);
-    QTest::keyRelease(field, Qt::Key_I, kCtrlShift);
+    QTest::keyClick(field, Qt::Key_I, kCtrlShift);
     EXPECT_EQ(mainCount, 0);
 }
 
@@ -86,7 +108,7 @@ TEST(KeyPreview, FunctionKeysWithoutAModifier) {
             << "key " << c.key << " modifiers " << c.modifiers.toInt();
 }
 
-TEST(KeyPreview, FunctionKeysReachTheWindowOnReleaseFromAnyControl) {
+TEST(KeyPreview, FunctionKeysReachTheWindowOnPressFromAnyControl) {
     QWidget window;
     auto* field = new QLineEdit(&window);
     field->setEnabled(false); // a key of a disabled control's step still counts
@@ -99,17 +121,17 @@ TEST(KeyPreview, FunctionKeysReachTheWindowOnReleaseFromAnyControl) {
         seen << number;
         return number != 9;
     });
-    QTest::keyPress(other, Qt::Key_F3);
-    EXPECT_TRUE(seen.isEmpty());
     QTest::keyRelease(other, Qt::Key_F3);
-    QTest::keyRelease(&window, Qt::Key_F7);
-    QTest::keyRelease(other, Qt::Key_F4, Qt::ControlModifier);
-    QTest::keyRelease(other, Qt::Key_I, kCtrlShift);
+    EXPECT_TRUE(seen.isEmpty());
+    QTest::keyPress(other, Qt::Key_F3);
+    QTest::keyPress(&window, Qt::Key_F7);
+    QTest::keyPress(other, Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyPress(other, Qt::Key_I, kCtrlShift);
     EXPECT_EQ(seen, (QList<int>{3, 7}));
     EXPECT_EQ(letters, 1);
 
     QDialog dialog(&window);
-    QTest::keyRelease(new QLineEdit(&dialog), Qt::Key_F2);
+    QTest::keyClick(new QLineEdit(&dialog), Qt::Key_F2);
     EXPECT_EQ(seen, (QList<int>{3, 7}));
 }
 

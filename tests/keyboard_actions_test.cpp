@@ -3,13 +3,16 @@
 #include "support/app_fixture.h"
 #include "support/wait_until.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,7 +32,7 @@ struct Window : QDialog {
     QStringList log;
     int checks = 0;
 
-    explicit Window(bool alsoOnEnter = false) {
+    Window() {
         ui->name_window(QStringLiteral("Frm_Probe"), "Probe");
         file = ui->menu(ui->menu_bar(), QStringLiteral("Mnu_Datei"), "&Datei");
         save = ui->action(file, QStringLiteral("Mnu_Speichern"), "&Speichern");
@@ -37,8 +40,7 @@ struct Window : QDialog {
         rule.high = 100;
         rule.invalidText = QStringLiteral("Keine Zahl");
         rule.aboveText = QStringLiteral("Zu hoch");
-        watch_number(
-            value, rule, [this](const NumberCheck&) { ++checks; }, alsoOnEnter);
+        watch_number(value, rule, [this](const NumberCheck&) { ++checks; });
         connect(program, &QPushButton::clicked, this, [this] { log << "P " + value->text(); });
         connect(quit, &QPushButton::clicked, this, [this] { log << "B " + value->text(); });
         connect(save, &QAction::triggered, this, [this] { log << "S " + value->text(); });
@@ -51,14 +53,14 @@ struct Window : QDialog {
 
     // Alt+letter in the focused control; a button's shortcut clicks a moment later.
     void alt(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); }
-    bool acted() {
-        return wait_until([this] { return !log.isEmpty(); }, 1000);
+    bool acted(int ms = 1000) {
+        return wait_until([this] { return !log.isEmpty(); }, ms);
     }
 };
 
 class KeyboardActions : public AppTest {};
 
-TEST_F(KeyboardActions, AShortcutActsOnTheCheckedValueAsAClickDoes) {
+TEST_F(KeyboardActions, AnActionRunsOnlyAfterACheckThatAcceptedTheValueAsTyped) {
     const struct {
         const char* typed;
         const char* seen;
@@ -72,20 +74,30 @@ TEST_F(KeyboardActions, AShortcutActsOnTheCheckedValueAsAClickDoes) {
             if (c.box)
                 boxes.answer(PromptAnswer::Ok);
             type_into(w.value, QString::fromUtf8(c.typed));
-            if (byKey)
-                w.alt(Qt::Key_P);
-            else
-                click(&w, "But_Programmieren");
+            const auto press = [&] {
+                if (byKey)
+                    w.alt(Qt::Key_P);
+                else
+                    click(&w, "But_Programmieren");
+            };
+            press();
+            EXPECT_EQ(boxes.texts(), c.box ? QStringList{c.box} : QStringList{});
+            EXPECT_EQ(w.checks, 1);
+            EXPECT_EQ(w.value->text(), QString::fromUtf8(c.seen));
+            if (c.box) {
+                // The box ends the action; the next press acts on what it left.
+                EXPECT_FALSE(w.acted(250));
+                press();
+            }
             ASSERT_TRUE(w.acted());
             EXPECT_EQ(w.log, QStringList{QStringLiteral("P ") + c.seen});
-            EXPECT_EQ(boxes.texts(), c.box ? QStringList{c.box} : QStringList{});
             EXPECT_EQ(w.checks, 1);
         }
     }
 }
 
 TEST_F(KeyboardActions, AFieldCheckedSinceItsLastChangeIsNotCheckedAgain) {
-    Window w(true);
+    Window w;
     type_into(w.value, "150");
     boxes.answer(PromptAnswer::Ok);
     QTest::keyClick(w.value, Qt::Key_Return); // the field's own Enter check
@@ -96,14 +108,18 @@ TEST_F(KeyboardActions, AFieldCheckedSinceItsLastChangeIsNotCheckedAgain) {
     EXPECT_EQ(w.checks, 1) << "nothing changed since the check";
     EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
 
-    // Typed again: checked again.
+    // Typed again: checked again, and bounded, which ends that action.
     w.log.clear();
     QTest::keyClicks(w.value, "7");
     boxes.answer(PromptAnswer::Ok);
     w.alt(Qt::Key_B);
-    ASSERT_TRUE(w.acted());
+    EXPECT_FALSE(w.acted(250));
     EXPECT_EQ(w.checks, 2);
-    EXPECT_EQ(w.log, QStringList{"B 100"}) << "1007 is bounded to 100 by the second check";
+    EXPECT_EQ(w.value->text(), "100") << "1007 is bounded to 100 by the second check";
+    w.alt(Qt::Key_B);
+    ASSERT_TRUE(w.acted());
+    EXPECT_EQ(w.log, QStringList{"B 100"});
+    EXPECT_EQ(w.checks, 2);
 }
 
 TEST_F(KeyboardActions, AFieldLeftBeforeTheShortcutIsNotCheckedTwice) {
@@ -139,16 +155,21 @@ TEST_F(KeyboardActions, EnterInAFieldPressesOnlyTheWindowsDefaultButton) {
     Window w;
     type_into(w.value, "50");
     QTest::keyClick(w.value, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(w.checks, 0) << "a field without its own Enter rule is not checked by Enter";
+    EXPECT_EQ(w.checks, 1) << "Enter does what leaving the field does";
+    EXPECT_EQ(QApplication::focusWidget(), w.value) << "without moving on";
     type_into(w.other, "x");
     QTest::keyClick(w.other, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(w.log.isEmpty()) << "no default button: Enter clicks nothing";
 
-    // With a default button, Enter in a field presses it after the field's check.
+    // With a default button, Enter in a field presses it after the field's
+    // check, when that check accepted the value as typed.
     w.program->setDefault(true);
     type_into(w.value, "150");
     boxes.answer(PromptAnswer::Ok);
+    QTest::keyClick(w.value, Qt::Key_Return);
+    EXPECT_TRUE(w.log.isEmpty()) << "the box ends the press";
+    EXPECT_EQ(w.value->text(), "100");
     QTest::keyClick(w.value, Qt::Key_Return);
     EXPECT_EQ(w.log, QStringList{"P 100"});
     EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
@@ -197,16 +218,71 @@ TEST_F(KeyboardActions, OpeningAndClosingAMenuRunsNoCheck) {
 }
 
 TEST_F(KeyboardActions, AMenuItemChosenRunsTheCheckFirst) {
+    enum class How { Letter, Enter, Mouse };
+    for (const How how : {How::Letter, How::Enter, How::Mouse}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        boxes.clear();
+        Window w;
+        auto* bar = find_child<QMenuBar>(&w, "MenuBar");
+        const auto choose = [&] {
+            w.alt(Qt::Key_D);
+            ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
+            QTest::qWait(50); // the menu opened as the platform has it
+            if (how == How::Letter) {
+                QTest::keyClick(w.file, Qt::Key_S);
+            } else if (how == How::Enter) {
+                w.file->setActiveAction(w.save);
+                QTest::keyClick(w.file, Qt::Key_Return);
+            } else {
+                const QPoint at = w.file->actionGeometry(w.save).center();
+                QTest::mouseMove(w.file, at);
+                QTest::mouseClick(w.file, Qt::LeftButton, Qt::NoModifier, at);
+            }
+            ASSERT_TRUE(wait_until([&] { return !w.file->isVisible(); }));
+            // The window is active again once the menu is gone.
+            ASSERT_TRUE(wait_until([&] { return QApplication::focusWidget() != nullptr; }));
+        };
+        type_into(w.value, "150");
+        boxes.answer(PromptAnswer::Ok);
+        choose();
+        EXPECT_FALSE(w.acted(250)) << "the box ends the item's action";
+        EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
+        EXPECT_EQ(w.value->text(), "100");
+        EXPECT_TRUE(w.save->isEnabled());
+        EXPECT_NE(QApplication::focusWidget(), bar);
+
+        choose();
+        ASSERT_TRUE(w.acted());
+        EXPECT_EQ(w.log, QStringList{"S 100"});
+        EXPECT_EQ(w.checks, 1);
+    }
+}
+
+TEST_F(KeyboardActions, OptionsAndCheckBoxesWaitForTheCheckAsButtonsDo) {
     Window w;
-    type_into(w.value, "150");
-    boxes.answer(PromptAnswer::Ok);
-    w.alt(Qt::Key_D);
-    ASSERT_TRUE(wait_until([&] { return w.file->isVisible(); }));
-    QTest::keyClick(w.file, Qt::Key_S);
-    ASSERT_TRUE(w.acted());
-    EXPECT_EQ(w.log, QStringList{"S 100"});
-    EXPECT_EQ(boxes.texts(), QStringList{"Zu hoch"});
-    EXPECT_EQ(w.checks, 1);
+    auto* option = w.ui->option(QStringLiteral("Opt_Eins"), "&Eins");
+    auto* box = w.ui->check(QStringLiteral("Chk_Zwei"), "&Zwei");
+    w.ui->on_click(option, [&] { w.log << "E " + w.value->text(); });
+    w.ui->on_click(box, [&] { w.log << "Z " + w.value->text(); });
+    w.ui->layout()->addWidget(option);
+    w.ui->layout()->addWidget(box);
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(option), static_cast<QAbstractButton*>(box)}) {
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(b->objectName().toStdString() + (byKey ? " Alt" : " click"));
+            w.log.clear();
+            const bool wasChecked = b->isChecked();
+            type_into(w.value, "abc");
+            boxes.answer(PromptAnswer::Ok);
+            if (byKey)
+                w.alt(b == option ? Qt::Key_E : Qt::Key_Z);
+            else
+                click(&w, b->objectName());
+            EXPECT_FALSE(w.acted(250));
+            EXPECT_EQ(b->isChecked(), wasChecked) << "not chosen either";
+            EXPECT_EQ(w.value->text(), "0");
+        }
+    }
 }
 
 } // namespace

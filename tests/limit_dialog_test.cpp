@@ -343,7 +343,11 @@ TEST_F(LimitDialogTest, APendingEntryIsCheckedBeforeTheButtonActs) {
     auto w = open<Frm_Grenzwerte>();
     type_into(find_child<QLineEdit>(w.get(), "Txt_Gw2"), QStringLiteral("2500"));
     boxes.answer(PromptAnswer::Ok); // limit above
-    program(w.get());
+    click(w.get(), "But_Programm");
+    // The corrected entry ends that press: nothing is sent.
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_Gw2"), QStringLiteral("2000"));
+    program(w.get()); // the next press acts on what the field shows
     EXPECT_EQ(boxes.texts(),
               (QStringList{QStringLiteral("Der Grenzwert 2 liegt ausserhalb der oberen Grenze, "
                                           "er wird angepasst"),

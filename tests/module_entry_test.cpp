@@ -61,19 +61,33 @@ TEST(ModuleEntry, ReadingsAreBoundedAndShownInThePattern) {
     }
 }
 
-TEST(ModuleEntry, ARegionalReadingTakesTheDecimalCommaAsWellAsThePoint) {
-    ModuleEntry regional = current();
-    regional.parse = NumberParse::Regional;
+TEST(ModuleEntry, AReadingTakesTheDecimalCommaAsWellAsThePoint) {
     QString shown;
-    ModuleCheck got = evaluate_module_entry(QStringLiteral("4,02"), regional, &shown);
+    ModuleCheck got = evaluate_module_entry(QStringLiteral("4,02"), current(), &shown);
     EXPECT_TRUE(got.typedNumber);
     EXPECT_DOUBLE_EQ(got.value, 4.02);
     EXPECT_EQ(shown, QStringLiteral("4.0200"));
-    got = evaluate_module_entry(QStringLiteral("4.02"), regional, &shown);
+    got = evaluate_module_entry(QStringLiteral("4.02"), current(), &shown);
     EXPECT_DOUBLE_EQ(got.value, 4.02);
+    EXPECT_EQ(shown, QStringLiteral("4.0200"));
+}
 
-    got = evaluate_module_entry(QStringLiteral("4,02"), current(), &shown);
-    EXPECT_FALSE(got.typedNumber) << "a point-only reading takes no comma";
+TEST(ModuleEntry, AMeterReadingThatIsNoNumberKeepsWhatWasTyped) {
+    const ModuleEntry meter = meter_current_entry(QStringLiteral("0.##0"));
+    const struct {
+        const char* typed;
+        bool number;
+        const char* shown;
+    } cases[] = {
+        {"abc", false, "abc"},  {"", false, ""},       {"4,1", true, "4.100"},
+        {"30", true, "25.000"}, {"-1", true, "0.000"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        const ModuleCheck got = evaluate_module_entry(QString::fromUtf8(c.typed), meter, &shown);
+        EXPECT_EQ(got.typedNumber, c.number) << c.typed;
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.typed;
+    }
 }
 
 TEST(ModuleEntry, FieldsKeepAValidTextAndSubstituteEverythingElse) {
@@ -150,14 +164,13 @@ TEST_F(ModuleEntryBoxes, AReadingLeadsOnOnlyWhenANumberWasTyped) {
 
     steps.mark(reading);
     EXPECT_EQ(back_color(reading), StepHighlight::kColor);
-    reading->setText(QStringLiteral("xyz"));
+    type_into(reading, QStringLiteral("xyz"));
     boxes.answer(PromptAnswer::Ok);
     other->setFocus();
     EXPECT_DOUBLE_EQ(taken, 4.5);
     EXPECT_EQ(steps.marked(), reading) << "a text leaves the guidance";
 
-    reading->setFocus();
-    reading->setText(QStringLiteral("19.95"));
+    type_into(reading, QStringLiteral("19.95"));
     other->setFocus();
     EXPECT_DOUBLE_EQ(taken, 19.95);
     EXPECT_EQ(steps.marked(), next);

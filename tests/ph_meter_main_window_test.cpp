@@ -86,7 +86,7 @@ TEST_F(PhMeterMain, CtrlShiftIAndThePasswordOpenTheGenerationsCalibration) {
         const QString calibration = QString::fromUtf8(window) + QStringLiteral("Initialisieren");
         auto w = openWindow(QString::fromUtf8(window));
         boxes.answerInput(TestCodes::password);
-        QTest::keyRelease(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
+        QTest::keyClick(find_child<QLineEdit>(w.get(), "Txt_Schirm"), Qt::Key_I, kCtrlShift);
         ASSERT_FALSE(host.opened().isEmpty());
         EXPECT_EQ(host.opened().last(), calibration);
         EXPECT_EQ(ownerOf(calibration), QString::fromUtf8(window));
@@ -95,7 +95,7 @@ TEST_F(PhMeterMain, CtrlShiftIAndThePasswordOpenTheGenerationsCalibration) {
     boxes.answer(PromptAnswer::Ok);
     const int before = host.opened().size();
     auto w = openWindow(QStringLiteral("Frm_6294"));
-    QTest::keyRelease(w.get(), Qt::Key_I, kCtrlShift);
+    QTest::keyClick(w.get(), Qt::Key_I, kCtrlShift);
     EXPECT_EQ(host.opened().size(), before);
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Falsches Passwort !"));
 }

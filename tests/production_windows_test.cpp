@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "common/texts.h"
 #include "common/window_registry.h"
+#include "support/registered_windows.h"
 #include "support/window_fit.h"
 #include "support/window_fixture.h"
 
@@ -13,31 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<QString> production_window_names() {
-    WindowRegistry registry;
-    register_production_windows(registry);
-    const QStringList names = registry.names();
-    return {names.begin(), names.end()};
-}
-
-// GoogleTest takes letters, digits and underscores in a test's name.
-std::string test_name(const QString& window, int language) {
-    std::string out;
-    for (const QChar c : window) {
-        if (c == u'ä')
-            out += "ae";
-        else if (c == u'ö')
-            out += "oe";
-        else if (c == u'ü')
-            out += "ue";
-        else if (c.isLetterOrNumber() && c.unicode() < 128)
-            out += static_cast<char>(c.unicode());
-        else
-            out += '_';
-    }
-    return out + (language == 1 ? "_German" : "_English");
-}
 
 // Every word an instrument window reads lies below this address.
 constexpr int kWidestWords = 1024;
@@ -111,13 +87,14 @@ TEST(ProductionWindows, AreLaidOutOnALaptopScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, ProductionWindow,
-                         ::testing::Combine(::testing::ValuesIn(production_window_names()),
+                         ::testing::Combine(::testing::ValuesIn(registered_window_names()),
                                             ::testing::Values(1, 2)),
                          [](const auto& info) {
-                             return test_name(std::get<0>(info.param), std::get<1>(info.param));
+                             return window_test_name(std::get<0>(info.param),
+                                                     std::get<1>(info.param));
                          });
 
 // The list above is the registry's own: an empty one would check nothing.
 TEST(ProductionWindows, AreRegistered) {
-    EXPECT_GE(production_window_names().size(), 30u);
+    EXPECT_GE(registered_window_names().size(), 30u);
 }

@@ -168,14 +168,14 @@ TEST_F(ServiceEntries, VersionWindowAndServicePassword) {
                   QStringLiteral("Version"));
         // Empty and wrong passwords open nothing.
         boxes.answerInput(QString());
-        QTest::keyRelease(version, Qt::Key_I, kCtrlShift);
+        QTest::keyClick(version, Qt::Key_I, kCtrlShift);
         boxes.answerInput(QStringLiteral("sesam "));
         boxes.answer(PromptAnswer::Ok);
-        QTest::keyRelease(version, Qt::Key_I, kCtrlShift);
+        QTest::keyClick(version, Qt::Key_I, kCtrlShift);
         // Ctrl+I alone does nothing here either.
-        QTest::keyRelease(version, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(version, Qt::Key_I, Qt::ControlModifier);
         boxes.answerInput(QStringLiteral("sesam"));
-        QTest::keyRelease(version, Qt::Key_I, kCtrlShift);
+        QTest::keyClick(version, Qt::Key_I, kCtrlShift);
         EXPECT_TRUE(version->isVisible());
         QTest::mouseClick(version->findChild<QPushButton*>(QStringLiteral("But_OK")),
                           Qt::LeftButton);

@@ -113,9 +113,8 @@ TEST_F(SettingsFieldTest, LeavingAFieldShowsAndKeepsWhatProgrammingWrites) {
         {&Fields::slope, &Fields::slopeField, "8.01", "8.00", 8, 800,
          "Die eingegebene Temperatursteilheit ist zu hoch, sie wird angepasst!",
          "Wert wird angepasst"},
-        // A decimal comma is no number here: the default, not a silent 2.
-        {&Fields::slope, &Fields::slopeField, "2,5", "2.25", 2.25, 225,
-         "Nur Werte zwischen 0.00 und 8.00 möglich!", "Ungültige Eingabe"},
+        // A decimal comma is the decimal point: not the default, not a silent 2.
+        {&Fields::slope, &Fields::slopeField, "2,5", "2.50", 2.5, 250, nullptr, nullptr},
         {&Fields::temperature, &Fields::temperatureField, "", "25.0", 25, 250,
          "Nur Temperaturen zwischen 0.0 und 130.0 möglich!", "Ungültige Eingabe"},
     };

@@ -265,7 +265,7 @@ TEST_F(V5521Window, MessenRefusesBeforeSendingAnything) {
          "Das Feld Alarmverzögerung liegt ausserhalb des Wertebereichs des Geräts. Bitte "
          "korrigieren (-32768 bis 65535).",
          "Fehler Wert Alarmverzögerung"},
-        {"20.0", "4.0", "Txt_Steilheit", "2,25",
+        {"20.0", "4.0", "Txt_Steilheit", "2;25",
          "Das Feld Steilheit enthält keine Zahl. Bitte korrigieren.", "Fehler Wert Steilheit"},
         {"20.0", "4.0", "Txt_Hysterese", "",
          "Das Feld Hysterese enthält keine Zahl. Bitte korrigieren.", "Fehler Wert Hysterese"},

@@ -12,7 +12,7 @@ QString only_values_text(const QString& lowText, const QString& highText) {
 }
 
 ModuleEntry meter_current_entry(const QString& pattern) {
-    return {.kind = ModuleEntry::Kind::Reading,
+    return {.kind = ModuleEntry::Kind::Meter,
             .low = 0,
             .high = 25,
             .substitute = 4.5,
@@ -24,7 +24,6 @@ ModuleEntry meter_current_entry(const QString& pattern) {
 NumberRule module_rule(const ModuleEntry& entry) {
     NumberRule rule = calibration_rule(entry.low, entry.high, entry.substitute,
                                        only_values_text(entry.lowText, entry.highText));
-    rule.parse = entry.parse;
     if (entry.kind == ModuleEntry::Kind::Field) {
         // Out of bounds is as wrong as no number at all.
         rule.below = entry.substitute;
@@ -57,6 +56,8 @@ Outcome evaluate(const QString& text, const ModuleEntry& entry) {
     if (entry.kind == ModuleEntry::Kind::Field) {
         o.check.typedNumber = o.check.accepted;
         o.shown = o.check.accepted ? text : format_pattern(o.check.value, entry.pattern);
+    } else if (entry.kind == ModuleEntry::Kind::Meter && !o.check.typedNumber) {
+        o.shown = text;
     } else {
         o.shown = format_pattern(o.check.value, entry.pattern);
     }
@@ -81,28 +82,23 @@ ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry) {
 }
 
 EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
-                               std::function<void(const ModuleCheck&)> after, bool alsoOnEnter) {
-    return EntryField::watch(
-        box,
-        [box, entry = std::move(entry), after = std::move(after)] {
-            const ModuleCheck c = check_module_entry(box, entry);
-            if (after)
-                after(c);
-        },
-        alsoOnEnter);
+                               std::function<void(const ModuleCheck&)> after) {
+    return EntryField::watch(box, [box, entry = std::move(entry), after = std::move(after)] {
+        const ModuleCheck c = check_module_entry(box, entry);
+        if (after)
+            after(c);
+    });
 }
 
 EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
-                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
-                                 bool alsoOnEnter) {
-    entry.kind = ModuleEntry::Kind::Reading;
-    return watch_module_entry(
-        box, std::move(entry),
-        [&steps, next, take = std::move(take)](const ModuleCheck& c) {
-            if (take)
-                take(c);
-            if (c.typedNumber)
-                steps.mark(next);
-        },
-        alsoOnEnter);
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take) {
+    if (entry.kind == ModuleEntry::Kind::Field)
+        entry.kind = ModuleEntry::Kind::Reading;
+    return watch_module_entry(box, std::move(entry),
+                              [&steps, next, take = std::move(take)](const ModuleCheck& c) {
+                                  if (take)
+                                      take(c);
+                                  if (c.typedNumber)
+                                      steps.mark(next);
+                              });
 }

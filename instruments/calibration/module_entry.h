@@ -11,18 +11,22 @@ class QWidget;
 class StepHighlight;
 
 // The entry checks of the module calibration windows (load cell, sensor
-// modules, the customer tools), on calibration_rule. Two kinds:
+// modules, the customer tools), on calibration_rule. Three kinds:
 //  - Reading, a value read from a meter ("0.###0" for a current): a number
 //    beyond a bound becomes that bound, told under "Wertanpassen" ("Der Wert
 //    ist zu hoch, er wird angepasst" / "... zu klein ..."); the box is
 //    rewritten in the pattern.
+//  - Meter, a reading the window never computes with unless it was typed: a
+//    number as a Reading, but a text that is no number (an empty box too) is
+//    no reading at all: the box keeps what was typed, so that it never shows
+//    a value the window does not hold.
 //  - Field, a value the window sends: a number beyond a bound, an empty box
 //    or a text becomes the substitute; a valid entry keeps its text as typed.
-// In both, a text that is no number becomes the substitute, shown in the
-// pattern and told under "Falscheingabe" (error icon) with "Es sind nur Werte
-// zwischen <lowText> und <highText> möglich!".
+// In all, a text that is no number is told under "Falscheingabe" (error icon)
+// with "Es sind nur Werte zwischen <lowText> und <highText> möglich!"; but
+// for a Meter, the substitute then stands, shown in the pattern.
 struct ModuleEntry {
-    enum class Kind { Reading, Field };
+    enum class Kind { Reading, Meter, Field };
     Kind kind = Kind::Field;
     double low = 0;
     double high = 0;
@@ -30,15 +34,12 @@ struct ModuleEntry {
     QString lowText;  // the bounds as the message names them ("0.00")
     QString highText; // ("20.00")
     QString pattern;  // format_pattern of a value the check puts in the box
-    // Where a window reads the user's regional separator, "," is taken as
-    // well as ".".
-    NumberParse parse = NumberParse::Point;
 };
 
-// A current-output reading from the mA meter (the 20 mA and 4 mA steps):
-// 0 to 25 mA, a non-number gives 4.5, and the message names the bounds as
-// "0.00" and "20.00" (the meter may read a little beyond 20 mA). `pattern`
-// differs by step.
+// A current-output reading from the mA meter (the 20 mA and 4 mA steps), a
+// Meter: 0 to 25 mA, a non-number is no reading (its value, never shown, is
+// 4.5), and the message names the bounds as "0.00" and "20.00" (the meter may
+// read a little beyond 20 mA). `pattern` differs by step.
 ModuleEntry meter_current_entry(const QString& pattern);
 
 // "Es sind nur Werte zwischen <low> und <high> möglich!"
@@ -62,14 +63,13 @@ ModuleCheck evaluate_module_entry(const QString& text, const ModuleEntry& entry,
 // the outcome.
 ModuleCheck check_module_entry(QLineEdit* box, const ModuleEntry& entry);
 
-// Checks the box when it loses the focus (and on Enter where asked);
-// `after` gets the outcome.
+// Checks the box when it loses the focus or Enter is pressed in it after an
+// edit (EntryField); `after` gets the outcome.
 EntryField* watch_module_entry(QLineEdit* box, ModuleEntry entry,
-                               std::function<void(const ModuleCheck&)> after = {},
-                               bool alsoOnEnter = false);
+                               std::function<void(const ModuleCheck&)> after = {});
 
-// A meter reading that leads the user on: a typed number (moved to a bound
-// or not) marks `next` in `steps`; a text leaves the guidance where it is.
+// A meter reading (a Reading, or a Meter where given) that leads the user on:
+// a typed number (moved to a bound or not) marks `next` in `steps`; a text
+// leaves the guidance where it is.
 EntryField* watch_module_reading(QLineEdit* box, ModuleEntry entry, StepHighlight& steps,
-                                 QWidget* next, std::function<void(const ModuleCheck&)> take,
-                                 bool alsoOnEnter = false);
+                                 QWidget* next, std::function<void(const ModuleCheck&)> take);

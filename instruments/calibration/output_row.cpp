@@ -64,20 +64,14 @@ OutputRow::OutputRow(QPushButton* lowButton, QLineEdit* lowBox, QPushButton* hig
     connect(m_highButton, &QPushButton::clicked, this, &OutputRow::drive_high);
     connect(m_lowBox, &QLineEdit::textEdited, this, [this] { m_lowPending = true; });
     connect(m_highBox, &QLineEdit::textEdited, this, [this] { m_highPending = true; });
-    EntryField* low = EntryField::watch(
-        m_lowBox,
-        [this] {
-            if (m_lowPending)
-                take_low();
-        },
-        true);
-    EntryField* high = EntryField::watch(
-        m_highBox,
-        [this] {
-            if (m_highPending)
-                take_high();
-        },
-        true);
+    EntryField* low = EntryField::watch(m_lowBox, [this] {
+        if (m_lowPending)
+            take_low();
+    });
+    EntryField* high = EntryField::watch(m_highBox, [this] {
+        if (m_highPending)
+            take_high();
+    });
     if (m_spec.enterDrivesHigh) {
         low->on_enter([this] {
             if (m_low)

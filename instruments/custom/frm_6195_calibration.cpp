@@ -26,7 +26,7 @@ constexpr double kTemperaturePoints[3] = {0, 40, 80};
 constexpr double kTemperatureTolerance = 0.5;
 
 std::optional<double> number_in(const QLineEdit* field) {
-    return parse_number(field->text().trimmed(), NumberParse::Regional);
+    return parse_number(field->text().trimmed());
 }
 
 } // namespace
@@ -133,7 +133,6 @@ void Frm_6195_initialisieren::manual_20mS() {
     rule.low = 0;
     rule.high = 32767;
     rule.fallback = 0;
-    rule.parse = NumberParse::Regional;
     const qint64 v = round_half_even(evaluate_number(Txt_20mS_Max_Man->text(), rule).value);
     Txt_20mS_Max_Man->setText(QString::number(v));
     const WaitCursor hourglass;

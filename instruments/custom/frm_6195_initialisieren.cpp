@@ -350,8 +350,7 @@ bool Frm_6195_initialisieren::load_settings() {
         const std::optional<double> value = parse_number(
             settings()
                 .get(kSection, QString::fromLatin1(ref.key), format_plain(ref.fallback))
-                .trimmed(),
-            NumberParse::Regional);
+                .trimmed());
         if (!value)
             return false;
         m_reference[i] = *value;
@@ -371,7 +370,6 @@ void Frm_6195_initialisieren::on_reference_left(Reference which) {
     rule.low = ref.low;
     rule.high = ref.high;
     rule.fallback = ref.low;
-    rule.parse = NumberParse::Regional;
     const double value = evaluate_number(f->text(), rule).value;
     m_reference[static_cast<int>(which)] = value;
     const QString shown = format_plain(value);

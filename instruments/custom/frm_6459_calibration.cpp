@@ -113,10 +113,9 @@ QLayout* Frm_6459_Initialisieren::build_measurements() {
 }
 
 void Frm_6459_Initialisieren::watch_readings() {
-    // The readings lead on to the next step. A text that is no number shows
-    // the substitute, which was never measured: it counts as no reading.
+    // The readings lead on to the next step. A text that is no number is no
+    // reading: the box keeps it.
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    current.parse = NumberParse::Regional;
     watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
         m_reading20 = c.typedNumber ? c.value : 0;
     });

@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/key_preview.h"
 #include "common/prompts.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
@@ -11,7 +12,6 @@
 #include "link/program_run.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,11 +47,6 @@ ModuleEntry reading_entry(bool maximum) {
     return e;
 }
 
-bool is_enter(const QEvent* event) {
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 Frm_RQXinterface::Frm_RQXinterface(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
@@ -80,7 +75,7 @@ Frm_RQXinterface::Frm_RQXinterface(QWidget* owner) : QDialog(owner), ui(new Cont
     connect(m_buttons[Abschliessen], &QPushButton::clicked, this, &Frm_RQXinterface::finish);
 
     // The window sees the Enter key before its controls, wherever the focus is.
-    watch_keys(this);
+    KeyPreview::install(this, {})->on_enter([this] { enter(); });
     // Closed before "Eichung Abschliessen" the module's changes stay open:
     // the window is left by its close box only.
     ui->keep_open_on_escape();
@@ -94,48 +89,31 @@ Frm_RQXinterface::Frm_RQXinterface(QWidget* owner) : QDialog(owner), ui(new Cont
     m_step = 1;
 }
 
-void Frm_RQXinterface::watch_keys(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        if (child->isWidgetType())
-            watch_keys(child);
-}
-
-bool Frm_RQXinterface::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && is_enter(event)) {
-        // The press does nothing of its own (no button, no default button):
-        // the release performs the step that is due, once.
-        if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            enter();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Frm_RQXinterface::enter() {
     // An Enter while a step talks to the module is dropped.
     if (m_busy.busy())
         return;
+    // A reading that its check had to replace ends the step: the field shows
+    // the replacement, and the next Enter goes on with it.
     switch (m_step) {
     case 1:
         start_pressure();
         break;
     case 2:
-        take_reading(MinPressure);
-        pressure_max();
+        if (take_reading(MinPressure))
+            pressure_max();
         break;
     case 3:
-        take_reading(MaxPressure);
-        pressure_codes();
+        if (take_reading(MaxPressure))
+            pressure_codes();
         break;
     case 4:
-        take_reading(MinContent);
-        content_max();
+        if (take_reading(MinContent))
+            content_max();
         break;
     case 5:
-        take_reading(MaxContent);
-        content_codes();
+        if (take_reading(MaxContent))
+            content_codes();
         break;
     case 6:
         finish();
@@ -143,9 +121,9 @@ void Frm_RQXinterface::enter() {
     }
 }
 
-void Frm_RQXinterface::take_reading(Field field) {
+bool Frm_RQXinterface::take_reading(Field field) {
     const bool maximum = field == MaxPressure || field == MaxContent;
-    EntryField::run_guarded([this, field, maximum] {
+    return EntryField::run_guarded([this, field, maximum] {
         m_readings[field] = check_module_entry(m_fields[field], reading_entry(maximum)).value;
     });
 }

@@ -12,7 +12,7 @@ class QPushButton;
 
 // The calibration of the two current outputs of the RQX analog interface, the
 // pressure output and the content output: a fixed step machine enables only
-// the controls of the step that is due, and the Enter key, released anywhere
+// the controls of the step that is due, and the Enter key, pressed anywhere
 // in the window, performs it. Talks over the line as the previous window
 // left it. German only.
 class Frm_RQXinterface : public QDialog {
@@ -23,16 +23,13 @@ public:
     // 1 ready, 2 to 5 waiting for a reading, 6 waiting for the end.
     int calibration_step() const { return m_step; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum Field { MinPressure, MaxPressure, MinContent, MaxContent };
 
-    void watch_keys(QObject* object);
     void enter();
-    // Checks the field's reading and keeps it.
-    void take_reading(Field field);
+    // Checks the field's reading and keeps it; false when the check had to
+    // replace it (it showed its box).
+    bool take_reading(Field field);
     // Enables the controls of a state, disables the others.
     void enable_state(int state);
 

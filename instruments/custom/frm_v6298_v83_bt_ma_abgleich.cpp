@@ -176,6 +176,8 @@ void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
     for (int i = 0; i < 3; ++i) {
         const VoltagePoint& p = kPoints[i];
         ModuleEntry voltage;
+        // A text is no reading: "Messen mV" names the missing one.
+        voltage.kind = ModuleEntry::Kind::Meter;
         voltage.low = p.low;
         voltage.high = p.high;
         voltage.substitute = p.substitute;

@@ -29,7 +29,7 @@ Refusal refused_codes() {
 }
 
 std::optional<qint32> pwm_value(const QString& text, qint32 high) {
-    const std::optional<double> n = parse_number(text, NumberParse::Regional);
+    const std::optional<double> n = parse_number(text);
     if (!n)
         return std::nullopt;
     // Far beyond the range the rounding has nothing to do.

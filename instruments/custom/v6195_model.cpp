@@ -55,7 +55,7 @@ float register_float(quint16 upper, quint16 lower) {
 }
 
 std::optional<quint16> register_entry(const QString& text) {
-    const std::optional<double> n = parse_number(text.trimmed(), NumberParse::Regional);
+    const std::optional<double> n = parse_number(text.trimmed());
     if (!n || *n != std::floor(*n) || *n < -32768 || *n > 65535)
         return std::nullopt;
     return static_cast<quint16>(static_cast<qint32>(*n) & 0xFFFF);

@@ -38,7 +38,7 @@ QString protocol_line(int line, const QString& referenceText, const QString& mea
     const QString unit = look.milli ? QStringLiteral("mS") : QStringLiteral("uS");
     QString value = measured;
     if (look.milli) {
-        if (const std::optional<double> uS = parse_number(measured, NumberParse::Regional))
+        if (const std::optional<double> uS = parse_number(measured))
             value = format_pattern(*uS / 1000, QString::fromLatin1(look.pattern));
     }
     return QString::fromLatin1(look.text) + referenceText + unit +

@@ -37,7 +37,7 @@ const QList<RangeStep>& range_steps() {
 }
 
 std::optional<qint32> parameter_value(const QString& entry, int scale) {
-    const std::optional<double> n = parse_number(entry, NumberParse::Regional);
+    const std::optional<double> n = parse_number(entry);
     if (!n)
         return std::nullopt;
     const double scaled = *n * scale;
@@ -74,7 +74,7 @@ EntryAdjustment set_point(double value, const QString& message) {
 } // namespace
 
 std::optional<EntryAdjustment> adjust_entry(EntryCheck check, const QString& text) {
-    const std::optional<double> n = parse_number(text, NumberParse::Regional);
+    const std::optional<double> n = parse_number(text);
     if (!n)
         return std::nullopt;
     switch (check) {

@@ -158,27 +158,21 @@ bool load_second_range_gain(QLineEdit* field, OpeningRepair& repair) {
 }
 
 void watch_second_range_gain(QLineEdit* field, BusyFlag& busy) {
-    EntryField::watch(
-        field,
-        [field, &busy] {
-            // Only what the user typed is taken; a text the window put there
-            // is none, so Enter and leaving the field write once.
-            if (!field->isModified())
-                return;
-            const auto running = busy.enter();
-            if (!running)
-                return;
-            const std::optional<double> number = parse_number(field->text());
-            const std::optional<qint32> word =
-                number ? second_range_gain_word(*number) : std::nullopt;
-            field->setText(word ? format_parts(*word, 2) : QStringLiteral("1"));
-            if (!word)
-                prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 "
-                                                 "möglich! Die Verstärkung wird auf 1 gesetzt."),
-                                  kWrongEntryTitle, PromptIcon::Critical);
-            ProgramRun run;
-            run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
-            run.finish();
-        },
-        true);
+    // Only what the user typed is checked (EntryField): Enter and leaving the
+    // field write once.
+    EntryField::watch(field, [field, &busy] {
+        const auto running = busy.enter();
+        if (!running)
+            return;
+        const std::optional<double> number = parse_number(field->text());
+        const std::optional<qint32> word = number ? second_range_gain_word(*number) : std::nullopt;
+        field->setText(word ? format_parts(*word, 2) : QStringLiteral("1"));
+        if (!word)
+            prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 "
+                                             "möglich! Die Verstärkung wird auf 1 gesetzt."),
+                              kWrongEntryTitle, PromptIcon::Critical);
+        ProgramRun run;
+        run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
+        run.finish();
+    });
 }

@@ -62,10 +62,7 @@ RangeFieldsLook range_look() {
             .measuredCaption = {"Aktueller Messwert", "Actual measuring Value"},
             .measuredWidth = 110,
             .decimals = 4,
-            .kindsInGrid = true,
-            // Enter programs (the default button) what the field shows: its
-            // check runs first.
-            .checkOnEnter = true};
+            .kindsInGrid = true};
 }
 
 } // namespace

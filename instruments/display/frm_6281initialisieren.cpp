@@ -390,11 +390,12 @@ bool Frm_6281Initialisieren::eventFilter(QObject* watched, QEvent* event) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return QDialog::eventFilter(watched, event);
     if (low) {
-        EntryField::run_guarded([this] {
-            if (!m_lowChecked)
-                take_low();
-        });
-        drive_high();
+        // A reading its check had to correct ends the Enter there.
+        if (EntryField::run_guarded([this] {
+                if (!m_lowChecked)
+                    take_low();
+            }))
+            drive_high();
     } else {
         EntryField::run_guarded([this] {
             if (!m_highChecked)

@@ -135,8 +135,7 @@ void RangeFieldsPanel::on_choices(QObject* window, const std::function<void(Inpu
 
 void RangeFieldsPanel::watch_fields(const std::function<void(RangeField)>& check) {
     for (const RangeField f : kRangeFields)
-        EntryField::watch(
-            field(f), [check, f] { check(f); }, m_look.checkOnEnter);
+        EntryField::watch(field(f), [check, f] { check(f); });
 }
 
 void RangeFieldsPanel::check_field(RangeField which, const TextPair* invalid) {

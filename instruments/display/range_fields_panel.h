@@ -55,9 +55,8 @@ struct RangeFieldsLook {
     int speedBarStart = 0; // the bar's position before a filter is read
     TextPair measuredCaption{"Aktueller Messwert", "Actual measuring value"};
     int measuredWidth = 130;
-    int decimals = 3;          // the most decimals Fra_DP offers (4 adds Opt_1P0000)
-    bool kindsInGrid = false;  // Fra_Einheit's options two by two instead of one below the other
-    bool checkOnEnter = false; // Enter checks a range field before the default button
+    int decimals = 3;         // the most decimals Fra_DP offers (4 adds Opt_1P0000)
+    bool kindsInGrid = false; // Fra_Einheit's options two by two instead of one below the other
 };
 
 // The range fields of the linear range windows: the input and display ends

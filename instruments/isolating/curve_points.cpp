@@ -133,7 +133,7 @@ CurveCellCheck evaluate_curve_cell(const QString& text, PointScale scale) {
     CurveCellCheck c;
     const QString t = text.trimmed();
     if (!t.isEmpty() && t != QStringLiteral("-")) {
-        const std::optional<double> n = parse_number(t, NumberParse::Regional);
+        const std::optional<double> n = parse_number(t);
         if (!n)
             c.outcome = Outcome::NotANumber;
         else if (*n < -105.0 || *n > 105.0)

@@ -237,7 +237,7 @@ void Frm_6203Spezial::choose_output(bool ma) {
 }
 
 void Frm_6203Spezial::check_value(QLineEdit* field, QString& entered) {
-    entered = accept_range_entry(field, NumberParse::Point);
+    entered = accept_range_entry(field);
     show_range_text();
 }
 

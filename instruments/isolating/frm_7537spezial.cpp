@@ -31,7 +31,7 @@ const SpecialRangeControls::Kind kKinds[] = {
 constexpr RangeGeneration kGeneration = RangeGeneration::V7537;
 
 std::optional<double> number_of(const QString& text) {
-    return parse_number(text, NumberParse::Regional);
+    return parse_number(text);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ Frm_7537Spezial::Frm_7537Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     // button's action, Enter included); programming takes the accepted ones.
     for (const auto& [field, entered] : c.values())
         EntryField::watch(field, [this, field, entered] {
-            *entered = accept_range_entry(field, NumberParse::Regional);
+            *entered = accept_range_entry(field);
             show_range_text();
         });
 

@@ -6,10 +6,10 @@
 
 #include <QLineEdit>
 
-QString accept_range_entry(QLineEdit* field, NumberParse parse) {
+QString accept_range_entry(QLineEdit* field) {
     const QString text = field->text().trimmed();
     // A lone minus sign is the start of a negative number: zero so far.
-    std::optional<double> value = text == QLatin1String("-") ? 0.0 : parse_number(text, parse);
+    std::optional<double> value = text == QLatin1String("-") ? 0.0 : parse_number(text);
     if (!value) {
         prompts().message(
             lang("Der eingegebene Wert ist keine reine Zahl! Bitte kontrollieren Sie, ob der Wert "

@@ -263,15 +263,13 @@ void Frm_5362::show_status() {
 // --- Entry checks -------------------------------------------------------------
 
 void Frm_5362::watch_span(QLineEdit* field, Field which) {
-    EntryField::watch(
-        field, [this, field, which] { check_span(field, which); }, true)
-        ->empty_on_escape();
+    EntryField::watch(field, [this, field, which] { check_span(field, which); })->empty_on_escape();
 }
 
 void Frm_5362::watch_value(QLineEdit* field, Field which, qint32 LimitDialogContext::*value) {
-    EntryField::watch(
-        field, [this, field, which, value] { check_value(field, which, value); }, true)
-        ->empty_on_escape();
+    EntryField::watch(field, [this, field, which, value] {
+        check_value(field, which, value);
+    })->empty_on_escape();
 }
 
 void Frm_5362::check_span(QLineEdit* field, Field which) {

@@ -103,22 +103,17 @@ void Frm_5362Initialisieren::build() {
     // text neither tells its box again nor sends the codes twice.
     connect(Txt_MinI, &QLineEdit::textEdited, this, [this] { m_lowPending = true; });
     connect(Txt_MaxI, &QLineEdit::textEdited, this, [this] { m_highPending = true; });
-    EntryField::watch(
-        Txt_MinI,
-        [this] {
-            if (m_lowPending)
-                take_low();
-        },
-        true)
-        ->on_enter([this] { drive_high(); })
-        ->empty_on_escape();
-    EntryField::watch(
-        Txt_MaxI,
-        [this] {
-            if (m_highPending)
-                take_high();
-        },
-        true)
+    EntryField::watch(Txt_MinI, [this] {
+        if (m_lowPending)
+            take_low();
+    })->on_enter([this] {
+          drive_high();
+      })->empty_on_escape();
+    EntryField::watch(Txt_MaxI,
+                      [this] {
+                          if (m_highPending)
+                              take_high();
+                      })
         ->on_enter([this] {
             if (!m_codesSent)
                 return;
@@ -261,8 +256,8 @@ bool Frm_5362Initialisieren::function_key(int number) {
         return false;
     // A step asked for by its key sees the focused box checked, as a click
     // on its button would.
-    if (number != 5)
-        EntryField::check_focused(this);
+    if (number != 5 && !EntryField::check_focused(this))
+        return true;
     switch (number) {
     case 2:
         capture(true);
@@ -399,8 +394,8 @@ void Frm_5362Initialisieren::finish_output() {
     // a button that cannot take the focus runs that check itself.
     if (But_Abschluss->isEnabled())
         But_Abschluss->setFocus();
-    else
-        EntryField::check_focused(this);
+    else if (!EntryField::check_focused(this))
+        return;
     set_states({But_TestGW}, {But_MaxI, But_Abschluss});
 }
 

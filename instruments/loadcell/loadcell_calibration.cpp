@@ -257,8 +257,7 @@ ModuleEntry LoadCellCalibration::data_entry() {
 
 void LoadCellCalibration::watch_fields() {
     // The meter readings lead on to the next step. A text that is no number
-    // shows the substitute, but the substitute was never measured: it counts
-    // as no reading, so "Messen" never computes codes from it.
+    // is no reading: the box keeps it, and "Messen" names the field.
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
     watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
         m_i20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
@@ -269,14 +268,11 @@ void LoadCellCalibration::watch_fields() {
     });
 
     // The fields of the tools, on leaving and on Enter; each keeps its value.
+    // Enter presses no button here.
     const auto keep = [](QLineEdit* box, std::function<ModuleEntry()> entry, double& value) {
-        EntryField::watch(
-            box,
-            [box, entry = std::move(entry), &value] {
-                value = check_module_entry(box, entry()).value;
-            },
-            true)
-            ->on_enter([] {});
+        EntryField::watch(box, [box, entry = std::move(entry), &value] {
+            value = check_module_entry(box, entry()).value;
+        })->on_enter([] {});
     };
     keep(
         Txt_Eingang_Rohdaten, [this] { return raw_entry(); }, m_rawEnd);
@@ -284,9 +280,9 @@ void LoadCellCalibration::watch_fields() {
         Txt_RohdatenX, [this] { return raw_entry(); }, m_rawMeasured);
     keep(Txt_Eichgewicht, &LoadCellCalibration::weight_entry, m_reference);
     keep(Txt_EndGewicht, &LoadCellCalibration::weight_entry, m_endWeight);
-    EntryField::watch(
-        Txt_AnzZyklen, [this] { check_module_entry(Txt_AnzZyklen, count_entry()); }, true)
-        ->on_enter([] {});
+    EntryField::watch(Txt_AnzZyklen, [this] {
+        check_module_entry(Txt_AnzZyklen, count_entry());
+    })->on_enter([] {});
     keep(Txt_EEAdresse, &LoadCellCalibration::address_entry, m_address);
     keep(Txt_EEDaten, &LoadCellCalibration::data_entry, m_data);
 }

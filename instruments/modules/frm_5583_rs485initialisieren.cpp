@@ -294,10 +294,9 @@ void Frm_5583_RS485Initialisieren::end_changes() {
 }
 
 void Frm_5583_RS485Initialisieren::send_ntc(int index) {
+    // Only an edited field is checked (EntryField): emptied, it is no
+    // number and gets its default as letters do.
     QLineEdit* box = m_ntc[index];
-    // An empty field was not filled in: the module keeps its point.
-    if (box->text().trimmed().isEmpty())
-        return;
     EntryValue text = box->text();
     const qint32 value = in_range(text, 0, 32767)
                              ? static_cast<qint32>(round_half_even(entry_number(text)))

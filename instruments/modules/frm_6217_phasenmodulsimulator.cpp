@@ -64,8 +64,8 @@ Frm_6217_PhasenmodulSimulator::Frm_6217_PhasenmodulSimulator(QWidget* owner)
     ui->set_caption(bootloader, TextPair("Boodloader"));
     window_registry().update_entry(bootloader, kBootloader);
     connect(bootloader, &QAction::triggered, this, [this] {
-        EntryField::check_focused(this);
-        window_registry().show_modal(kBootloader, this);
+        if (EntryField::check_focused(this))
+            window_registry().show_modal(kBootloader, this);
     });
 
     QVBoxLayout* layout = ui->layout();

@@ -123,7 +123,6 @@ NumberRule entry_rule(const Field& f, const QString& adjustText, const QString& 
     // as a number pattern does.
     r.halfEven = f.decimals == 0;
     r.boundsOnShown = f.decimals == 0;
-    r.parse = NumberParse::Regional;
     r.invalidText = adjustText;
     r.invalidTitle = adjustTitle;
     r.invalidIcon = PromptIcon::Information;

@@ -147,7 +147,7 @@ bool shown_in(Layout layout, qint32 variant, bool mvMode) {
 }
 
 std::optional<qint32> text_value(const QString& text, int decimals) {
-    const std::optional<double> n = parse_number(text.trimmed(), NumberParse::Regional);
+    const std::optional<double> n = parse_number(text.trimmed());
     if (!n || !std::isfinite(*n) || std::abs(*n) * std::pow(10.0, decimals) > 2.2e9)
         return std::nullopt;
     const qint64 v = scale_to_int(*n, decimals);

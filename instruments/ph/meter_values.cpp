@@ -34,14 +34,11 @@ bool meter_reports_measured_value(qint32 firmware) {
 }
 
 qint32 range_entry(const QString& text, int low, int high) {
-    // Only the number the text starts with counts ("12 mV" is 12); a text that
-    // starts with none is 0.
+    // Only the number the text starts with counts ("12 mV" is 12, "12,5" is
+    // 12.5 as every number field reads it); a text that starts with none is 0.
     static const QRegularExpression start(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
-    QString t = text;
-    if (!t.contains(QLatin1Char('.')) && t.count(QLatin1Char(',')) == 1)
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QRegularExpressionMatch m = start.match(t);
+        QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = start.match(text);
     EntryValue value = m.hasMatch() ? EntryValue(m.captured(0)) : EntryValue(0.0);
     if (!is_number(value)) // an exponent beyond any number
         value = 0.0;
@@ -49,7 +46,7 @@ qint32 range_entry(const QString& text, int low, int high) {
 }
 
 bool range_entry_as_typed(const QString& text, int low, int high) {
-    const std::optional<double> typed = parse_number(text.trimmed(), NumberParse::Regional);
+    const std::optional<double> typed = parse_number(text.trimmed());
     return typed && *typed == range_entry(text, low, high);
 }
 

@@ -1,0 +1,155 @@
+#include "common/action_gate.h"
+
+#include "common/entry_field.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+// The menu item being chosen, from the event that chose it until the menu
+// has triggered it (or not).
+struct Choice {
+    QPointer<QAction> item;
+    QPointer<QWidget> window;
+    bool decided = false;
+    bool refused = false;
+};
+Choice g_choice;
+
+bool plain_enter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The item whose letter the key is, as the menu finds it: the one visible
+// item with that mnemonic (with several, the menu only moves between them).
+QAction* mnemonic_item(QMenu* menu, const QKeyEvent* key) {
+    const Qt::KeyboardModifiers held = key->modifiers();
+    if (key->text().size() != 1 ||
+        !(held == Qt::NoModifier || held == Qt::AltModifier || held == Qt::ShiftModifier))
+        return nullptr;
+    if (menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu))
+        return nullptr;
+    const QChar letter = key->text().at(0).toUpper();
+    QAction* found = nullptr;
+    int count = 0;
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == letter.unicode()) {
+            found = a;
+            ++count;
+        }
+    }
+    return count == 1 ? found : nullptr;
+}
+
+} // namespace
+
+ActionGate::ActionGate(QObject* owner, QWidget* window) : QObject(owner), m_window(window) {}
+
+void ActionGate::guard(QAbstractButton* control) {
+    control->installEventFilter(new ActionGate(control, nullptr));
+}
+
+void ActionGate::guard(QMenu* menu, QWidget* window) {
+    auto* gate = new ActionGate(menu, window);
+    menu->installEventFilter(gate);
+    connect(menu, &QMenu::aboutToHide, gate, &ActionGate::menu_closing);
+}
+
+bool ActionGate::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* menu = qobject_cast<QMenu*>(watched))
+        return filter_menu(menu, event);
+    if (auto* button = qobject_cast<QAbstractButton*>(watched))
+        return filter_button(button, event);
+    return QObject::eventFilter(watched, event);
+}
+
+bool ActionGate::filter_button(QAbstractButton* button, QEvent* event) {
+    const QWidget* window = button->window();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The press moved the focus out of the field, whose box took it.
+        return EntryField::press_refused(button);
+    case QEvent::MouseButtonRelease:
+        // A control that takes no focus left the field's check to its click.
+        if (button->isDown() && !EntryField::check_focused(window)) {
+            button->setDown(false);
+            return true;
+        }
+        return false;
+    case QEvent::Shortcut:
+        return !EntryField::check_focused(window);
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (!push || !plain_enter(key))
+            return false;
+        // A held key presses the button once: each press may write to the
+        // instrument.
+        if (!key->isAutoRepeat() && EntryField::check_focused(window))
+            push->click();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QAction* ActionGate::chosen_item(QMenu* menu, QEvent* event) {
+    QAction* item = nullptr;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        item = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Select ||
+            (key->key() == Qt::Key_Space &&
+             menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu)))
+            item = menu->activeAction();
+        else
+            item = mnemonic_item(menu, key);
+    }
+    if (!item || item->isSeparator() || !item->isEnabled() || !item->isVisible() || item->menu())
+        return nullptr;
+    return item;
+}
+
+bool ActionGate::filter_menu(QMenu* menu, QEvent* event) {
+    if (g_choice.item)
+        return false; // the menu is handling the event that chose
+    QAction* item = chosen_item(menu, event);
+    if (!item)
+        return false;
+    // The menu handles the event itself, the choice known: it closes its
+    // menus, the check runs when the last one closes (menu_closing), and the
+    // menu triggers the item only when that check accepted.
+    g_choice = {item, m_window, false, false};
+    static_cast<QObject*>(menu)->event(event);
+    if (g_choice.refused && g_choice.item)
+        g_choice.item->setEnabled(true);
+    g_choice = {};
+    return true;
+}
+
+void ActionGate::menu_closing() {
+    if (!g_choice.item || g_choice.decided || QApplication::activePopupWidget())
+        return;
+    g_choice.decided = true;
+    if (!EntryField::check_focused(g_choice.window)) {
+        // A disabled item is not triggered.
+        g_choice.refused = true;
+        g_choice.item->setEnabled(false);
+    }
+}
