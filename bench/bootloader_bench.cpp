@@ -9,7 +9,7 @@
 // whole acknowledgement is taken as soon as its last byte is in, not after the
 // 50 ms quiet gap that ends other received frames.
 //
-// Arguments: [rounds] (3 unless given).
+// Arguments: [rounds] (3 unless given; 0: the cost of the reopening alone).
 
 #include "bench_support.h"
 #include "common/shared.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int roundCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int roundCount = argc > 1 ? std::max(0, std::atoi(argv[1])) : 3;
     BenchEnvironment env;
     BenchLine line;
     shared().options.g_comm_port = 1;
@@ -95,38 +95,40 @@ int main(int argc, char** argv) {
             bench_fail("the image was not flashed page by page at the first attempt");
         return f;
     };
-    print_peer_priority(peer);
-    std::vector<PacedRound> rounds;
-    std::vector<double> pagesPerSecond, cpuShare, processCpuShare, pageMs, pageProgramMs;
-    for (int r = 0; r < roundCount; ++r) {
-        const Flash f = flash();
-        const double ms = f.paced.wallMs;
-        rounds.push_back(f.paced);
-        pagesPerSecond.push_back(kPages * 1000.0 / ms);
-        pageMs.push_back(ms / kPages);
-        pageProgramMs.push_back(f.paced.programMs() / kPages);
-        cpuShare.push_back(f.cpuMs / ms);
-        processCpuShare.push_back(f.processCpuMs / ms);
-        std::printf("round_%d_wall_ms: %.1f\n", r + 1, ms);
-        print_load_average();
-    }
-    std::printf("image_bytes: %d\npages: %d\n", kImageBytes, kPages);
-    std::printf("pages_per_s_on_the_wire: %.2f\n", kPages * 1000.0 / rounds.back().wireMs);
-    report_paced("flash", rounds);
-    print_spread("wall_ms_per_page", spread_of(pageMs), "%.3f");
-    print_spread("program_ms_per_page", spread_of(pageProgramMs), "%.3f");
-    print_spread("pages_per_s", spread_of(pagesPerSecond), "%.2f");
-    print_spread("cpu_s_per_s", spread_of(cpuShare));
-    print_spread("cpu_s_per_s_with_the_simulated_board", spread_of(processCpuShare));
+    if (roundCount > 0) {
+        print_peer_priority(peer);
+        std::vector<PacedRound> rounds;
+        std::vector<double> pagesPerSecond, cpuShare, processCpuShare, pageMs, pageProgramMs;
+        for (int r = 0; r < roundCount; ++r) {
+            const Flash f = flash();
+            const double ms = f.paced.wallMs;
+            rounds.push_back(f.paced);
+            pagesPerSecond.push_back(kPages * 1000.0 / ms);
+            pageMs.push_back(ms / kPages);
+            pageProgramMs.push_back(f.paced.programMs() / kPages);
+            cpuShare.push_back(f.cpuMs / ms);
+            processCpuShare.push_back(f.processCpuMs / ms);
+            std::printf("round_%d_wall_ms: %.1f\n", r + 1, ms);
+            print_load_average();
+        }
+        std::printf("image_bytes: %d\npages: %d\n", kImageBytes, kPages);
+        std::printf("pages_per_s_on_the_wire: %.2f\n", kPages * 1000.0 / rounds.back().wireMs);
+        report_paced("flash", rounds);
+        print_spread("wall_ms_per_page", spread_of(pageMs), "%.3f");
+        print_spread("program_ms_per_page", spread_of(pageProgramMs), "%.3f");
+        print_spread("pages_per_s", spread_of(pagesPerSecond), "%.2f");
+        print_spread("cpu_s_per_s", spread_of(cpuShare));
+        print_spread("cpu_s_per_s_with_the_simulated_board", spread_of(processCpuShare));
 
-    // The same flash with the window hidden: nothing is painted, so the
-    // difference is what painting its counters and trace costs a page.
-    window.hide();
-    const Flash hidden = flash();
-    std::printf("hidden_program_ms_per_page: %.3f\n", hidden.paced.programMs() / kPages);
-    std::printf("hidden_cpu_ms_per_page: %.3f\n", hidden.cpuMs / kPages);
-    std::printf("shown_cpu_ms_per_page: %.3f\n",
-                spread_of(cpuShare).median * spread_of(pageMs).median);
+        // The same flash with the window hidden: nothing is painted, so the
+        // difference is what painting its counters and trace costs a page.
+        window.hide();
+        const Flash hidden = flash();
+        std::printf("hidden_program_ms_per_page: %.3f\n", hidden.paced.programMs() / kPages);
+        std::printf("hidden_cpu_ms_per_page: %.3f\n", hidden.cpuMs / kPages);
+        std::printf("shown_cpu_ms_per_page: %.3f\n",
+                    spread_of(cpuShare).median * spread_of(pageMs).median);
+    }
     reopen_cost();
     print_load_average();
     peer.stop();
