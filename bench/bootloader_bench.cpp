@@ -1,9 +1,11 @@
 // The phase-module bootloader window flashing a 262,144-byte image (1024
 // pages) through the simulated application board behind a pty at 38400 baud,
 // every page acknowledged as written, then the boot configuration bit: wall
-// time against the wire time of the bytes that crossed, pages a second, the
-// CPU of the program's thread (the board's pacing thread apart), and what the
-// reopening of the port before every page costs.
+// time against the wire time of the bytes that crossed, the board's lateness
+// and the program's share of each page, pages a second, the CPU of the
+// program's thread (the board's pacing thread apart); then the same flash with
+// the window hidden (no painting), and what the reopening of the port before
+// every page costs alone.
 //
 // The board answers as soon as a page is in, and its line does not echo. A
 // whole acknowledgement is taken as soon as its last byte is in, not after the
