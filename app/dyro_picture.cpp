@@ -40,11 +40,7 @@ void draw_instrument(QPainter& p, const QRectF& box) {
                   key * 0.22, key * 0.22);
 }
 
-} // namespace
-
-QPixmap dyro_picture(const QSize& size) {
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
+void draw_picture(QPainter& p, const QSize& size) {
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width();
     const double h = size.height();
@@ -52,7 +48,7 @@ QPixmap dyro_picture(const QSize& size) {
     QLinearGradient sky(0, 0, 0, h);
     sky.setColorAt(0, QColor(18, 52, 96));
     sky.setColorAt(1, QColor(6, 20, 40));
-    p.fillRect(pixmap.rect(), sky);
+    p.fillRect(QRect(QPoint(0, 0), size), sky);
 
     // The serial line from the computer side to the instrument.
     QPainterPath line;
@@ -80,6 +76,14 @@ QPixmap dyro_picture(const QSize& size) {
     p.setPen(QColor(170, 195, 225));
     p.drawText(QRectF(w * 0.065, h * 0.25, w * 0.9, h * 0.07), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("VORNIX"));
+}
+
+} // namespace
+
+QPixmap dyro_picture(const QSize& size) {
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    draw_picture(p, size);
     return pixmap;
 }
 
@@ -89,7 +93,9 @@ PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void PictureLabel::paintEvent(QPaintEvent*) {
-    if (m_cache.size() != size())
-        m_cache = dyro_picture(size());
-    QPainter(this).drawPixmap(0, 0, m_cache);
+    // Straight onto the window: a picture of its own as large as the window
+    // first had to be brought into memory, which made up most of the time
+    // from the program's start to its first frame.
+    QPainter p(this);
+    draw_picture(p, size());
 }

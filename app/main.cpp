@@ -10,7 +10,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    startup_step("main"); // the libraries loaded
     QApplication app(argc, argv);
+    startup_step("application");
 
     QtPrompts boxes;
     set_prompts(&boxes);
@@ -22,11 +24,15 @@ int main(int argc, char** argv) {
     QtSerialPort port;
     set_serial_port(&port);
     register_production_windows(window_registry());
+    startup_step("settings");
 
     Frm_Haupt window;
+    startup_step("window");
     window.start_up(); // its boxes come before the window
+    startup_step("port");
     watch_startup(&window);
     window.show();
+    startup_step("show");
     const int result = app.exec();
     set_serial_port(nullptr);
     return result;

@@ -6,6 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,32 @@ long peak_resident_kb() {
     return 0;
 }
 
+bool probing() {
+    static const bool on = qEnvironmentVariableIsSet("DYRO_STARTUP_PROBE");
+    return on;
+}
+
+qint64 monotonic_ns() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+// When the process was started, as its starter said; else the first step.
+qint64 start_ns() {
+    static const qint64 t0 = [] {
+        bool ok = false;
+        const qint64 given = qEnvironmentVariable("DYRO_STARTUP_T0").toLongLong(&ok);
+        return ok && given > 0 ? given : monotonic_ns();
+    }();
+    return t0;
+}
+
+std::vector<std::pair<std::string, double>>& steps() {
+    static std::vector<std::pair<std::string, double>> noted;
+    return noted;
+}
+
 class FirstFrame : public QObject {
 public:
     using QObject::QObject;
@@ -30,9 +61,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
+            startup_step("paint");
             // After the paint event has been handled: the frame is drawn.
             QTimer::singleShot(0, qApp, [] {
-                std::printf("shown %ld\n", peak_resident_kb());
+                startup_step("frame");
+                std::printf("shown %ld", peak_resident_kb());
+                for (const auto& [step, ms] : steps())
+                    std::printf(" %s=%.2f", step.c_str(), ms);
+                std::printf("\n");
                 std::fflush(stdout);
                 QApplication::exit(0);
             });
@@ -46,8 +82,15 @@ private:
 
 } // namespace
 
+void startup_step(const char* step) {
+    if (!probing())
+        return;
+    const qint64 t0 = start_ns();
+    steps().emplace_back(step, double(monotonic_ns() - t0) / 1e6);
+}
+
 void watch_startup(QWidget* window) {
-    if (!qEnvironmentVariableIsSet("DYRO_STARTUP_PROBE"))
+    if (!probing())
         return;
     window->installEventFilter(new FirstFrame(window));
 }

@@ -3,6 +3,9 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "link/link.h"
+#include "support/pty_peer.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,4 +93,50 @@ BenchLine::BenchLine(int number) {
 
 BenchLine::~BenchLine() {
     set_serial_port(nullptr);
+}
+
+PacedRound measure_paced(PtyPeer& peer, int baud, const std::function<void()>& run) {
+    const quint64 bytes0 = peer.bytesFromProgram() + peer.bytesToProgram();
+    const qint64 late0 = peer.lateNs();
+    const qint64 gap0 = peer.programGapNs();
+    const quint64 answers0 = peer.answers();
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    PacedRound r;
+    r.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    r.wireMs = wire_ms(peer.bytesFromProgram() + peer.bytesToProgram() - bytes0, baud);
+    r.peerLateMs = double(peer.lateNs() - late0) / 1e6;
+    r.gapMs = double(peer.programGapNs() - gap0) / 1e6;
+    r.transactions = peer.answers() - answers0;
+    return r;
+}
+
+void report_paced(const char* name, const std::vector<PacedRound>& rounds) {
+    std::vector<double> wall, wire, ratio, onTime, late, share, gap, count;
+    for (const PacedRound& r : rounds) {
+        const double n = r.transactions > 0 ? double(r.transactions) : 1.0;
+        wall.push_back(r.wallMs);
+        wire.push_back(r.wireMs);
+        ratio.push_back(r.wallMs / r.wireMs);
+        onTime.push_back((r.wallMs - r.peerLateMs) / r.wireMs);
+        late.push_back(r.peerLateMs);
+        share.push_back(r.programMs() / n);
+        gap.push_back(r.gapMs / n);
+        count.push_back(double(r.transactions));
+    }
+    const std::string n(name);
+    print_spread((n + "_transactions").c_str(), spread_of(count), "%.0f");
+    print_spread((n + "_wall_ms").c_str(), spread_of(wall), "%.1f");
+    print_spread((n + "_wire_ms").c_str(), spread_of(wire), "%.1f");
+    print_spread((n + "_wall_to_wire_ratio").c_str(), spread_of(ratio));
+    print_spread((n + "_peer_late_ms").c_str(), spread_of(late), "%.2f");
+    print_spread((n + "_wall_to_wire_ratio_peer_on_time").c_str(), spread_of(onTime));
+    print_spread((n + "_program_ms_per_transaction").c_str(), spread_of(share), "%.3f");
+    print_spread((n + "_answer_to_request_ms_per_transaction").c_str(), spread_of(gap), "%.3f");
+}
+
+void print_peer_priority(const PtyPeer& peer) {
+    std::printf("peer_priority: %s\n", qPrintable(peer.priority()));
+    std::fflush(stdout);
 }

@@ -7,8 +7,11 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class PtyPeer;
 
 // What every benchmark of the project needs: its own settings and scripted
 // boxes, the production serial port on a pty, the time a byte takes on the
@@ -57,3 +60,29 @@ struct BenchLine {
     PtyPair pty;
     QtSerialPort port;
 };
+
+// One run against a paced peer, split into whose time it was: the bytes'
+// time on the wire, how late the peer ended its answers against their due
+// times, and the rest, the program's own share (from its start to its end,
+// with the time from each answer's last byte to the next request's first
+// byte). The kernel's handing of the bytes through the pty counts with the
+// program.
+struct PacedRound {
+    double wallMs = 0;
+    double wireMs = 0;
+    double peerLateMs = 0;
+    double gapMs = 0; // answer's end to the next request, measured by the peer
+    quint64 transactions = 0;
+    double programMs() const { return wallMs - wireMs - peerLateMs; }
+};
+
+// Times `run` against what crossed `peer`'s line at `baud` while it ran.
+PacedRound measure_paced(PtyPeer& peer, int baud, const std::function<void()>& run);
+
+// The rounds' figures under `name`: wall and wire, their ratio, the peer's
+// lateness summed per run, the ratio had the peer been on time, and the
+// program's share per transaction (median, minimum and maximum of rounds).
+void report_paced(const char* name, const std::vector<PacedRound>& rounds);
+
+// "peer_priority: ..." for the peer's thread.
+void print_peer_priority(const PtyPeer& peer);

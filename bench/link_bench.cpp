@@ -57,35 +57,29 @@ void instant_overhead() {
 }
 
 // (b) Every byte takes its time on a 9600 baud line, both ways: 100 word
-// writes against their time on the wire, median of three rounds.
+// writes against their time on the wire, five rounds, with the peer's
+// lateness apart from the program's own share of each transaction.
 void paced_ratio() {
     BenchLine line;
     auto* sim = new SimInstrument;
-    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
-    constexpr int kRounds = 3;
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true, .urgent = true});
+    print_peer_priority(peer);
+    constexpr int kRounds = 5;
     constexpr int kWords = 100;
-    const double byteMs = double(PtyPeer::byteNs(kBaud)) / 1e6;
-    std::vector<double> ratios;
-    double wallMs = 0;
-    double wireMs = 0;
+    std::vector<PacedRound> rounds;
     quint64 repeated = 0;
     for (int r = 0; r < kRounds; ++r) {
         const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
-        const double ms = write_words(kWords);
+        rounds.push_back(measure_paced(peer, kBaud, [] { write_words(kWords); }));
         // Repeated attempts count too: their bytes were on the wire.
         const quint64 bytes = peer.bytesFromProgram() + peer.bytesToProgram() - before;
         repeated += bytes / (2 * kFrameBytes) - 2 * kWords;
-        ratios.push_back(ms / (double(bytes) * byteMs));
-        wallMs += ms / kRounds;
-        wireMs += double(bytes) * byteMs / kRounds;
     }
     peer.stop();
     delete sim;
-    std::printf("paced_byte_ms: %.4f\n", byteMs);
+    std::printf("paced_byte_ms: %.4f\n", double(PtyPeer::byteNs(kBaud)) / 1e6);
     std::printf("paced_repeated_attempts: %llu\n", static_cast<unsigned long long>(repeated));
-    std::printf("paced_wall_ms: %.1f\n", wallMs);
-    std::printf("paced_wire_ms: %.1f\n", wireMs);
-    print_spread("paced_wall_to_wire_ratio", spread_of(ratios));
+    report_paced("paced", rounds);
 }
 
 // (c) Nobody answers: one transaction waits out all its attempts.

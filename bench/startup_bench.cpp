@@ -1,7 +1,9 @@
 // Start-up: from starting the process to the main window's first frame, the
 // program against a bare Qt window program built the same way, in alternating
 // rounds so that both meet the same machine. The program finds its port on a
-// pty (no box in the way); both report their peak resident size.
+// pty (no box in the way) in settings that name all 255 ports; both report
+// their peak resident size and when they reached each step of their start-up,
+// printed as the median time each step took: the profile of the start-up.
 
 #include "bench_support.h"
 
@@ -10,6 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,10 +22,18 @@ namespace {
 struct Start {
     double ms = 0;
     double rssKb = 0;
+    std::vector<std::pair<std::string, double>> steps; // in order, ms since the start
 };
 
-Start start_once(const QString& program, const QProcessEnvironment& env) {
+qint64 monotonic_ns() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+Start start_once(const QString& program, QProcessEnvironment env) {
     QProcess p;
+    env.insert(QStringLiteral("DYRO_STARTUP_T0"), QString::number(monotonic_ns()));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
@@ -39,7 +52,32 @@ Start start_once(const QString& program, const QProcessEnvironment& env) {
     const QList<QByteArray> parts = out.trimmed().split(' ');
     if (parts.value(0) != "shown")
         bench_fail("a program reported something else than its first frame");
-    return {ms, parts.value(1).toDouble()};
+    Start s{ms, parts.value(1).toDouble(), {}};
+    for (const QByteArray& part : parts.mid(2)) {
+        const QList<QByteArray> step = part.split('=');
+        if (step.size() == 2)
+            s.steps.emplace_back(step[0].toStdString(), step[1].toDouble());
+    }
+    return s;
+}
+
+// Each step's own time (from the step before it, the first from the start),
+// median and range over the rounds, in the order the program reached them.
+void print_profile(const char* name, const std::vector<Start>& starts) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> took;
+    for (const Start& s : starts) {
+        double before = 0;
+        for (const auto& [step, ms] : s.steps) {
+            if (!took.count(step))
+                order.push_back(step);
+            took[step].push_back(ms - before);
+            before = ms;
+        }
+    }
+    for (const std::string& step : order)
+        print_spread((std::string(name) + "_step_" + step + "_ms").c_str(), spread_of(took[step]),
+                     "%.2f");
 }
 
 } // namespace
@@ -51,8 +89,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir config;
     {
+        // A technician's settings may name every port number; only COM1 is there.
         Settings programSettings(config.filePath(QStringLiteral("dyro/dyro.ini")));
         programSettings.save(QStringLiteral("Ports"), QStringLiteral("COM1"), line.pty.slavePath());
+        for (int n = 2; n <= 255; ++n)
+            programSettings.save(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n),
+                                 QStringLiteral("/dev/dyro-bench-absent-%1").arg(n));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DYRO_STARTUP_PROBE"), QStringLiteral("1"));
@@ -69,9 +111,12 @@ int main(int argc, char** argv) {
 
     constexpr int kRounds = 7;
     std::vector<double> programMs, bareMs, ratios, programKb, bareKb, rssRatios;
+    std::vector<Start> programStarts, bareStarts;
     for (int r = 0; r < kRounds; ++r) {
         const Start a = start_once(program, environment);
         const Start b = start_once(bare, environment);
+        programStarts.push_back(a);
+        bareStarts.push_back(b);
         programMs.push_back(a.ms);
         bareMs.push_back(b.ms);
         ratios.push_back(a.ms / b.ms);
@@ -85,5 +130,8 @@ int main(int argc, char** argv) {
     print_spread("startup_program_peak_rss_kb", spread_of(programKb), "%.0f");
     print_spread("startup_bare_window_peak_rss_kb", spread_of(bareKb), "%.0f");
     print_spread("startup_rss_ratio", spread_of(rssRatios), "%.3f");
+    print_profile("startup_program", programStarts);
+    print_profile("startup_bare_window", bareStarts);
+    print_load_average();
     return 0;
 }

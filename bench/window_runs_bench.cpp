@@ -28,45 +28,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int kBaud = 9600;
 constexpr int kRounds = 5;
-
-struct Round {
-    double wallMs = 0;
-    double wireMs = 0;
-};
-
-// Times `run` against the bytes that crossed the line while it ran.
-Round measure(PtyPeer& peer, const std::function<void()>& run) {
-    const quint64 before = peer.bytesFromProgram() + peer.bytesToProgram();
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    const double wall = double(clock.nsecsElapsed()) / 1e6;
-    const quint64 bytes = peer.bytesFromProgram() + peer.bytesToProgram() - before;
-    return {wall, wire_ms(bytes, kBaud)};
-}
-
-void report(const char* name, const std::vector<Round>& rounds) {
-    std::vector<double> wall, wire, ratio;
-    for (const Round& r : rounds) {
-        wall.push_back(r.wallMs);
-        wire.push_back(r.wireMs);
-        ratio.push_back(r.wallMs / r.wireMs);
-    }
-    const std::string n(name);
-    print_spread((n + "_wall_ms").c_str(), spread_of(wall), "%.1f");
-    print_spread((n + "_wire_ms").c_str(), spread_of(wire), "%.1f");
-    print_spread((n + "_wall_to_wire_ratio").c_str(), spread_of(ratio));
-}
 
 // A V6172 controller with a value in every parameter.
 SimInstrument* controller() {
@@ -86,19 +55,20 @@ SimInstrument* controller() {
 void read_all(BenchEnvironment&) {
     BenchLine line;
     SimInstrument* sim = controller();
-    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true, .urgent = true});
+    print_peer_priority(peer);
     Frm_6172 window(nullptr);
-    std::vector<Round> rounds;
+    std::vector<PacedRound> rounds;
     for (int r = 0; r < kRounds; ++r) {
         bool ok = false;
-        rounds.push_back(measure(peer, [&] { ok = window.Geraet_auslesen(); }));
+        rounds.push_back(measure_paced(peer, kBaud, [&] { ok = window.Geraet_auslesen(); }));
         if (!ok)
             bench_fail("the V6172 read-all failed");
     }
     peer.stop();
     delete sim;
     std::printf("v6172_read_all_parameters: %zu\n", v6172::read_all_order().size());
-    report("v6172_read_all", rounds);
+    report_paced("v6172_read_all", rounds);
 }
 
 // A V6281 holding 0.2..1 V onto 200..1000 parts, as its window tests have it.
@@ -130,16 +100,17 @@ SimInstrument* range_instrument() {
 void range_programming(BenchEnvironment& env) {
     BenchLine line;
     SimInstrument* sim = range_instrument();
-    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true, .urgent = true});
+    print_peer_priority(peer);
     Frm_6281Linear window(nullptr);
     activate(&window);
     if (auto* poll = window.findChild<PollTimer*>(QStringLiteral("Tmr_Messwert")))
         poll->stop(); // the measured value is not part of the run
-    std::vector<Round> rounds;
+    std::vector<PacedRound> rounds;
     for (int r = 0; r < kRounds; ++r) {
         env.boxes.clear();
-        rounds.push_back(
-            measure(peer, [&] { click(&window, QStringLiteral("But_Programmieren")); }));
+        rounds.push_back(measure_paced(
+            peer, kBaud, [&] { click(&window, QStringLiteral("But_Programmieren")); }));
         // The window tells a completed run in its status line.
         const QString status =
             find_child<QLineEdit>(&window, QStringLiteral("Txt_Bereichsanzeige"))->text();
@@ -148,7 +119,7 @@ void range_programming(BenchEnvironment& env) {
     }
     peer.stop();
     delete sim;
-    report("v6281_range_programming", rounds);
+    report_paced("v6281_range_programming", rounds);
 }
 
 // The curve a technician types into the editor: inputs 0..96 % of 0..5 V,
@@ -168,23 +139,24 @@ void curve_programming(BenchEnvironment& env) {
     BenchLine line;
     auto* sim = new SimInstrument;
     accept_range_word(*sim);
-    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true});
+    PtyPeer peer(line.pty.masterFd(), sim, {.baud = kBaud, .ownThread = true, .urgent = true});
+    print_peer_priority(peer);
     Frm_6203Tabelle editor(nullptr);
     activate(&editor);
     type_curve(editor);
-    std::vector<Round> rounds;
+    std::vector<PacedRound> rounds;
     for (int r = 0; r < kRounds; ++r) {
         env.boxes.clear();
-        rounds.push_back(
-            measure(peer, [&] { click(&editor, QStringLiteral("But_Programmieren")); }));
+        rounds.push_back(measure_paced(
+            peer, kBaud, [&] { click(&editor, QStringLiteral("But_Programmieren")); }));
         const QString status =
             find_child<QLineEdit>(&editor, QStringLiteral("Txt_Programmieren"))->text();
         if (status != QStringLiteral("Übertragung abgeschlossen!") || !env.boxes.shown().isEmpty())
             bench_fail("the V6203 curve was not programmed");
     }
-    std::vector<Round> alone;
+    std::vector<PacedRound> alone;
     for (int r = 0; r < kRounds; ++r)
-        alone.push_back(measure(peer, [&] {
+        alone.push_back(measure_paced(peer, kBaud, [&] {
             if (!write_curve_table({}).ok())
                 bench_fail("the V6203 tables were not written");
         }));
@@ -193,8 +165,8 @@ void curve_programming(BenchEnvironment& env) {
     if (sim->word(1) != 0x12 || sim->word(62 + 32) != 4800 || sim->word(95 + 32) != 9680)
         bench_fail("the V6203 did not get the curve");
     delete sim;
-    report("v6203_curve_programming", rounds);
-    report("v6203_curve_tables_alone", alone);
+    report_paced("v6203_curve_programming", rounds);
+    report_paced("v6203_curve_tables_alone", alone);
 }
 
 } // namespace

@@ -6,8 +6,27 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
+
+// Every close of the port frees its read buffer and every open takes a new
+// one. Where that leaves more than the C library's trim threshold (128 KiB)
+// free at the top of the heap, the library hands it back to the system and
+// takes it again at the next open, each time with a TLB shoot-down on every
+// core: the bus reopens the port before every page it flashes. A higher
+// threshold keeps such memory in the process.
+void keep_freed_heap_top() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        constexpr int kTrimThreshold = 16 * 1024 * 1024;
+        return ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
+    }();
+    (void)kept;
+#endif
+}
 
 // Whether an error means the device went away (adapter unplugged, line hung
 // up). On Unix such a terminal reads as end of file, which QSerialPort reports
@@ -29,6 +48,7 @@ bool device_gone(const QSerialPort& port, QSerialPort::SerialPortError error) {
 } // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
+    keep_freed_heap_top();
     connect(&m_port, &QSerialPort::readyRead, this, [this] { notifyArrival(); });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onError);
 }

@@ -3,7 +3,10 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <ctime>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -68,16 +71,26 @@ void PtyBridge::readMaster() {
         }
         const QByteArray bytes(buf, n);
         fromProgramCount += quint64(n);
+        const qint64 t = now();
+        if (!m_awaitingAnswer) {
+            // The program speaks again: what passed since the last answer
+            // ended is its own time, and a new exchange begins.
+            if (m_answerEnd > 0)
+                programGapNs += t - m_answerEnd;
+            m_answerEnd = 0;
+            m_exchangeLate = 0;
+            m_lastInDue = 0;
+            m_awaitingAnswer = true;
+        }
         if (m_byteNs == 0) {
             if (m_echo)
                 writeMaster(bytes);
             emit fromProgram(bytes);
             continue;
         }
-        const qint64 t = now();
         for (char c : bytes) {
             m_inFree = std::max(m_inFree, t) + m_byteNs;
-            m_in.push_back({m_inFree, c});
+            m_in.push_back({m_inFree, m_inFree, c});
         }
         arm();
     }
@@ -87,13 +100,18 @@ void PtyBridge::toProgram(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return;
     if (m_byteNs == 0) {
+        answerEnded(now());
         writeMaster(bytes);
         return;
     }
     const qint64 t = now();
+    // On time, the answer follows the program's last byte at once; without
+    // program bytes in this exchange it starts now.
+    const qint64 idealStart = m_lastInDue > 0 ? m_lastInDue : t;
     for (char c : bytes) {
         m_outFree = std::max(m_outFree, t) + m_byteNs;
-        m_out.push_back({m_outFree, c});
+        m_outIdealFree = std::max(m_outIdealFree, idealStart) + m_byteNs;
+        m_out.push_back({m_outFree, m_outIdealFree, c});
     }
     pump();
 }
@@ -103,21 +121,45 @@ void PtyBridge::pump() {
     QByteArray in;
     while (!m_in.empty() && m_in.front().due <= t) {
         in += m_in.front().byte;
+        m_lastInDue = m_in.front().due;
         m_in.pop_front();
     }
     QByteArray out;
+    qint64 lastIdeal = 0;
     while (!m_out.empty() && m_out.front().due <= t) {
         out += m_out.front().byte;
+        lastIdeal = m_out.front().ideal;
         m_out.pop_front();
     }
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
+        if (m_out.empty()) {
+            // The answer ends on the line now: how much later than due. Counted
+            // before the bytes go, so that a program that has read them finds
+            // them counted.
+            const qint64 written = now();
+            const qint64 late = std::max<qint64>(0, written - lastIdeal);
+            if (late > m_exchangeLate) {
+                lateNs += late - m_exchangeLate;
+                m_exchangeLate = late;
+            }
+            answerEnded(written);
+        }
         writeMaster(out);
+    }
     if (!in.isEmpty()) {
         if (m_echo)
             writeMaster(in);
         emit fromProgram(in); // the peer may answer at once: toProgram re-pumps
     }
     arm();
+}
+
+void PtyBridge::answerEnded(qint64 written) {
+    m_answerEnd = written;
+    if (m_awaitingAnswer) {
+        m_awaitingAnswer = false;
+        ++answers;
+    }
 }
 
 void PtyBridge::arm() {
@@ -159,7 +201,26 @@ void PtyBridge::flushPending() {
         m_write->setEnabled(!m_pending.isEmpty());
 }
 
-void PtyPeer::begin(QObject* peer, bool ownThread) {
+namespace {
+
+// The highest scheduling priority the system grants the calling thread, and
+// which it got. Without the right to either, the thread stays as it was.
+QString raise_priority() {
+    sched_param param{};
+    param.sched_priority = ::sched_get_priority_max(SCHED_FIFO);
+    if (param.sched_priority > 0 &&
+        ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0)
+        return QStringLiteral("SCHED_FIFO %1").arg(param.sched_priority);
+    for (int nice = -20; nice < 0; ++nice) {
+        if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice) == 0)
+            return QStringLiteral("nice %1").arg(nice);
+    }
+    return QStringLiteral("normal");
+}
+
+} // namespace
+
+void PtyPeer::begin(QObject* peer, bool ownThread, bool urgent) {
     m_peer = peer;
     if (!ownThread) {
         m_bridge->setParent(this);
@@ -173,7 +234,13 @@ void PtyPeer::begin(QObject* peer, bool ownThread) {
     peer->moveToThread(m_thread.get());
     m_thread->start();
     QMetaObject::invokeMethod(
-        m_bridge, [b = m_bridge] { b->start(); }, Qt::BlockingQueuedConnection);
+        m_bridge,
+        [this, urgent] {
+            if (urgent)
+                m_priority = raise_priority();
+            m_bridge->start();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void PtyPeer::stop() {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QThread>
 #include <atomic>
 #include <deque>
@@ -27,13 +28,18 @@ public:
 
     std::atomic<quint64> fromProgramCount{0};
     std::atomic<quint64> toProgramCount{0};
+    // The paced line's own account (see PtyPeer's accessors).
+    std::atomic<qint64> lateNs{0};
+    std::atomic<qint64> programGapNs{0};
+    std::atomic<quint64> answers{0};
 
 signals:
     void fromProgram(const QByteArray& bytes);
 
 private:
     struct Timed {
-        qint64 due;
+        qint64 due;   // when the byte is put on the line
+        qint64 ideal; // when it would have been, had the peer never been late
         char byte;
     };
     void readMaster();
@@ -41,6 +47,7 @@ private:
     void arm();
     void writeMaster(const QByteArray& bytes);
     void flushPending();
+    void answerEnded(qint64 written);
     static qint64 now();
 
     int m_fd;
@@ -54,6 +61,12 @@ private:
     std::deque<Timed> m_out; // peer to program
     qint64 m_inFree = 0;     // when the line towards the peer is next free
     qint64 m_outFree = 0;
+    // The account of one exchange: the program's bytes, then the peer's.
+    qint64 m_lastInDue = 0;    // when the last program byte the peer has got was due
+    qint64 m_outIdealFree = 0; // m_outFree had the peer been on time
+    qint64 m_exchangeLate = 0; // lateness of this exchange counted so far
+    qint64 m_answerEnd = 0;    // when the last byte of the last answer went out
+    bool m_awaitingAnswer = false;
     QByteArray m_pending; // accepted for the master but not yet written
 };
 
@@ -68,6 +81,10 @@ public:
         int baud = 0; // 0: the peer's bytes are instant; else one byte per 10 bits
         bool echo = false;
         bool ownThread = false;
+        // The peer's thread asks for the highest scheduling priority the
+        // system grants (real-time, else the highest nice value), so that a
+        // busy machine delays the simulated line as little as it can.
+        bool urgent = false;
     };
 
     template <class Peer>
@@ -77,7 +94,7 @@ public:
         QObject::connect(m_bridge, &PtyBridge::fromProgram, peer,
                          [peer](const QByteArray& bytes) { peer->receive(bytes); });
         QObject::connect(peer, &Peer::transmit, m_bridge, &PtyBridge::toProgram);
-        begin(peer, options.ownThread);
+        begin(peer, options.ownThread, options.urgent);
     }
     ~PtyPeer() override;
 
@@ -87,13 +104,27 @@ public:
     quint64 bytesFromProgram() const { return m_bridge ? m_bridge->fromProgramCount.load() : 0; }
     quint64 bytesToProgram() const { return m_bridge ? m_bridge->toProgramCount.load() : 0; }
 
+    // A paced line's account of its own timing. lateNs: how much later the
+    // peer's answers ended on the line than their due times, summed over the
+    // exchanges (an answer is due when the program's last byte has crossed
+    // and the answer's own bytes have; the peer's turnaround counts as late).
+    // programGapNs: from an answer's last byte to the program's next first
+    // byte, summed. answers: exchanges whose answer has ended.
+    qint64 lateNs() const { return m_bridge ? m_bridge->lateNs.load() : 0; }
+    qint64 programGapNs() const { return m_bridge ? m_bridge->programGapNs.load() : 0; }
+    quint64 answers() const { return m_bridge ? m_bridge->answers.load() : 0; }
+    // The priority the peer's thread got with `urgent`: "SCHED_FIFO 99",
+    // "nice -20", "normal".
+    QString priority() const { return m_priority; }
+
     // Time of one character at `baud` with start, 8 data and stop bit.
     static qint64 byteNs(int baud) { return baud > 0 ? 10'000'000'000LL / baud : 0; }
 
 private:
-    void begin(QObject* peer, bool ownThread);
+    void begin(QObject* peer, bool ownThread, bool urgent);
 
     PtyBridge* m_bridge = nullptr;
     QPointer<QObject> m_peer;
     std::unique_ptr<QThread> m_thread;
+    QString m_priority = QStringLiteral("normal");
 };
