@@ -10,7 +10,6 @@
 #include "common/word_bits.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/option_frames.h"
-#include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/ph/meter_words.h"
 #include "link/link.h"
@@ -63,14 +62,11 @@ Frm_6294Initialisieren::Frm_6294Initialisieren(QWidget* owner)
 
 void Frm_6294Initialisieren::build() {
     QLabel* heading = input_heading(ui);
-    make_steps();
-    auto* steps = new QGridLayout;
-    add_step(steps, kMinus1000, 0, 0);
-    add_step(steps, kZero, 1, 0);
-    add_step(steps, kPlus1000, 2, 0);
-    add_step(steps, kPt100Zero0, 3, 0);
-    add_step(steps, kPt100Full100, 3, 2);
-    steps->setColumnStretch(4, 1);
+    QGridLayout* steps = make_step_grid({{kMinus1000, 0, 0},
+                                         {kZero, 1, 0},
+                                         {kPlus1000, 2, 0},
+                                         {kPt100Zero0, 3, 0},
+                                         {kPt100Full100, 3, 2}});
 
     QLayout* output = build_output();
     QLayout* options = build_options();
@@ -109,8 +105,6 @@ QLayout* Frm_6294Initialisieren::build_output() {
     QPushButton* high = ui->button(QStringLiteral("But_MaxI"), "Max. I-Ausg.");
     QLineEdit* lowBox = ui->field(QStringLiteral("Txt_MinI"));
     QLineEdit* highBox = ui->field(QStringLiteral("Txt_MaxI"));
-    for (QLineEdit* box : {lowBox, highBox})
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * 10);
     Lbl_FW = ui->label(QStringLiteral("Lbl_FW"), "FW:");
 
     auto* grid = new QGridLayout;
@@ -124,17 +118,15 @@ QLayout* Frm_6294Initialisieren::build_output() {
     grid->addWidget(Lbl_FW, 2, 5);
     grid->setColumnStretch(4, 1);
 
-    auto* row = new OutputRow(low, lowBox, high, highBox,
-                              {.lowCommand = QStringLiteral("A4"),
-                               .highCommand = QStringLiteral("A9"),
-                               .setPoints = [] { return kOutputSetPoints; },
-                               .lowTarget = 1.0,
-                               .highTarget = 20.0,
-                               .lowRule = reading_rule(5.0),
-                               .highRule = reading_rule(15.0),
-                               .highAnytime = true},
-                              m_busy, this);
-    row->on_codes_sent([this] { exit_button()->setFocus(); });
+    add_output_row(low, lowBox, high, highBox,
+                   {.lowCommand = QStringLiteral("A4"),
+                    .highCommand = QStringLiteral("A9"),
+                    .setPoints = [] { return kOutputSetPoints; },
+                    .lowTarget = 1.0,
+                    .highTarget = 20.0,
+                    .lowRule = reading_rule(5.0),
+                    .highRule = reading_rule(15.0),
+                    .highAnytime = true});
     set_after_steps(low);
     return grid;
 }
