@@ -137,30 +137,24 @@ QLayout* Frm_6294Initialisieren::build_options() {
     };
     Opt_ADCINT = option("Opt_ADCINT", "ADC intern");
     Opt_ADCEXT = option("Opt_ADCEXT", "ADC extern");
-    Fra_ADC = m_frames->frame("Fra_ADC", "ADC", {Opt_ADCINT, Opt_ADCEXT});
+    Fra_ADC = m_frames->bit_frame("Fra_ADC", "ADC", Opt_ADCINT, Opt_ADCEXT, kConfig,
+                                  kExternalConverterBit, false);
     Opt_Modbus = option("Opt_Modbus", "mit Modbus");
     Opt_noModbus = option("Opt_noModbus", "ohne Modbus");
-    Fra_Modbus = m_frames->frame("Fra_Modbus", "Modbus", {Opt_Modbus, Opt_noModbus});
+    Fra_Modbus =
+        m_frames->bit_frame("Fra_Modbus", "Modbus", Opt_Modbus, Opt_noModbus, kOptions, kModbusBit);
     Opt_6294 = option("Opt_6294", "V6294");
     Opt_6549 = option("Opt_6549", "V6549");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6294, Opt_6549});
-    Opt_GW = option("Opt_GW", "GW ein");
-    Opt_noGW = option("Opt_noGW", "GW aus");
-    Fra_Grenzwerte = m_frames->frame("Fra_Grenzwerte", "Grenzwerte", {Opt_GW, Opt_noGW});
-    Opt_USB = option("Opt_USB", "mit USB");
-    opt_noUSB = option("opt_noUSB", "ohne USB");
-    Fra_USB = m_frames->frame("Fra_USB", "USB", {Opt_USB, opt_noUSB});
-
     m_frames->add_type(Opt_6294, kType6294);
     m_frames->add_type(Opt_6549, kType6549);
-    m_frames->add_bit(Opt_ADCEXT, kConfig, kExternalConverterBit, true);
-    m_frames->add_bit(Opt_ADCINT, kConfig, kExternalConverterBit, false);
-    m_frames->add_bit(Opt_GW, kOptions, kLimitContactsBit, true);
-    m_frames->add_bit(Opt_noGW, kOptions, kLimitContactsBit, false);
-    m_frames->add_bit(Opt_USB, kOptions, kUsbBit, true);
-    m_frames->add_bit(opt_noUSB, kOptions, kUsbBit, false);
-    m_frames->add_bit(Opt_Modbus, kOptions, kModbusBit, true);
-    m_frames->add_bit(Opt_noModbus, kOptions, kModbusBit, false);
+    Opt_GW = option("Opt_GW", "GW ein");
+    Opt_noGW = option("Opt_noGW", "GW aus");
+    Fra_Grenzwerte = m_frames->bit_frame("Fra_Grenzwerte", "Grenzwerte", Opt_GW, Opt_noGW, kOptions,
+                                         kLimitContactsBit);
+    Opt_USB = option("Opt_USB", "mit USB");
+    opt_noUSB = option("opt_noUSB", "ohne USB");
+    Fra_USB = m_frames->bit_frame("Fra_USB", "USB", Opt_USB, opt_noUSB, kOptions, kUsbBit);
 
     QLabel* note = ui->label(QStringLiteral("Label1"),
                              "Nachdem der Typ umgestellt wurde, muss der Knopf \"Standartwerte\" "
