@@ -18,7 +18,7 @@
 SpecialRangeWindow::SpecialRangeWindow(QWidget* owner, const QString& name,
                                        const QList<SpecialRangeControls::Kind>& kinds,
                                        NumberParse parse)
-    : QDialog(owner), ui(new Controls(this)), c(ui, kinds), m_kindTexts(kinds) {
+    : IsolatorRangeDialog(owner), ui(new Controls(this)), c(ui, kinds), m_kindTexts(kinds) {
     ui->name_window(
         name, {"Programmieren eines Linearbereiches", "Programming a linear measuring range"});
     for (int i = 0; i < c.kinds.size(); ++i) {
@@ -125,19 +125,4 @@ void SpecialRangeWindow::run_plan(const SpecialRangePlan& plan, const QList<Word
     store_hardware_range_record(plan.rangeWord);
     ProgramRun run;
     program_range(run, words, plan.rangeWord, c.Txt_Bereichsanzeige, special_range_run_texts());
-}
-
-void SpecialRangeWindow::leave() {
-    if (m_busy.busy())
-        return;
-    link().send_command(QStringLiteral("T0"), 0, 0);
-    link().send_command(QStringLiteral("T7"), 0, 0);
-    accept();
-}
-
-void SpecialRangeWindow::reject() {
-    // The run writes into this window until it ends.
-    if (m_busy.busy())
-        return;
-    QDialog::reject();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "common/busy_flag.h"
 #include "common/entry_rules.h"
+#include "instruments/isolating/isolator_range_dialog.h"
 #include "instruments/isolating/linear_conversion.h"
 #include "instruments/isolating/special_range_controls.h"
-
-#include <QDialog>
 
 class Controls;
 
@@ -15,11 +13,8 @@ class Controls;
 // for a run, the range shown after the load and the programming run of an
 // accepted plan. Each window reads its own words, checks and programs by its
 // own rules and places what follows row 4.
-class SpecialRangeWindow : public QDialog {
+class SpecialRangeWindow : public IsolatorRangeDialog {
     Q_OBJECT
-public:
-    void reject() override;
-
 protected:
     // `parse` reads the value fields' entries.
     SpecialRangeWindow(QWidget* owner, const QString& name,
@@ -52,11 +47,9 @@ protected:
     Controls* const ui;
     const SpecialRangeControls c;
     SignalKind m_kind = SignalKind::Voltage;
-    BusyFlag m_busy;
 
 private:
     void choose_output(bool ma);
-    void leave();
 
     QList<SpecialRangeControls::Kind> m_kindTexts;
 };
