@@ -118,6 +118,15 @@ void CalibrationWindow::standard_values() {
     run.finish();
 }
 
+std::optional<qint32> CalibrationWindow::read_serial(int word, QLineEdit* box) {
+    const std::optional<qint32> serial = read_word_value(
+        word, 0, ReadFailure::status([box](const QString& error) { show_line(box, error); }));
+    if (!serial)
+        return std::nullopt;
+    box->setText(serial_text(*serial & 0xFFFF));
+    return *serial & 0xFFFF;
+}
+
 void CalibrationWindow::write_serial(int word, const std::optional<qint32>& serial) {
     if (!serial)
         return;

@@ -235,12 +235,8 @@ void Frm_6307Initialisieren::load_options() {
         m_frames->show_held(Fra_Typ, *type == kType6573LW ? Opt_6573LW
                                      : *type == kType6307 ? Opt_6307
                                                           : nullptr);
-    if (const auto serial = read_word_value(
-            kSerial, 0,
-            ReadFailure::status([this](const QString& error) { show_line(Txt_Serial, error); }))) {
-        m_serial = *serial & 0xFFFF;
-        Txt_Serial->setText(serial_text(*m_serial));
-    }
+    if (const auto serial = read_serial(kSerial, Txt_Serial))
+        m_serial = serial;
     const HardwareFrames& h = m_hardware;
     using namespace hardware_bits;
     load_bits(kFlagsWord, {{kExternalConverter, h.Opt_ADCEXT, h.Opt_ADCINT},

@@ -195,14 +195,10 @@ void Frm_6294Initialisieren::load_options() {
         m_frames->show_held(Fra_Typ, *type == kType6294   ? Opt_6294
                                      : *type == kType6549 ? Opt_6549
                                                           : nullptr);
-    // The serial number is one unsigned word; a failed read leaves nothing to
-    // write until one is typed.
-    if (const auto serial = read_word_value(
-            kSerial, 0,
-            ReadFailure::status([this](const QString& error) { show_line(Txt_Serial, error); }))) {
-        m_serial = *serial & 0xFFFF;
-        Txt_Serial->setText(serial_text(*m_serial));
-    }
+    // A failed read of the serial number leaves nothing to write until one
+    // is typed.
+    if (const auto serial = read_serial(kSerial, Txt_Serial))
+        m_serial = serial;
     if (const auto config = read_word_value(kConfig, 0, told))
         m_frames->show_held(Fra_ADC,
                             has_bit(*config, kExternalConverterBit) ? Opt_ADCEXT : Opt_ADCINT);
