@@ -6,6 +6,7 @@
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "link/link.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,7 +112,9 @@ void TrimDialog::set_changes_allowed(bool allowed) {
 }
 
 void TrimDialog::load() {
-    m_read = link().read_word(m_kind.word, m_kind.demoValue);
+    const std::optional<qint32> value =
+        read_word_value(m_kind.word, m_kind.demoValue, ReadFailure::nowhere());
+    m_read = value.has_value();
     set_changes_allowed(m_read);
     if (!m_read) {
         // The line failed: its box has been shown, and a closing command would
@@ -119,7 +122,7 @@ void TrimDialog::load() {
         show_line(m_field, shared().link.g_last_error_text);
         return;
     }
-    saved() = shared().link.g_reply_value;
+    saved() = *value;
     edit() = std::clamp(saved(), m_kind.low, m_kind.high);
     show_value();
     link().send_command(QStringLiteral("T7"), 0, 0);

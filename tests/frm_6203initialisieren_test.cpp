@@ -542,7 +542,9 @@ TEST_F(Calibration6203, ANumberOutsideTheRangeIsOnlyReplacedWhenAsked) {
     EXPECT_EQ(boxes.shown()[0].text, question(2001));
     EXPECT_TRUE(sent("T3").isEmpty());
     EXPECT_EQ(sim.word(0), 4000);
-    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "4000");
+    // After "Nein" the box shows the last number used and the bar stands at it.
+    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "2000");
+    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Serieno")->value(), 2000);
     w->close();
     EXPECT_EQ(settings().get(kSection, kKey), "2000");
 

@@ -133,3 +133,34 @@ TEST(Layering, TheSourceTreeKeepsItsLayers) {
             << "\": " << v.rule.toStdString();
     }
 }
+
+// A folder below instruments/ is a family's whether or not it holds a family
+// main window: only the shared folders may serve them all.
+TEST(Layering, EveryFolderButTheSharedOnesIsAFamily) {
+    FakeTree tree;
+    tree.write("instruments/loadcell/loadcell_calibration.h", "#include <QDialog>\n");
+    tree.write("instruments/custom/frm_6459.cpp",
+               "#include \"instruments/calibration/calibration_window.h\"\n"
+               "#include \"instruments/loadcell/loadcell_calibration.h\"\n");
+    EXPECT_EQ(instrument_family_folders(tree.root()),
+              QStringList({"instruments/conductivity", "instruments/custom", "instruments/display",
+                           "instruments/loadcell"}));
+    const QList<LayerViolation> found = layer_violations(tree.root());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].file, QStringLiteral("instruments/custom/frm_6459.cpp"));
+    EXPECT_EQ(found[0].line, 2);
+    EXPECT_TRUE(found[0].rule.contains(
+        QStringLiteral("the family folder instruments/custom/ includes another family's folder "
+                       "instruments/loadcell/")))
+        << found[0].rule.toStdString();
+
+    // The project's own folders.
+    const QStringList families = instrument_family_folders(QStringLiteral(DYRO_SOURCE_DIR));
+    for (const char* folder : {"conductivity", "custom", "display", "isolating", "limitswitch",
+                               "loadcell", "modules", "ph", "transducer"})
+        EXPECT_TRUE(families.contains(QStringLiteral("instruments/") + QLatin1String(folder)))
+            << folder;
+    for (const char* shared : {"main_window", "calibration", "settings"})
+        EXPECT_FALSE(families.contains(QStringLiteral("instruments/") + QLatin1String(shared)))
+            << shared;
+}

@@ -46,7 +46,8 @@ fi
 
 stop
 mkdir -p "$state/config/dyro"
-cmake --build "$build" --target dyro dyro_sim >/dev/null
+# With the job limit ./test and tools/setup.sh use.
+cmake --build "$build" --target dyro dyro_sim -j "$(nproc)" >/dev/null
 
 Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 echo $! >"$state/xvfb.pid"

@@ -12,6 +12,7 @@
 #include "instruments/calibration/option_frames.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -81,11 +82,12 @@ QLabel* CalibrationWindow::add_firmware_label(const QString& name, const TextPai
 }
 
 void CalibrationWindow::load_firmware(int word, qint32 demoValue) {
-    if (!link().read_word(word, demoValue))
+    const std::optional<qint32> version = read_word_value(word, demoValue, ReadFailure::nowhere());
+    if (!version)
         return;
-    shared().instrument.g_firmware_version = shared().link.g_reply_value;
+    shared().instrument.g_firmware_version = *version;
     if (m_firmware)
-        m_firmware->setText(firmware_label(shared().link.g_reply_value));
+        m_firmware->setText(firmware_label(*version));
 }
 
 // --- Session steps --------------------------------------------------------------
@@ -114,6 +116,15 @@ void CalibrationWindow::standard_values() {
     ProgramRun run;
     run.command(QStringLiteral("TD"), 0);
     run.finish();
+}
+
+std::optional<qint32> CalibrationWindow::read_serial(int word, QLineEdit* box) {
+    const std::optional<qint32> serial = read_word_value(
+        word, 0, ReadFailure::status([box](const QString& error) { show_line(box, error); }));
+    if (!serial)
+        return std::nullopt;
+    box->setText(serial_text(*serial & 0xFFFF));
+    return *serial & 0xFFFF;
 }
 
 void CalibrationWindow::write_serial(int word, const std::optional<qint32>& serial) {

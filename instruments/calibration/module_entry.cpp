@@ -21,6 +21,17 @@ ModuleEntry meter_current_entry(const QString& pattern) {
             .pattern = pattern};
 }
 
+ModuleEntry meter_reading_entry(double low, double high, double substitute, const char* lowText,
+                                const char* highText, const char* pattern) {
+    return {.kind = ModuleEntry::Kind::Reading,
+            .low = low,
+            .high = high,
+            .substitute = substitute,
+            .lowText = QString::fromUtf8(lowText),
+            .highText = QString::fromUtf8(highText),
+            .pattern = QString::fromUtf8(pattern)};
+}
+
 NumberRule module_rule(const ModuleEntry& entry) {
     NumberRule rule = calibration_rule(entry.low, entry.high, entry.substitute,
                                        only_values_text(entry.lowText, entry.highText));

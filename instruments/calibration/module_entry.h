@@ -42,6 +42,12 @@ struct ModuleEntry {
 // read a little beyond 20 mA). `pattern` differs by step.
 ModuleEntry meter_current_entry(const QString& pattern);
 
+// A meter reading from `low` to `high`; a text that is no number becomes
+// `substitute`, and the message names the bounds as `lowText` and
+// `highText`.
+ModuleEntry meter_reading_entry(double low, double high, double substitute, const char* lowText,
+                                const char* highText, const char* pattern);
+
 // "Es sind nur Werte zwischen <low> und <high> möglich!"
 QString only_values_text(const QString& lowText, const QString& highText);
 

@@ -96,6 +96,14 @@ void OptionFrames::add_bit(QRadioButton* option, int word, int bit, bool on) {
     });
 }
 
+QGroupBox* OptionFrames::bit_frame(const char* name, const char* title, QRadioButton* first,
+                                   QRadioButton* second, int word, int bit, bool firstSets) {
+    QGroupBox* f = frame(name, title, {first, second});
+    add_bit(first, word, bit, firstSets);
+    add_bit(second, word, bit, !firstSets);
+    return f;
+}
+
 HardwareFrames add_hardware_frames(Controls* ui, OptionFrames& frames) {
     using namespace hardware_bits;
     HardwareFrames h{};
@@ -104,29 +112,22 @@ HardwareFrames add_hardware_frames(Controls* ui, OptionFrames& frames) {
     };
     h.Opt_ADCEXT = option("Opt_ADCEXT", "ADC extern");
     h.Opt_ADCINT = option("Opt_ADCINT", "ADC intern");
-    h.Fra_ADC = frames.frame("Fra_ADC", "ADC", {h.Opt_ADCEXT, h.Opt_ADCINT});
+    h.Fra_ADC = frames.bit_frame("Fra_ADC", "ADC", h.Opt_ADCEXT, h.Opt_ADCINT, kFlagsWord,
+                                 kExternalConverter);
     h.Opt_5Digit = option("Opt_5Digit", "5 Digit");
     h.Opt_4Digit = option("Opt_4Digit", "4 Digit");
-    h.Fra_Digit = frames.frame("Fra_Digit", "Digit Anzeige", {h.Opt_5Digit, h.Opt_4Digit});
+    h.Fra_Digit = frames.bit_frame("Fra_Digit", "Digit Anzeige", h.Opt_5Digit, h.Opt_4Digit,
+                                   kFlagsWord, kFiveDigits);
     h.Opt_GW = option("Opt_GW", "GW ein");
     h.Opt_noGW = option("Opt_noGW", "GW aus");
-    h.Fra_Grenzwerte = frames.frame("Fra_Grenzwerte", "Grenzwerte", {h.Opt_GW, h.Opt_noGW});
+    h.Fra_Grenzwerte = frames.bit_frame("Fra_Grenzwerte", "Grenzwerte", h.Opt_GW, h.Opt_noGW,
+                                        kOptionWord, kLimitContacts);
     h.Opt_USB = option("Opt_USB", "mit USB");
     h.opt_noUSB = option("opt_noUSB", "ohne USB");
-    h.Fra_USB = frames.frame("Fra_USB", "USB", {h.Opt_USB, h.opt_noUSB});
+    h.Fra_USB = frames.bit_frame("Fra_USB", "USB", h.Opt_USB, h.opt_noUSB, kOptionWord, kUsb);
     h.Opt_Modbus = option("Opt_Modbus", "mit Modbus");
     h.Opt_noModbus = option("Opt_noModbus", "ohne Modbus");
-    h.Fra_Modbus = frames.frame("Fra_Modbus", "Modbus", {h.Opt_Modbus, h.Opt_noModbus});
-
-    frames.add_bit(h.Opt_ADCEXT, kFlagsWord, kExternalConverter, true);
-    frames.add_bit(h.Opt_ADCINT, kFlagsWord, kExternalConverter, false);
-    frames.add_bit(h.Opt_5Digit, kFlagsWord, kFiveDigits, true);
-    frames.add_bit(h.Opt_4Digit, kFlagsWord, kFiveDigits, false);
-    frames.add_bit(h.Opt_GW, kOptionWord, kLimitContacts, true);
-    frames.add_bit(h.Opt_noGW, kOptionWord, kLimitContacts, false);
-    frames.add_bit(h.Opt_USB, kOptionWord, kUsb, true);
-    frames.add_bit(h.opt_noUSB, kOptionWord, kUsb, false);
-    frames.add_bit(h.Opt_Modbus, kOptionWord, kModbus, true);
-    frames.add_bit(h.Opt_noModbus, kOptionWord, kModbus, false);
+    h.Fra_Modbus = frames.bit_frame("Fra_Modbus", "Modbus", h.Opt_Modbus, h.Opt_noModbus,
+                                    kOptionWord, kModbus);
     return h;
 }

@@ -40,6 +40,11 @@ public:
     // An option that sets (`on`) or clears one bit of a word: the word is read
     // and written back with only that bit changed.
     void add_bit(QRadioButton* option, int word, int bit, bool on);
+    // A frame of two options for one bit of a word (frame() and add_bit()):
+    // `first` sets the bit where `firstSets`, else clears it; `second` does
+    // the other.
+    QGroupBox* bit_frame(const char* name, const char* title, QRadioButton* first,
+                         QRadioButton* second, int word, int bit, bool firstSets = true);
 
     // The word as the last bit option's action read it, or nothing when its
     // read or write failed (the frame then shows what it showed before). An

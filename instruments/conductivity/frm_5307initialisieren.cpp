@@ -14,6 +14,7 @@
 #include "instruments/conductivity/calibration_5307.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,12 +276,12 @@ QWidget* Frm_5307Initialisieren::build_outputs() {
 
 void Frm_5307Initialisieren::load() {
     const WaitCursor hourglass;
-    if (link().read_word(kConfig, 0)) {
-        shared().instrument.g_config_word = shared().link.g_reply_value;
+    if (const auto config = read_word_value(kConfig, 0, ReadFailure::nowhere())) {
+        shared().instrument.g_config_word = *config;
         m_configRead = true;
     }
-    if (link().read_word(kIdentity, kType5307))
-        m_identity = shared().link.g_reply_value;
+    if (const auto identity = read_word_value(kIdentity, kType5307, ReadFailure::nowhere()))
+        m_identity = *identity;
     const qint32 config = m_configRead ? shared().instrument.g_config_word : 0;
     const qint32 identity = m_identity.value_or(0);
 
@@ -312,8 +313,9 @@ void Frm_5307Initialisieren::load_captures(int base) {
 void Frm_5307Initialisieren::load_defaults() {
     // Only an instrument without settings gets the factory's: a probe factor
     // set in the settings window stays.
-    if (!link().read_word(kProbeFactor, 1000) ||
-        !needs_factory_defaults(shared().link.g_reply_value))
+    const std::optional<qint32> factor =
+        read_word_value(kProbeFactor, 1000, ReadFailure::nowhere());
+    if (!factor || !needs_factory_defaults(*factor))
         return;
     ProgramRun run;
     run.unlock();
@@ -334,11 +336,12 @@ void Frm_5307Initialisieren::show_for_model() {
 }
 
 void Frm_5307Initialisieren::load_k_factor() {
-    if (!link().read_word(kKFactor, 123)) {
-        show_line(Txt_LinWert, shared().link.g_last_error_text);
+    const std::optional<qint32> read = read_word_value(
+        kKFactor, 123,
+        ReadFailure::status([this](const QString& error) { show_line(Txt_LinWert, error); }));
+    if (!read)
         return;
-    }
-    const qint32 word = k_factor_at_opening(shared().link.g_reply_value);
+    const qint32 word = k_factor_at_opening(*read);
     Txt_LinWert->setText(k_factor_text(word));
     mark_k_factor(Txt_LinWert, word == kKFactorPt100);
 }

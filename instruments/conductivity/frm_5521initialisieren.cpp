@@ -11,6 +11,7 @@
 #include "link/link.h"
 #include "link/port_mode.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -554,8 +555,8 @@ void Frm_5521Initialisieren::water_calibration() {
 
 void Frm_5521Initialisieren::refresh_firmware() {
     // A read that failed leaves the version last known.
-    if (link().read_word(13, kDemoFirmware))
-        m_firmwareWord = shared().link.g_reply_value;
+    if (const auto word = read_word_value(13, kDemoFirmware, ReadFailure::nowhere()))
+        m_firmwareWord = *word;
     m_version = firmware_version(m_firmwareWord).value_or(FirmwareVersion{});
     Lbl_Firmware->setText(v5521::firmware_label(m_firmwareWord));
 

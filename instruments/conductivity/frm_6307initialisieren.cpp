@@ -14,6 +14,7 @@
 #include "instruments/conductivity/calibration_6307.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -230,18 +231,12 @@ void Frm_6307Initialisieren::load() {
 }
 
 void Frm_6307Initialisieren::load_options() {
-    if (link().read_word(kIdentity, 2)) {
-        const qint32 type = shared().link.g_reply_value;
-        m_frames->show_held(Fra_Typ, type == kType6573LW ? Opt_6573LW
-                                     : type == kType6307 ? Opt_6307
-                                                         : nullptr);
-    }
-    if (link().read_word(kSerial, 0)) {
-        m_serial = shared().link.g_reply_value & 0xFFFF;
-        Txt_Serial->setText(serial_text(*m_serial));
-    } else {
-        show_line(Txt_Serial, shared().link.g_last_error_text);
-    }
+    if (const auto type = read_word_value(kIdentity, 2, ReadFailure::nowhere()))
+        m_frames->show_held(Fra_Typ, *type == kType6573LW ? Opt_6573LW
+                                     : *type == kType6307 ? Opt_6307
+                                                          : nullptr);
+    if (const auto serial = read_serial(kSerial, Txt_Serial))
+        m_serial = serial;
     const HardwareFrames& h = m_hardware;
     using namespace hardware_bits;
     load_bits(kFlagsWord, {{kExternalConverter, h.Opt_ADCEXT, h.Opt_ADCINT},
@@ -256,9 +251,9 @@ void Frm_6307Initialisieren::load_bits(int word, const QList<BitChoice>& choices
     // the word again and writes it back with the bit as it stands. Each next
     // option follows the word as that action read it; a word that could not
     // be read selects nothing, so no bit is ever written from a guess.
-    if (!link().read_word(word, 0))
+    std::optional<qint32> value = read_word_value(word, 0, ReadFailure::nowhere());
+    if (!value)
         return;
-    std::optional<qint32> value = shared().link.g_reply_value;
     for (const BitChoice& c : choices) {
         ui->set_checked(has_bit(*value, c.bit) ? c.on : c.off, true);
         value = m_frames->last_bit_read();

@@ -145,25 +145,13 @@ void Frm_6459_Initialisieren::measure_output() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    using Outcome = OutputStore::Outcome;
     const OutputStore store = output_store(m_reading4, m_reading20);
-    switch (store.outcome) {
-    case Outcome::Refused4mA:
-        show_prompt(output_tolerance::refused_4mA());
+    // Codes out of range are never sent as their 16-bit wrap, and not even
+    // "A5" goes then.
+    if (output_tolerance::tell_refused(store.outcome))
         return;
-    case Outcome::Refused20mA:
-        show_prompt(output_tolerance::refused_20mA());
-        return;
-    case Outcome::OutOfRange:
-        // Never the code's 16-bit wrap, and not even "A5".
-        show_prompt(output_tolerance::refused_codes());
-        return;
-    case Outcome::StoreOnly:
-    case Outcome::Codes:
-        break;
-    }
     ProgramRun run;
-    if (store.outcome == Outcome::Codes) {
+    if (store.outcome == OutputStore::Outcome::Codes) {
         run.command(QStringLiteral("A2"), store.code4);
         run.command(QStringLiteral("A3"), store.code20);
     }

@@ -220,22 +220,10 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    using Outcome = CurrentCodes::Outcome;
     const CurrentCodes codes = current_codes(m_reading4.value_or(0), m_reading20.value_or(0));
-    switch (codes.outcome) {
-    case Outcome::Refused4mA:
-        tell(output_tolerance::refused_4mA());
+    // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.
+    if (output_tolerance::tell_refused(codes.outcome))
         return;
-    case Outcome::Refused20mA:
-        tell(output_tolerance::refused_20mA());
-        return;
-    case Outcome::OutOfRange:
-        // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.
-        tell(output_tolerance::refused_codes());
-        return;
-    case Outcome::Codes:
-        break;
-    }
     ProgramRun run;
     run.unlock();
     run.command(QStringLiteral("A2"), codes.code4);

@@ -2,6 +2,7 @@
 
 #include "common/entry_rules.h"
 #include "common/numbers.h"
+#include "common/prompts.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
@@ -21,6 +22,48 @@ Refusal refused_20mA() {
     return {QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (18.0mA "
                            "bis 21.5mA)"),
             QStringLiteral("Fehler Wert 20mA")};
+}
+
+CurrentCodes current_codes(const OutputSetPoints& nominal, double reading4, double reading20,
+                           MissingReading missing) {
+    using Outcome = CurrentCodes::Outcome;
+    CurrentCodes out;
+    const bool mayMiss = missing == MissingReading::StoreOnly;
+    if (reading4 > k4mAHigh || (reading4 < k4mALow && !(mayMiss && reading4 == 0))) {
+        out.outcome = Outcome::Refused4mA;
+        return out;
+    }
+    const bool none = mayMiss && reading4 == 0 && reading20 == 0;
+    if (reading20 > k20mAHigh || (reading20 < k20mALow && !none)) {
+        out.outcome = Outcome::Refused20mA;
+        return out;
+    }
+    if (mayMiss && (reading4 == 0 || reading20 == 0)) {
+        out.outcome = Outcome::StoreOnly;
+        return out;
+    }
+    const OutputCorrection codes = output_correction(nominal, reading4, reading20, 4.0, 20.0);
+    if (codes.outcome != OutputCorrection::Outcome::Codes) {
+        out.outcome = Outcome::OutOfRange;
+        return out;
+    }
+    out.code4 = codes.lowCode;
+    out.code20 = codes.highCode;
+    return out;
+}
+
+bool tell_refused(CurrentCodes::Outcome outcome) {
+    using Outcome = CurrentCodes::Outcome;
+    std::optional<Refusal> r;
+    if (outcome == Outcome::Refused4mA)
+        r = refused_4mA();
+    else if (outcome == Outcome::Refused20mA)
+        r = refused_20mA();
+    else if (outcome == Outcome::OutOfRange)
+        r = refused_codes();
+    if (r)
+        prompts().message(r->text, r->title, PromptIcon::Critical);
+    return r.has_value();
 }
 
 Refusal refused_codes() {

@@ -6,25 +6,8 @@
 namespace v6298 {
 
 CurrentCodes current_codes(double reading4, double reading20) {
-    using namespace output_tolerance;
-    using Outcome = CurrentCodes::Outcome;
-    CurrentCodes out;
-    if (reading4 < k4mALow || reading4 > k4mAHigh) {
-        out.outcome = Outcome::Refused4mA;
-        return out;
-    }
-    if (reading20 < k20mALow || reading20 > k20mAHigh) {
-        out.outcome = Outcome::Refused20mA;
-        return out;
-    }
-    const OutputCorrection codes = output_correction(kNominal, reading4, reading20, 4.0, 20.0);
-    if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        out.outcome = Outcome::OutOfRange;
-        return out;
-    }
-    out.code4 = codes.lowCode;
-    out.code20 = codes.highCode;
-    return out;
+    return output_tolerance::current_codes(kNominal, reading4, reading20,
+                                           output_tolerance::MissingReading::Refused);
 }
 
 VoltageCodes voltage_codes(const std::array<std::optional<double>, 3>& readings) {

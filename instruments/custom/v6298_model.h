@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/custom/output_tolerance.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,13 +16,8 @@ namespace v6298 {
 // Current output: the codes that drive 4 and 20 mA.
 constexpr OutputSetPoints kNominal{2500, 55000};
 
-struct CurrentCodes {
-    enum class Outcome { Refused4mA, Refused20mA, OutOfRange, Codes };
-    Outcome outcome = Outcome::Codes;
-    qint32 code4 = 0;
-    qint32 code20 = 0;
-};
-// From the readings at the two points (0 where none was taken).
+using CurrentCodes = output_tolerance::CurrentCodes;
+// From the readings at the two points (0 where none was taken: refused).
 CurrentCodes current_codes(double reading4, double reading20);
 
 // Voltage output: the codes of -500, 0 and +500 mV, falling as the voltage

@@ -112,31 +112,8 @@ std::optional<EntryAdjustment> adjust_entry(EntryCheck check, const QString& tex
 }
 
 OutputStore output_store(double reading4, double reading20) {
-    using namespace output_tolerance;
-    using Outcome = OutputStore::Outcome;
-    OutputStore out;
-    if (reading4 > k4mAHigh || (reading4 != 0 && reading4 < k4mALow)) {
-        out.outcome = Outcome::Refused4mA;
-        return out;
-    }
-    const bool none = reading4 == 0 && reading20 == 0;
-    if (reading20 > k20mAHigh || (reading20 < k20mALow && !none)) {
-        out.outcome = Outcome::Refused20mA;
-        return out;
-    }
-    if (reading4 == 0 || reading20 == 0) {
-        out.outcome = Outcome::StoreOnly;
-        return out;
-    }
-    const OutputCorrection codes = output_correction(kNominal, reading4, reading20, 4.0, 20.0);
-    if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        out.outcome = Outcome::OutOfRange;
-        return out;
-    }
-    out.outcome = Outcome::Codes;
-    out.code4 = codes.lowCode;
-    out.code20 = codes.highCode;
-    return out;
+    return output_tolerance::current_codes(kNominal, reading4, reading20,
+                                           output_tolerance::MissingReading::StoreOnly);
 }
 
 const QList<CaptureStep>& capture_steps() {

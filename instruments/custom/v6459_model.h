@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/custom/output_tolerance.h"
 
 #include <QList>
 #include <QString>
@@ -74,19 +75,9 @@ std::optional<EntryAdjustment> adjust_entry(EntryCheck check, const QString& tex
 // The output: nominal codes for 4 and 20 mA.
 constexpr OutputSetPoints kNominal{600, 6800};
 
-// "Messen" from the two readings (0 where none was taken).
-struct OutputStore {
-    enum class Outcome {
-        Refused4mA,  // nothing sent
-        Refused20mA, // nothing sent
-        OutOfRange,  // a code outside 0 to 65535: nothing sent
-        StoreOnly,   // a reading is 0: only "A5"
-        Codes,       // "A2", "A3", then "A5"
-    };
-    Outcome outcome = Outcome::StoreOnly;
-    qint32 code4 = 0;
-    qint32 code20 = 0;
-};
+// "Messen" from the two readings (0 where none was taken): refused, nothing
+// sent; StoreOnly, only "A5"; Codes, "A2", "A3", then "A5".
+using OutputStore = output_tolerance::CurrentCodes;
 OutputStore output_store(double reading4, double reading20);
 
 // One capture step: the command, the text while it runs, the pause before

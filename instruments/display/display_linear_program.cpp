@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "link/measured_value_poll.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 namespace dw = display_words;
 
@@ -35,12 +36,8 @@ void DisplayLinearWindow::program() {
         return;
     }
 
-    const LinkState& l = shared().link;
-    if (link().read_word(dw::kFlags, 0))
-        m_flags = l.g_reply_value;
-    else
-        prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
-                          PromptIcon::Critical);
+    if (const auto flags = read_word_value(dw::kFlags, 0, ReadFailure::box()))
+        m_flags = *flags;
     qint32 flags = (m_flags & ~dw::kRangeBits) | m_panel.range.decimals;
 
     const std::optional<RangeChoice> choice =

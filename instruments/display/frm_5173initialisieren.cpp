@@ -1,8 +1,6 @@
 #include "instruments/display/frm_5173initialisieren.h"
 
 #include "common/controls.h"
-#include "common/prompts.h"
-#include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/calibration_5173.h"
@@ -16,21 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace display_words_5173;
 
 namespace {
-
-const QString kSettingsSection = QStringLiteral("5173Initialisieren");
-const QString kSettingsKey = QStringLiteral("Serienummer");
-
-std::optional<QString> stored_serial() {
-    if (!settings().contains(kSettingsSection, kSettingsKey))
-        return std::nullopt;
-    return settings().get(kSettingsSection, kSettingsKey);
-}
 
 // What the user must apply at the input before each step.
 const char* const kTips[] = {
@@ -79,17 +67,17 @@ void Frm_5173Initialisieren::build() {
         ui, steps, capture_steps(), [this](int row) { capture(row); }, tips);
 
     Lbl_Seriennummer = ui->label(QStringLiteral("Lbl_Seriennummer"), {"Seriennummer:", "Serial#:"});
-    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
-    Txt_Serieno->setReadOnly(true);
-    Txt_Serieno->setText(QStringLiteral("serial #"));
-    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
-    Scr_Serieno->setRange(0, kLastSerial);
-    Scr_Serieno->setSingleStep(1);
-    Scr_Serieno->setPageStep(100);
-    // A number is given when the user lets go of the slider, not for every
-    // number it passes.
-    Scr_Serieno->setTracking(false);
-    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_5173Initialisieren::give_serial);
+    m_serial = std::make_unique<SerialBar>(
+        ui, m_busy,
+        SerialBar::Rules{.section = QStringLiteral("5173Initialisieren"),
+                         .word = kSerial,
+                         .first = kFirstSerial,
+                         .highest = kLastSerial,
+                         .keeps = has_serial_5173,
+                         .placeholder = QStringLiteral("serial #"),
+                         .shownAs = WordRead::Signed});
+    // The box stands above the bar, and comes first in the tab order.
+    QWidget::setTabOrder(m_serial->box(), m_serial->bar());
 
     QLabel* Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"), "Firmware");
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
@@ -101,7 +89,7 @@ void Frm_5173Initialisieren::build() {
     // Each box under its label: beside it, the narrow column would cut off
     // the firmware version.
     auto* right = new QVBoxLayout;
-    const QList<QWidget*> column{Lbl_Seriennummer, Txt_Serieno, Scr_Serieno, Lbl_Firmware,
+    const QList<QWidget*> column{Lbl_Seriennummer, m_serial->box(), m_serial->bar(), Lbl_Firmware,
                                  Txt_Version};
     for (QWidget* w : column)
         right->addWidget(w);
@@ -120,47 +108,13 @@ void Frm_5173Initialisieren::build() {
 
 void Frm_5173Initialisieren::load() {
     const WaitCursor hourglass;
-    load_serial();
+    m_serial->load();
     load_firmware();
     for (int i = 0; i < m_rows.size(); ++i)
         read_into(m_rows[i].box, capture_steps()[i].word, capture_steps()[i].demoAtOpening);
     open_changes();
     OpeningRepair repair;
     repair_words(repair);
-}
-
-void Frm_5173Initialisieren::load_serial() {
-    Scr_Serieno->setEnabled(false);
-    // A failed read is shown in the box.
-    if (const std::optional<qint32> found = read_word_value(kSerial, 1234, shown_in(Txt_Serieno))) {
-        if (has_serial_5173(*found)) {
-            // The instrument keeps its number; nothing is written.
-            shared().calibration.g_serial_number = *found;
-            m_serial = *found;
-            set_position(*found);
-            show_highlighted(Txt_Serieno, QString::number(*found));
-        } else {
-            offer_serial();
-        }
-    }
-    Scr_Serieno->setEnabled(true);
-}
-
-void Frm_5173Initialisieren::offer_serial() {
-    const std::optional<QString> stored = stored_serial();
-    const SerialProposal proposal = propose_serial(stored);
-    switch (proposal.outcome) {
-    case SerialProposal::Outcome::Next:
-        set_position(proposal.number);
-        break;
-    case SerialProposal::Outcome::Exhausted:
-        set_position(kLastSerial);
-        break;
-    case SerialProposal::Outcome::Unreadable:
-        break;
-    }
-    if (const std::optional<int> number = confirm_serial_proposal(proposal, stored, kLastSerial))
-        give_serial(*number);
 }
 
 void Frm_5173Initialisieren::load_firmware() {
@@ -191,29 +145,6 @@ void Frm_5173Initialisieren::capture(int row) {
     run_capture(m_rows[row].box, capture_steps()[row]);
 }
 
-void Frm_5173Initialisieren::set_position(int number) {
-    const QSignalBlocker quiet(Scr_Serieno);
-    Scr_Serieno->setValue(number);
-}
-
-void Frm_5173Initialisieren::give_serial(int number) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const WaitCursor hourglass;
-    const bool wasEnabled = Scr_Serieno->isEnabled();
-    Scr_Serieno->setEnabled(false);
-    shared().calibration.g_serial_number = number;
-    show_normal(Txt_Serieno, QString::number(number));
-    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
-        show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else {
-        m_serial = number;
-        read_into(Txt_Serieno, kSerial, 1234);
-    }
-    Scr_Serieno->setEnabled(wasEnabled);
-}
-
 void Frm_5173Initialisieren::before_lock(ProgramRun& run) {
     // The instrument leaves the factory as a V5173 with neutral gain and zero.
     run.write(kIdentity, kType5173);
@@ -226,9 +157,7 @@ void Frm_5173Initialisieren::before_lock(ProgramRun& run) {
 void Frm_5173Initialisieren::done(int result) {
     if (!m_closed) {
         m_closed = true;
-        if (m_serial)
-            settings().save(kSettingsSection, kSettingsKey,
-                            serial_to_store(stored_serial(), *m_serial));
+        m_serial->remember();
     }
     QDialog::done(result);
 }

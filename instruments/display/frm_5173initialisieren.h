@@ -2,14 +2,14 @@
 
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/serial_bar.h"
 
 #include <QList>
-#include <optional>
+#include <memory>
 
 class OpeningRepair;
 class QLabel;
 class QLineEdit;
-class QScrollBar;
 
 // Factory calibration of the V5173 display instrument: the six input capture
 // steps, the serial number from a scroll bar (an instrument without one is
@@ -31,24 +31,17 @@ protected:
 private:
     void build() override;
     void load() override;
-    void load_serial();
-    void offer_serial();
     void load_firmware();
     void repair_words(OpeningRepair& repair);
 
     void capture(int row);
-    void set_position(int number);
-    void give_serial(int number);
 
     QList<CaptureRow> m_rows;
 
     QLabel* Lbl_Eingang;
     QLabel* Lbl_Seriennummer;
-    QScrollBar* Scr_Serieno;
-    QLineEdit* Txt_Serieno;
     QLineEdit* Txt_Version;
 
-    // The serial number this window last found in or gave to the instrument.
-    std::optional<int> m_serial;
+    std::unique_ptr<SerialBar> m_serial;
     bool m_closed = false;
 };

@@ -8,6 +8,7 @@
 #include "instruments/display/display_words.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -64,12 +65,8 @@ void Frm_6281Linear::prepare_range() {
         m_fiveDigit
             ? TextPair{"(-100000 bis 100000 Teile möglich)", "(-100000 to 100000 parts possible)"}
             : TextPair{"(-10000 bis 10000 Teile möglich)", "(-10000 to 10000 parts possible)"});
-    LinkState& l = shared().link;
-    if (link().read_word(dw::kIdentity, 0))
-        shared().limits.g_device_type = l.g_reply_value;
-    else
-        prompts().message(l.g_last_error_text, shared().texts.g_txt_comm_error,
-                          PromptIcon::Critical);
+    if (const auto type = read_word_value(dw::kIdentity, 0, ReadFailure::box()))
+        shared().limits.g_device_type = *type;
 }
 
 std::optional<qint64> Frm_6281Linear::read_measured() {

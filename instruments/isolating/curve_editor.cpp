@@ -57,7 +57,7 @@ void set_range(QScrollBar* bar, const ScrollRange& r) {
 } // namespace
 
 CurveEditor::CurveEditor(QWidget* owner, const QString& name)
-    : QDialog(owner), ui(new Controls(this)) {
+    : IsolatorRangeDialog(owner), ui(new Controls(this)) {
     ui->name_window(name,
                     {"Programmieren einer unlinearen Kurve", "Programming a unlinear courve"});
     Pic_7537Tabelle = ui->make<QWidget>(QStringLiteral("Pic_7537Tabelle"));
@@ -373,19 +373,4 @@ void CurveEditor::load_table() {
     outFlags[static_cast<size_t>(out)] = true;
     select_output(out);
     fill_curve_editor(*this, 3, nullptr);
-}
-
-void CurveEditor::leave() {
-    if (m_busy.busy())
-        return;
-    link().send_command(QStringLiteral("T0"), 0, 0);
-    link().send_command(QStringLiteral("T7"), 0, 0);
-    accept();
-}
-
-void CurveEditor::reject() {
-    // A run writes into this window until it ends.
-    if (m_busy.busy())
-        return;
-    QDialog::reject();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/busy_flag.h"
 #include "instruments/isolating/curve_points.h"
+#include "instruments/isolating/isolator_range_dialog.h"
 
-#include <QDialog>
 #include <array>
 #include <optional>
 
@@ -38,7 +37,7 @@ class QWidget;
 //
 // The curve chooser prepares it (options, locked side, cells) before it is
 // shown; it reads nothing from the instrument itself.
-class CurveEditor : public QDialog {
+class CurveEditor : public IsolatorRangeDialog {
     Q_OBJECT
 public:
     static constexpr int kRows = 33;
@@ -66,8 +65,6 @@ public:
     // g_config_word and g_table_params elements 0 to 2.
     void store_range_code() const;
 
-    void reject() override;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -84,7 +81,6 @@ private:
     void program();
     void save();
     void load_table();
-    void leave();
 
     Controls* ui;
     QWidget* Pic_7537Tabelle;
@@ -98,5 +94,4 @@ private:
     QGroupBox* Fra_Ausgang;
     QPushButton* But_Programmieren;
     QLineEdit* Txt_Programmieren;
-    BusyFlag m_busy;
 };

@@ -4,13 +4,10 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/link_mode.h"
-#include "common/prompts.h"
-#include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/output_row.h"
-#include "instruments/calibration/serial_proposal.h"
 #include "instruments/isolating/calibration_6203.h"
 #include "instruments/isolating/calibration_7537.h"
 #include "link/link.h"
@@ -26,22 +23,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace calibration_6203;
 
 namespace {
 
-const QString kSettingsSection = QStringLiteral("6203Initialisieren");
-const QString kSettingsKey = QStringLiteral("Serienummer");
 const QString kSent = QStringLiteral(" ges");
-
-std::optional<QString> stored_serial() {
-    if (!settings().contains(kSettingsSection, kSettingsKey))
-        return std::nullopt;
-    return usable_stored_serial(settings().get(kSettingsSection, kSettingsKey));
-}
 
 void send(const QString& command, qint32 value) {
     link().send_command(command, value, 0);
@@ -200,18 +188,19 @@ QLayout* Frm_6203Initialisieren::build_options() {
 
     column->addSpacing(8);
     column->addWidget(ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"}));
-    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
-    Scr_Serieno->setRange(0, kHighestPosition);
-    Scr_Serieno->setSingleStep(1);
-    Scr_Serieno->setPageStep(100);
-    // Dragging the thumb gives one number, when it is let go.
-    Scr_Serieno->setTracking(false);
-    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_6203Initialisieren::give_serial);
-    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
-    Txt_Serieno->setReadOnly(true);
-    Txt_Serieno->setText(QStringLiteral("Serieno"));
-    column->addWidget(Scr_Serieno);
-    column->addWidget(Txt_Serieno);
+    // The instrument's own number is given again at opening.
+    m_serial = std::make_unique<SerialBar>(
+        ui, m_busy,
+        SerialBar::Rules{.section = QStringLiteral("6203Initialisieren"),
+                         .word = kSerial,
+                         .first = kFirstSerial,
+                         .highest = kHighestPosition,
+                         .keeps = serial_accepted,
+                         .giveFoundAgain = true,
+                         .usableStored = usable_stored_serial,
+                         .placeholder = QStringLiteral("Serieno")});
+    column->addWidget(m_serial->bar());
+    column->addWidget(m_serial->box());
     column->addWidget(ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware")));
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
     Txt_Version->setReadOnly(true);
@@ -223,34 +212,9 @@ QLayout* Frm_6203Initialisieren::build_options() {
 
 void Frm_6203Initialisieren::load() {
     const WaitCursor hourglass;
-    load_serial();
+    m_serial->load();
     load_values();
     load_options();
-}
-
-void Frm_6203Initialisieren::load_serial() {
-    Scr_Serieno->setEnabled(false);
-    // A failed read is shown in the box; nothing is given then.
-    if (const std::optional<qint32> found = read_word_value(kSerial, 1234, shown_in(Txt_Serieno))) {
-        if (serial_accepted(*found)) {
-            // The bar's handler gives the number again and reads it back.
-            set_position(*found);
-            give_serial(*found);
-        } else if (link_offline()) {
-            // Without an instrument there is nothing to give a number to.
-            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
-        } else {
-            // The instrument's number is not overwritten unasked.
-            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
-            const std::optional<QString> stored = stored_serial();
-            const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
-            if (proposal.outcome == SerialProposal::Outcome::Next)
-                set_position(proposal.number);
-            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition))
-                give_serial(*number);
-        }
-    }
-    Scr_Serieno->setEnabled(true);
 }
 
 void Frm_6203Initialisieren::load_values() {
@@ -361,31 +325,6 @@ void Frm_6203Initialisieren::device_chosen(bool v6203) {
     open_changes();
 }
 
-// --- Serial number ----------------------------------------------------------
-
-void Frm_6203Initialisieren::set_position(int number) {
-    const QSignalBlocker quiet(Scr_Serieno);
-    Scr_Serieno->setValue(number);
-}
-
-void Frm_6203Initialisieren::give_serial(int number) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const WaitCursor hourglass;
-    const bool wasEnabled = Scr_Serieno->isEnabled();
-    Scr_Serieno->setEnabled(false);
-    shared().calibration.g_serial_number = number;
-    show_normal(Txt_Serieno, QString::number(number));
-    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
-        show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else if (read_into(Txt_Serieno, kSerial, 1234, WordRead::Unsigned) && !link_offline()) {
-        // Only a number an instrument took counts as given.
-        m_serial = number;
-    }
-    Scr_Serieno->setEnabled(wasEnabled);
-}
-
 // --- Leaving ----------------------------------------------------------------
 
 void Frm_6203Initialisieren::before_lock(ProgramRun& run) {
@@ -401,9 +340,7 @@ void Frm_6203Initialisieren::before_lock(ProgramRun& run) {
 void Frm_6203Initialisieren::done(int result) {
     if (!m_closed) {
         m_closed = true;
-        if (m_serial)
-            settings().save(kSettingsSection, kSettingsKey,
-                            serial_to_store(stored_serial(), *m_serial));
+        m_serial->remember();
     }
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/serial_bar.h"
 #include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
@@ -13,7 +14,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 
 // Factory calibration of the V6203 and V7203 isolating amplifiers: the input
 // captures of the four input ranges and the temperature points, the two-point
@@ -37,7 +37,6 @@ private:
     QLayout* build_inputs();
     QLayout* build_outputs();
     QLayout* build_options();
-    void load_serial();
     void load_values();
     void load_options();
 
@@ -46,8 +45,6 @@ private:
     void increment_chosen(int index);
     void converter_chosen(bool internal);
     void device_chosen(bool v6203);
-    void set_position(int number);
-    void give_serial(int number);
 
     QList<QPushButton*> m_captureButtons;
     QList<QLineEdit*> m_captureBoxes;
@@ -60,16 +57,12 @@ private:
     QRadioButton* Opt_V7203 = nullptr;
     QGroupBox* Frm_speed_adint = nullptr;
     QCheckBox* Opt_poti = nullptr;
-    QScrollBar* Scr_Serieno = nullptr;
-    QLineEdit* Txt_Serieno = nullptr;
     QLineEdit* Txt_Version = nullptr;
 
     // The sensor type and the potentiometer switch as read or chosen; a word
     // whose value is unknown is not written at the exit.
     std::optional<qint32> m_sensor;
     bool m_potiKnown = false;
-    // The serial number an online instrument took or reported in this
-    // window; only that is stored as the last one given.
-    std::optional<int> m_serial;
+    std::unique_ptr<SerialBar> m_serial;
     bool m_closed = false;
 };

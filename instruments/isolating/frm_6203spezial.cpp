@@ -1,19 +1,12 @@
 #include "instruments/isolating/frm_6203spezial.h"
 
-#include "common/status_line.h"
-#include "instruments/isolating/range_entries.h"
-#include "instruments/isolating/range_model.h"
-#include "instruments/isolating/special_range_controls.h"
-
 #include "common/controls.h"
-#include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
-#include "link/link.h"
+#include "common/status_line.h"
 #include "link/load_reads.h"
-#include "link/program_run.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -66,38 +59,22 @@ std::optional<double> number_of(const QString& text) {
     return parse_number(text);
 }
 
+QList<SpecialRangeControls::Kind> kind_options() {
+    QList<SpecialRangeControls::Kind> options;
+    for (const KindDefaults& k : kKinds)
+        options.append(SpecialRangeControls::Kind{k.option, k.caption});
+    return options;
+}
+
 } // namespace
 
-Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_6203Spezial"), {"Programmieren eines Linearbereiches",
-                                                        "Programming a linear measuring range"});
-    QList<SpecialRangeControls::Kind> kindOptions;
-    for (const KindDefaults& k : kKinds)
-        kindOptions.append(SpecialRangeControls::Kind{k.option, k.caption});
-    const SpecialRangeControls c(ui, kindOptions);
-    Txt_WertUE = c.Txt_WertUE;
-    Txt_WertOE = c.Txt_WertOE;
-    Txt_WertUA = c.Txt_WertUA;
-    Txt_WertOA = c.Txt_WertOA;
-    Txt_WertUE->setText(QStringLiteral("0.2"));
-    Txt_WertOE->setText(QStringLiteral("1.0"));
-    Txt_WertUA->setText(QStringLiteral("0.2"));
-    Txt_WertOA->setText(QStringLiteral("1.0"));
-    for (int i = 0; i < 4; ++i) {
-        m_kinds[i] = c.kinds[i];
-        const auto kind = static_cast<SignalKind>(i + 1);
-        ui->on_click(m_kinds[i], [this, kind] { choose_kind(kind); });
-    }
-    Opt_VA = c.Opt_VA;
-    Opt_mAA = c.Opt_mAA;
-    ui->on_click(Opt_VA, [this] { choose_output(false); });
-    ui->on_click(Opt_mAA, [this] { choose_output(true); });
-    Txt_Bereichsanzeige = c.Txt_Bereichsanzeige;
-    show_line(Txt_Bereichsanzeige, QStringLiteral("0.2 bis 1.0 V entspricht 0.2 bis 1.0V"));
-    But_Programmieren = c.But_Programmieren;
-    Chk_Limit = c.Chk_Limit;
-    connect(But_Programmieren, &QPushButton::clicked, this, &Frm_6203Spezial::program);
-    connect(c.exit, &QPushButton::clicked, this, &Frm_6203Spezial::leave);
+Frm_6203Spezial::Frm_6203Spezial(QWidget* owner)
+    : SpecialRangeWindow(owner, QStringLiteral("Frm_6203Spezial"), kind_options()) {
+    c.Txt_WertUE->setText(QStringLiteral("0.2"));
+    c.Txt_WertOE->setText(QStringLiteral("1.0"));
+    c.Txt_WertUA->setText(QStringLiteral("0.2"));
+    c.Txt_WertOA->setText(QStringLiteral("1.0"));
+    show_line(c.Txt_Bereichsanzeige, QStringLiteral("0.2 bis 1.0 V entspricht 0.2 bis 1.0V"));
 
     auto* line = ui->make<QFrame>(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -110,13 +87,9 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
         watch_number(m_pots[i], pot_rule(i % 2 == 1));
     }
 
-    // Value fields: no bounds here, those of the range apply when programming.
-    for (const auto& [field, entered] : c.values())
-        EntryField::watch(field, [this, field, entered] { check_value(field, *entered); });
-
     auto* grid = new QGridLayout;
     c.place_rows(grid);
-    grid->addWidget(Chk_Limit, 5, 0, 1, 7);
+    grid->addWidget(c.Chk_Limit, 5, 0, 1, 7);
     grid->addWidget(c.exit, 5, 7);
     grid->addWidget(line, 6, 0, 1, 8);
     grid->addWidget(pots, 7, 0, 1, 4);
@@ -139,7 +112,6 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     layout->addLayout(grid);
     layout->addLayout(potGrid);
 
-    ui->follow_language([this] { show_range_text(); });
     ui->place(600, {6960, 5925});
     load();
 }
@@ -148,17 +120,8 @@ QString Frm_6203Spezial::input_unit() const {
     return QString::fromUtf8(kKinds[static_cast<int>(m_kind) - 1].unit);
 }
 
-void Frm_6203Spezial::show_range_text() {
-    const QString in = input_unit();
-    const QString out =
-        shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
-    show_line(Txt_Bereichsanzeige, range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
-                                              Txt_WertUA->text(), Txt_WertOA->text(), out));
-}
-
 void Frm_6203Spezial::load() {
     const auto busy = m_busy.enter();
-    IsolatingState& r = shared().isolating;
     LoadReads reads;
     m_sensorType = reads.read(25, 0);
     SpecialRangeWords w;
@@ -176,10 +139,9 @@ void Frm_6203Spezial::load() {
     m_potsOn = reads.read(31, 0) == 1;
 
     // Frequency and temperature inputs exist on the V6203 only.
-    const qint32 device = r.g_device_code;
-    const bool v6203Inputs = device != 0x7203;
-    m_kinds[2]->setEnabled(v6203Inputs);
-    m_kinds[3]->setEnabled(v6203Inputs);
+    const bool v6203Inputs = shared().isolating.g_device_code != 0x7203;
+    c.kinds[2]->setEnabled(v6203Inputs);
+    c.kinds[3]->setEnabled(v6203Inputs);
 
     if (m_potsOn) {
         for (int i = 0; i < 4; ++i)
@@ -189,33 +151,11 @@ void Frm_6203Spezial::load() {
             pot->setEnabled(false);
     }
 
-    const qint32 out1 = reads.read(96, 300);
-    ui->set_checked(Chk_Limit, out1 == w.out0);
-    // The flag follows the box, whatever another range window left in it.
-    shared().instrument.g_limit_output = Chk_Limit->isChecked();
-
-    const SpecialRangeShown shown = recognise_special_range(w);
-    if (shown.inStart)
-        r.g_range_in_min = *shown.inStart;
-    if (shown.inEnd)
-        r.g_range_in_max = *shown.inEnd;
-    r.g_range_out_min = shown.outStart;
-    r.g_range_out_max = shown.outEnd;
-    // The kind found is set first, so selecting its option keeps the values.
-    m_kind = shown.kind;
-    ui->set_checked(m_kinds[static_cast<int>(shown.kind) - 1], true);
-    ui->set_checked(shown.outputIsMa ? Opt_mAA : Opt_VA, true);
-    r.g_output_is_ma = shown.outputIsMa;
-
-    Txt_WertUE->setText(r.g_range_in_min);
-    Txt_WertOE->setText(r.g_range_in_max);
-    Txt_WertUA->setText(r.g_range_out_min);
-    Txt_WertOA->setText(r.g_range_out_max);
-    show_range_text();
-    link().send_command(QStringLiteral("T7"), 0, 0);
+    show_limit(reads.read(96, 300) == w.out0);
+    show_loaded_range(recognise_special_range(w));
     // Fields that show another word's value must not be programmed.
     m_loadComplete = reads.complete();
-    But_Programmieren->setEnabled(m_loadComplete);
+    c.But_Programmieren->setEnabled(m_loadComplete);
 }
 
 void Frm_6203Spezial::choose_kind(SignalKind kind) {
@@ -224,21 +164,10 @@ void Frm_6203Spezial::choose_kind(SignalKind kind) {
         IsolatingState& r = shared().isolating;
         r.g_range_in_min = QString::fromLatin1(d.start);
         r.g_range_in_max = QString::fromLatin1(d.end);
-        Txt_WertUE->setText(r.g_range_in_min);
-        Txt_WertOE->setText(r.g_range_in_max);
+        c.Txt_WertUE->setText(r.g_range_in_min);
+        c.Txt_WertOE->setText(r.g_range_in_max);
     }
-    m_kind = kind;
-    show_range_text();
-}
-
-void Frm_6203Spezial::choose_output(bool ma) {
-    shared().isolating.g_output_is_ma = ma;
-    show_range_text();
-}
-
-void Frm_6203Spezial::check_value(QLineEdit* field, QString& entered) {
-    entered = accept_range_entry(field);
-    show_range_text();
+    SpecialRangeWindow::choose_kind(kind);
 }
 
 void Frm_6203Spezial::program() {
@@ -246,28 +175,17 @@ void Frm_6203Spezial::program() {
     if (!busy || !m_loadComplete)
         return;
     IsolatingState& r = shared().isolating;
-    SpecialRangeEntry entry;
-    entry.kind = m_kind;
-    entry.inStart = number_of(r.g_range_in_min);
-    entry.inEnd = number_of(r.g_range_in_max);
-    entry.outStart = number_of(r.g_range_out_min);
-    entry.outEnd = number_of(r.g_range_out_max);
-    entry.outputIsMa = r.g_output_is_ma;
-    entry.sensorType = m_sensorType;
+    SpecialRangeEntry e = entry();
+    e.sensorType = m_sensorType;
 
     // Every check before the first word: a refused range changes nothing.
-    const SpecialRangePlan plan = plan_special_range(entry);
+    const SpecialRangePlan plan = plan_special_range(e);
     if (plan.clampedInputEnd) {
         r.g_range_in_max = format_fixed(*plan.clampedInputEnd, 1);
-        Txt_WertOE->setText(r.g_range_in_max);
+        c.Txt_WertOE->setText(r.g_range_in_max);
     }
-    const auto tell = [](RangeBox box) { tell_range_box(box, RangeGeneration::V6203); };
-    for (const RangeBox notice : plan.notices)
-        tell(notice);
-    if (plan.refusal) {
-        tell(*plan.refusal);
+    if (refused(plan, RangeGeneration::V6203))
         return;
-    }
 
     QList<WordValue> words;
     if (m_potsOn)
@@ -275,31 +193,6 @@ void Frm_6203Spezial::program() {
             words << WordValue{kPotWords + i, static_cast<qint32>(round_half_even(
                                                   number_of(m_pots[i]->text()).value_or(0) * 10))};
     words << plan.words;
-    r.g_in_full = plan.inFull;
-    r.g_in_start = plan.inStart;
-    r.g_in_end = plan.inEnd;
-    r.g_out_full = plan.outFull;
-    r.g_out_start = plan.outStart;
-    r.g_out_end = plan.outEnd;
     shared().instrument.g_config_word = plan.rangeWord;
-    // A table file saved next describes the tables built here, in the
-    // percent of their hardware ranges.
-    store_hardware_range_record(plan.rangeWord);
-    ProgramRun run;
-    program_range(run, words, plan.rangeWord, Txt_Bereichsanzeige, special_range_run_texts());
-}
-
-void Frm_6203Spezial::leave() {
-    if (m_busy.busy())
-        return;
-    link().send_command(QStringLiteral("T0"), 0, 0);
-    link().send_command(QStringLiteral("T7"), 0, 0);
-    accept();
-}
-
-void Frm_6203Spezial::reject() {
-    // The run writes into this window until it ends.
-    if (m_busy.busy())
-        return;
-    QDialog::reject();
+    run_plan(plan, words);
 }

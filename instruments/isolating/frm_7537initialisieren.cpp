@@ -6,12 +6,11 @@
 #include "common/entry_rules.h"
 #include "common/link_mode.h"
 #include "common/prompts.h"
-#include "common/settings.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/output_row.h"
-#include "instruments/calibration/serial_proposal.h"
+#include "instruments/calibration/serial_bar.h"
 #include "instruments/isolating/calibration_7537.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -24,20 +23,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
-
-const QString kSettingsSection = QStringLiteral("7537Initialisieren");
-const QString kSettingsKey = QStringLiteral("Serienummer");
 
 // Serial numbers run from 100 to 3000; the scroll bar reaches 5000.
 constexpr int kFirstSerial = 100;
 constexpr int kLastSerial = 3000;
 constexpr int kHighestPosition = 5000;
-constexpr int kSerialWord = 0;
 constexpr int kFirmwareWord = 19;
 constexpr int kRangeWord = 1;
 
@@ -55,12 +48,6 @@ const CaptureStep kZeroSteps[] = {
 };
 const char* const kZeroLabels[] = {"Min. 0 ... 1V", "Min 0 ... 10V", "Min. 0 ... 100V",
                                    "Min. 0 ... 20mA"};
-
-std::optional<QString> stored_serial() {
-    if (!settings().contains(kSettingsSection, kSettingsKey))
-        return std::nullopt;
-    return settings().get(kSettingsSection, kSettingsKey);
-}
 
 } // namespace
 
@@ -126,16 +113,13 @@ void Frm_7537Initialisieren::build() {
     Line3->setFrameShape(QFrame::HLine);
     QLabel* Lbl_Serienummer =
         ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"});
-    Scr_Serieno = ui->scroll(QStringLiteral("Scr_Serieno"));
-    Scr_Serieno->setRange(0, kHighestPosition);
-    Scr_Serieno->setSingleStep(1);
-    Scr_Serieno->setPageStep(100);
-    // Dragging the thumb gives one number, when it is let go.
-    Scr_Serieno->setTracking(false);
-    connect(Scr_Serieno, &QScrollBar::valueChanged, this, &Frm_7537Initialisieren::give_serial);
-    Txt_Serieno = ui->field(QStringLiteral("Txt_Serieno"));
-    Txt_Serieno->setReadOnly(true);
-    Txt_Serieno->setText(QStringLiteral("Serieno"));
+    m_serial = std::make_unique<SerialBar>(
+        ui, m_busy,
+        SerialBar::Rules{.section = QStringLiteral("7537Initialisieren"),
+                         .first = kFirstSerial,
+                         .highest = kHighestPosition,
+                         .keeps = [](qint32 n) { return n >= kFirstSerial && n <= kLastSerial; },
+                         .placeholder = QStringLiteral("Serieno")});
     QLabel* Lbl_Version = ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware"));
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
     Txt_Version->setReadOnly(true);
@@ -143,8 +127,8 @@ void Frm_7537Initialisieren::build() {
 
     auto* serial = new QGridLayout;
     serial->addWidget(Lbl_Serienummer, 0, 0);
-    serial->addWidget(Scr_Serieno, 1, 0);
-    serial->addWidget(Txt_Serieno, 2, 0);
+    serial->addWidget(m_serial->bar(), 1, 0);
+    serial->addWidget(m_serial->box(), 2, 0);
     serial->addWidget(Lbl_Version, 0, 1);
     serial->addWidget(Txt_Version, 2, 1);
     serial->setColumnStretch(0, 2);
@@ -167,7 +151,7 @@ void Frm_7537Initialisieren::build() {
 
 void Frm_7537Initialisieren::load() {
     const WaitCursor hourglass;
-    load_serial();
+    m_serial->load();
 
     // The stored values are shown as they are, in the normal colours:
     // converter values, output codes and the serial number are unsigned
@@ -195,39 +179,6 @@ void Frm_7537Initialisieren::load() {
     if (const auto range = read_word_value(kRangeWord, 0, ReadFailure::nowhere());
         range && (*range & 0xFFFF) == 0xFFFF)
         link().send_command(QStringLiteral("T4"), 0, 0);
-}
-
-void Frm_7537Initialisieren::load_serial() {
-    Scr_Serieno->setEnabled(false);
-    // A failed read is shown in the box; nothing is proposed then.
-    if (const auto found = read_word_value(kSerialWord, 1234, shown_in(Txt_Serieno))) {
-        if (*found >= kFirstSerial && *found <= kLastSerial) {
-            // The instrument keeps its number; nothing is written.
-            shared().calibration.g_serial_number = *found;
-            m_serial = *found;
-            set_position(*found);
-            show_highlighted(Txt_Serieno, QString::number(*found));
-        } else {
-            // A number is written only once the user took it.
-            const std::optional<QString> stored = stored_serial();
-            const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
-            if (proposal.outcome == SerialProposal::Outcome::Next)
-                set_position(proposal.number);
-            if (const auto number = confirm_serial_proposal(proposal, stored, kHighestPosition)) {
-                give_serial(*number);
-            } else {
-                // Nothing given: the box shows the last number used and the
-                // bar stands at it, so that the bar's first step is seen to
-                // go on from there (a stored text that is no number: the
-                // instrument's own number).
-                const int standing = std::clamp(
-                    last_serial_used(stored, kFirstSerial).value_or(*found), 0, kHighestPosition);
-                set_position(standing);
-                show_normal(Txt_Serieno, QString::number(standing));
-            }
-        }
-    }
-    Scr_Serieno->setEnabled(true);
 }
 
 // --- Input stage ------------------------------------------------------------
@@ -258,31 +209,6 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
         read_into(box, step.word, step.demoAfterStep, WordRead::Unsigned);
 }
 
-// --- Serial number ----------------------------------------------------------
-
-void Frm_7537Initialisieren::set_position(int number) {
-    const QSignalBlocker quiet(Scr_Serieno);
-    Scr_Serieno->setValue(number);
-}
-
-void Frm_7537Initialisieren::give_serial(int number) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    const WaitCursor hourglass;
-    const bool wasEnabled = Scr_Serieno->isEnabled();
-    Scr_Serieno->setEnabled(false);
-    shared().calibration.g_serial_number = number;
-    show_normal(Txt_Serieno, QString::number(number));
-    if (!link().send_command(QStringLiteral("T3"), number, 0)) {
-        show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else {
-        m_serial = number;
-        read_into(Txt_Serieno, kSerialWord, 1234, WordRead::Unsigned);
-    }
-    Scr_Serieno->setEnabled(wasEnabled);
-}
-
 // --- Leaving ----------------------------------------------------------------
 
 void Frm_7537Initialisieren::before_lock(ProgramRun& run) {
@@ -294,9 +220,7 @@ void Frm_7537Initialisieren::before_lock(ProgramRun& run) {
 void Frm_7537Initialisieren::done(int result) {
     if (!m_closed) {
         m_closed = true;
-        if (m_serial)
-            settings().save(kSettingsSection, kSettingsKey,
-                            serial_to_store(stored_serial(), *m_serial));
+        m_serial->remember();
     }
     QDialog::done(result);
 }

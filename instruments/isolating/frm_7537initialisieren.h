@@ -1,16 +1,15 @@
 #pragma once
 
 #include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/serial_bar.h"
 #include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
 #include <array>
 #include <memory>
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 
 // Factory calibration of the V7537 isolating amplifier: the zero and
 // full-scale captures of its four input ranges, the two-point calibration of
@@ -29,9 +28,6 @@ private:
     void load() override;
     void before_lock(ProgramRun& run) override;
 
-    void load_serial();
-    void set_position(int number);
-    void give_serial(int number);
     void capture_zeros();
     void capture_full_scale(int range);
 
@@ -39,10 +35,8 @@ private:
     std::array<QPushButton*, 4> m_fullButtons{};
     std::array<QLineEdit*, 4> m_fullBoxes{};
     std::unique_ptr<OutputStage7537> m_outputs;
-    QScrollBar* Scr_Serieno = nullptr;
-    QLineEdit* Txt_Serieno = nullptr;
     QLineEdit* Txt_Version = nullptr;
 
-    std::optional<int> m_serial; // the number this window found or gave
+    std::unique_ptr<SerialBar> m_serial;
     bool m_closed = false;
 };

@@ -22,7 +22,7 @@
 
 StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
                                          RangeGeneration generation)
-    : QDialog(owner), ui(new Controls(this)), m_generation(generation) {
+    : IsolatorRangeDialog(owner), ui(new Controls(this)), m_generation(generation) {
     ui->name_window(name,
                     {"Programmieren eines Standardbereiches", "Programming a standard range"});
     auto* explain = ui->label(
@@ -138,20 +138,4 @@ void StandardRangeWindow::program() {
     store_range_code_record();
     ProgramRun run;
     program_range(run, {}, shared().instrument.g_config_word, Txt_Programmieren, range_run_texts());
-}
-
-void StandardRangeWindow::leave() {
-    if (m_busy.busy())
-        return;
-    store_types();
-    link().send_command(QStringLiteral("T0"), 0, 0);
-    link().send_command(QStringLiteral("T7"), 0, 0);
-    accept();
-}
-
-void StandardRangeWindow::reject() {
-    // The run writes into this window until it ends.
-    if (m_busy.busy())
-        return;
-    QDialog::reject();
 }

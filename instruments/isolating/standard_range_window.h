@@ -1,10 +1,9 @@
 #pragma once
 
-#include "common/busy_flag.h"
+#include "instruments/isolating/isolator_range_dialog.h"
 #include "instruments/isolating/range_model.h"
 #include "instruments/isolating/range_run.h"
 
-#include <QDialog>
 #include <array>
 
 class Controls;
@@ -18,18 +17,16 @@ class QRadioButton;
 // types the instrument holds and tells when its range is none of them. The
 // generations differ only in their name and in what their recognition counts
 // as a standard range.
-class StandardRangeWindow : public QDialog {
+class StandardRangeWindow : public IsolatorRangeDialog {
     Q_OBJECT
-public:
-    void reject() override;
-
 protected:
     StandardRangeWindow(QWidget* owner, const QString& name, RangeGeneration generation);
 
 private:
     void load();
     void program();
-    void leave();
+    // The chosen types are kept for the next opening.
+    void before_leaving() override { store_types(); }
     void store_types();
 
     Controls* ui;
@@ -39,5 +36,4 @@ private:
     QPushButton* But_Programmieren;
     QLineEdit* Txt_Programmieren;
     RangeGeneration m_generation;
-    BusyFlag m_busy;
 };

@@ -311,9 +311,7 @@ void LoadCellCalibration::drive_20mA() {
     if (!run.finish())
         return;
     after_20mA();
-    m_steps->mark(Txt_20mA);
-    Txt_20mA->setText(QStringLiteral("20."));
-    Txt_20mA->setCursorPosition(static_cast<int>(Txt_20mA->text().size()));
+    open_reading(Txt_20mA, QStringLiteral("20."));
 }
 
 void LoadCellCalibration::drive_4mA() {
@@ -325,9 +323,20 @@ void LoadCellCalibration::drive_4mA() {
     run.command(commands::kDrive4mA, profile().nominal.low);
     if (!run.finish())
         return;
-    m_steps->mark(Txt_4mA);
-    Txt_4mA->setText(QStringLiteral("4."));
-    Txt_4mA->setCursorPosition(static_cast<int>(Txt_4mA->text().size()));
+    open_reading(Txt_4mA, QStringLiteral("4."));
+}
+
+void LoadCellCalibration::open_reading(QLineEdit* box, const QString& prefill) {
+    m_steps->mark(box);
+    box->setText(prefill);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+}
+
+bool LoadCellCalibration::going_on(ProgramRun& run) {
+    if (run.ok())
+        return true;
+    run.finish();
+    return false;
 }
 
 bool LoadCellCalibration::read_adc(ProgramRun& run, int word, int highWord, qint32 demo,
@@ -354,10 +363,8 @@ void LoadCellCalibration::capture(bool maximum) {
     ProgramRun run;
     run.unlock();
     run.command(maximum ? commands::kCaptureMax : commands::kCaptureMin, 0);
-    if (!run.ok()) {
-        run.finish();
+    if (!going_on(run))
         return;
-    }
     Antwortabwarten();
     m_steps->reset();
     Pause();
@@ -372,9 +379,7 @@ void LoadCellCalibration::capture(bool maximum) {
             return;
         const QString text = read_back_text(QString::number(value));
         if (maximum) {
-            Txt_Eingang_Max->setText(text);
-            Txt_RohdatenX->setText(text);
-            Txt_Eingang_Rohdaten->setText(text);
+            show_adc_max(text);
         } else {
             Txt_Eingang_Min->setText(text);
             m_adcMin = value;
@@ -391,10 +396,8 @@ void LoadCellCalibration::capture_middle() {
         return;
     ProgramRun run;
     run.command(commands::kMeasure, 0);
-    if (!run.ok()) {
-        run.finish();
+    if (!going_on(run))
         return;
-    }
     Antwortabwarten();
     Pause();
     run.command(commands::kRead, 0, 3890);
@@ -453,10 +456,8 @@ void LoadCellCalibration::send_raw() {
         return;
     ProgramRun run;
     run.unlock();
-    if (!run.ok()) {
-        run.finish();
+    if (!going_on(run))
         return;
-    }
     m_steps->reset();
     if (Txt_Eingang_Rohdaten->text().isEmpty()) {
         prompts().message(QStringLiteral("Geben Sie die zu übertragenden Rohdaten ins Fenster "
@@ -466,13 +467,12 @@ void LoadCellCalibration::send_raw() {
     }
     m_rawEnd = check_module_entry(Txt_Eingang_Rohdaten, raw_entry()).value;
     write_adc_max(run, static_cast<qint32>(round_half_even(m_rawEnd)));
-    qint32 back = 0;
-    if (!read_raw_back(run, back) || !run.finish())
+    const std::optional<QString> text = finish_with_raw_back(run);
+    if (!text)
         return;
-    const QString text = read_back_text(QString::number(back));
-    Txt_Eingang_Rohdaten->setText(text);
+    Txt_Eingang_Rohdaten->setText(*text);
     if (profile().rawBackToMaxBox)
-        Txt_Eingang_Max->setText(text);
+        Txt_Eingang_Max->setText(*text);
     m_steps->mark(But_Messen);
 }
 
@@ -504,10 +504,18 @@ void LoadCellCalibration::compute_raw() {
     }
     ProgramRun run;
     write_adc_max(run, *value);
+    if (const std::optional<QString> text = finish_with_raw_back(run))
+        show_adc_max(*text);
+}
+
+std::optional<QString> LoadCellCalibration::finish_with_raw_back(ProgramRun& run) const {
     qint32 back = 0;
     if (!read_raw_back(run, back) || !run.finish())
-        return;
-    const QString text = read_back_text(QString::number(back));
+        return std::nullopt;
+    return read_back_text(QString::number(back));
+}
+
+void LoadCellCalibration::show_adc_max(const QString& text) {
     Txt_Eingang_Max->setText(text);
     Txt_RohdatenX->setText(text);
     Txt_Eingang_Rohdaten->setText(text);
@@ -520,6 +528,10 @@ void LoadCellCalibration::read_integration() {
     if (!busy)
         return;
     ProgramRun run;
+    finish_with_integration(run);
+}
+
+void LoadCellCalibration::finish_with_integration(ProgramRun& run) {
     run.read(words::kIntegration, 4);
     if (run.finish())
         Txt_AnzZyklen->setText(read_back_text(QString::number(shared().link.g_reply_value)));
@@ -531,17 +543,13 @@ void LoadCellCalibration::write_integration() {
         return;
     ProgramRun run;
     run.unlock();
-    if (!run.ok()) {
-        run.finish();
+    if (!going_on(run))
         return;
-    }
     const ModuleCheck c = check_module_entry(Txt_AnzZyklen, count_entry());
     if (!c.accepted)
         return;
     run.write(words::kIntegration, static_cast<qint32>(round_half_even(c.value)));
-    run.read(words::kIntegration, 4);
-    if (run.finish())
-        Txt_AnzZyklen->setText(read_back_text(QString::number(shared().link.g_reply_value)));
+    finish_with_integration(run);
 }
 
 void LoadCellCalibration::read_out() {

@@ -135,6 +135,18 @@ private:
     void write_adc_max(ProgramRun& run, qint32 value) const;
     // Reads the raw maximum back after a raw write.
     bool read_raw_back(ProgramRun& run, qint32& value) const;
+    // After a raw write: reads the raw maximum back and ends the run; the
+    // value's text, nothing when a step failed.
+    std::optional<QString> finish_with_raw_back(ProgramRun& run) const;
+    // The converter maximum in the boxes that show it.
+    void show_adc_max(const QString& text);
+    // Reads the integration cycles, ends the run and shows them.
+    void finish_with_integration(ProgramRun& run);
+    // The meter reading's box after its output step: marked, prefilled, the
+    // cursor at its end.
+    void open_reading(QLineEdit* box, const QString& prefill);
+    // False, the run ended, when a step of it failed already.
+    static bool going_on(ProgramRun& run);
 
     ModuleEntry raw_entry() const;
     static ModuleEntry weight_entry();

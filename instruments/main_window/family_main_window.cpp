@@ -9,6 +9,7 @@
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
 #include "link/link.h"
+#include "link/word_read.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -87,8 +88,9 @@ void FamilyMainWindow::identify() {
             show_status();
         }
         for (const qint32 demo : m_spec.demoReads)
-            if (link().read_word(m_spec.identityWord, demo))
-                value = shared().link.g_reply_value;
+            if (const auto read =
+                    read_word_value(m_spec.identityWord, demo, ReadFailure::nowhere()))
+                value = read;
     }
     // Whatever an earlier window found, this instrument is identified only
     // when it answers with its family's code.

@@ -11,13 +11,7 @@
 namespace {
 
 struct PointRow {
-    const char* button;
-    const char* caption;
-    const char* box;
-    const char* command;
-    qint32 code;
-    qint32 demo;
-    const char* prefill;
+    SensorModuleWindow::PointText text;
     ModuleEntry entry;
 };
 
@@ -32,17 +26,6 @@ struct Table {
     SensorModuleWindow::Tolerance highBand;
 };
 
-ModuleEntry reading(double low, double high, double substitute, const char* lowText,
-                    const char* highText, const char* pattern) {
-    return {.kind = ModuleEntry::Kind::Reading,
-            .low = low,
-            .high = high,
-            .substitute = substitute,
-            .lowText = QString::fromUtf8(lowText),
-            .highText = QString::fromUtf8(highText),
-            .pattern = QString::fromUtf8(pattern)};
-}
-
 SensorModuleWindow::Tolerance band(double low, double high, const char* title, const char* text) {
     return {low, high, QString::fromUtf8(title), QString::fromUtf8(text)};
 }
@@ -51,9 +34,9 @@ Table milliamp(const char* name, const char* caption, bool captures) {
     return {name,
             caption,
             {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, 11, "20.",
-             reading(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
+             meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
             {"But_4mA", "4mA", "Txt_4mA", "A2", 250, 22, "4.",
-             reading(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
+             meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
             captures,
             kOutput4to20mA,
             band(3.5, 5.5, "Fehler Wert 4mA",
@@ -76,9 +59,9 @@ Table table(Frm_5583_Initialisieren::Variant v) {
     return {"Frm_5583_pH_pH_Initialisieren",
             "V5583 initialisieren",
             {"But_p1000mV", "+1000mV", "Txt_p1000mV", "A3", 3750, 11, " ",
-             reading(900, 1100, 1000, "900", "1100", "0")},
+             meter_reading_entry(900, 1100, 1000, "900", "1100", "0")},
             {"But_m1000mV", "-1000mV", "Txt_m1000mV", "A2", 250, 22, "-",
-             reading(-1100, -900, -1000, "-900", "-1100", "0")},
+             meter_reading_entry(-1100, -900, -1000, "-900", "-1100", "0")},
             true,
             kOutputPlusMinus1000mV,
             band(-1100, -900, "Fehler Wert -1000mV",
@@ -101,19 +84,8 @@ Frm_5583_Initialisieren::Frm_5583_Initialisieren(QWidget* owner, Variant variant
 void Frm_5583_Initialisieren::build() {
     const Table t = table(m_variant);
     auto* grid = new QGridLayout;
-    const auto point = [&](const PointRow& row) {
-        Point p;
-        p.button = ui->button(QString::fromUtf8(row.button), row.caption);
-        p.box = ui->field(QString::fromUtf8(row.box));
-        p.command = QString::fromUtf8(row.command);
-        p.code = row.code;
-        p.demo = row.demo;
-        p.prefill = QString::fromUtf8(row.prefill);
-        add_row(grid, p.button, p.box);
-        return p;
-    };
-    m_points[0] = point(t.high);
-    m_points[1] = point(t.low);
+    m_points[0] = add_point(grid, t.high.text);
+    m_points[1] = add_point(grid, t.low.text);
 
     if (t.captures) {
         const struct {

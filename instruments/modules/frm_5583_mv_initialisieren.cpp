@@ -104,13 +104,8 @@ void Frm_5583_mV_Initialisieren::build() {
     for (int i = 0; i < 3; ++i) {
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { drive_point(point(i)); });
         const PointRow& r = kRows[i];
-        const ModuleEntry entry{.kind = ModuleEntry::Kind::Reading,
-                                .low = r.low,
-                                .high = r.high,
-                                .substitute = r.substitute,
-                                .lowText = QString::fromUtf8(r.lowText),
-                                .highText = QString::fromUtf8(r.highText),
-                                .pattern = QStringLiteral("0.#")};
+        const ModuleEntry entry =
+            meter_reading_entry(r.low, r.high, r.substitute, r.lowText, r.highText, "0.#");
         QWidget* next = i < 2 ? static_cast<QWidget*>(m_buttons[i + 1]) : But_Messen;
         watch_reading(m_boxes[i], entry, next, m_readings[i]);
     }

@@ -17,15 +17,10 @@ namespace {
 
 constexpr qint32 kDemo = 11;
 
+// A reading in mA, shown with three decimals.
 ModuleEntry reading(double low, double high, double substitute, const char* lowText,
                     const char* highText) {
-    return {.kind = ModuleEntry::Kind::Reading,
-            .low = low,
-            .high = high,
-            .substitute = substitute,
-            .lowText = QString::fromUtf8(lowText),
-            .highText = QString::fromUtf8(highText),
-            .pattern = QStringLiteral("0.000")};
+    return meter_reading_entry(low, high, substitute, lowText, highText, "0.000");
 }
 
 // The titles name this window's points (the RS485 window's nA titles would
@@ -48,19 +43,8 @@ Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
 
 void Frm_5583_RS485_mAInitialisieren::build() {
     auto* grid = new QGridLayout;
-    const auto point = [&](const char* button, const char* caption, const char* box,
-                           const char* command, qint32 code, const char* prefill) {
-        Point p{ui->button(QString::fromUtf8(button), caption),
-                ui->field(QString::fromUtf8(box)),
-                QString::fromUtf8(command),
-                code,
-                kDemo,
-                QString::fromUtf8(prefill)};
-        add_row(grid, p.button, p.box);
-        return p;
-    };
-    m_points[0] = point("But_20mA", "20mA", "Txt_20mA", "A3", 3450, "20");
-    m_points[1] = point("But_4mA", "4mA", "Txt_4mA", "A2", 250, "4.");
+    m_points[0] = add_point(grid, {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, kDemo, "20"});
+    m_points[1] = add_point(grid, {"But_4mA", "4mA", "Txt_4mA", "A2", 250, kDemo, "4."});
     m_types = new SensorTypeFields(ui, this, "0");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
 

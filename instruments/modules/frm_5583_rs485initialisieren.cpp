@@ -30,13 +30,7 @@ const QString kKey5000 = QStringLiteral("5000nA");
 constexpr qint32 kPointCode = 3900;
 
 struct PointRow {
-    const char* button;
-    const char* caption;
-    const char* box;
-    const char* command;
-    qint32 code;
-    qint32 demo;
-    const char* prefill;
+    SensorModuleWindow::PointText text;
     double low;
     double high;
     double substitute;
@@ -77,17 +71,8 @@ Frm_5583_RS485Initialisieren::Frm_5583_RS485Initialisieren(QWidget* owner)
 }
 
 void Frm_5583_RS485Initialisieren::build_points(QGridLayout* grid) {
-    for (int i = 0; i < kPoints; ++i) {
-        const PointRow& r = kRows[i];
-        Point& p = m_points[i];
-        p.button = ui->button(QString::fromUtf8(r.button), r.caption);
-        p.box = ui->field(QString::fromUtf8(r.box));
-        p.command = QString::fromUtf8(r.command);
-        p.code = r.code;
-        p.demo = r.demo;
-        p.prefill = QString::fromUtf8(r.prefill);
-        add_row(grid, p.button, p.box);
-    }
+    for (int i = 0; i < kPoints; ++i)
+        m_points[i] = add_point(grid, kRows[i].text);
 }
 
 void Frm_5583_RS485Initialisieren::build() {
@@ -153,13 +138,8 @@ void Frm_5583_RS485Initialisieren::build() {
 void Frm_5583_RS485Initialisieren::watch_points() {
     for (int i = 0; i < kPoints; ++i) {
         const PointRow& r = kRows[i];
-        const ModuleEntry entry{.kind = ModuleEntry::Kind::Reading,
-                                .low = r.low,
-                                .high = r.high,
-                                .substitute = r.substitute,
-                                .lowText = QString::fromUtf8(r.lowText),
-                                .highText = QString::fromUtf8(r.highText),
-                                .pattern = QString::fromUtf8(r.pattern)};
+        const ModuleEntry entry =
+            meter_reading_entry(r.low, r.high, r.substitute, r.lowText, r.highText, r.pattern);
         QLineEdit* box = m_points[i].box;
         watch_module_entry(box, entry,
                            [this, i, box, substitute = r.substitute](const ModuleCheck& c) {

@@ -1,5 +1,6 @@
 #include "instruments/modules/sensor_module_window.h"
 
+#include "common/controls.h"
 #include "common/entry_checks.h"
 #include "common/prompts.h"
 #include "common/shared.h"
@@ -121,4 +122,16 @@ void SensorModuleWindow::add_row(QGridLayout* grid, QPushButton* button, QLineEd
     const int row = grid->rowCount();
     grid->addWidget(button, row, 0);
     grid->addWidget(box, row, 1);
+}
+
+SensorModuleWindow::Point SensorModuleWindow::add_point(QGridLayout* grid, const PointText& text) {
+    Point p;
+    p.button = ui->button(QString::fromUtf8(text.button), text.caption);
+    p.box = ui->field(QString::fromUtf8(text.box));
+    p.command = QString::fromUtf8(text.command);
+    p.code = text.code;
+    p.demo = text.demo;
+    p.prefill = QString::fromUtf8(text.prefill);
+    add_row(grid, p.button, p.box);
+    return p;
 }

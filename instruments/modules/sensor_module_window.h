@@ -33,6 +33,17 @@ public:
         QString prefill;
     };
 
+    // The texts and codes of a point, as a window's table gives them.
+    struct PointText {
+        const char* button;
+        const char* caption;
+        const char* box;
+        const char* command;
+        qint32 code;
+        qint32 demo;
+        const char* prefill;
+    };
+
     // An input capture: the module takes the signal at its input as the
     // word's value; the box shows the word read back.
     struct Capture {
@@ -96,6 +107,8 @@ protected:
 
     // A row of a point or capture: the button and its box.
     static void add_row(QGridLayout* grid, QPushButton* button, QLineEdit* box);
+    // Makes a point's button and box and adds them as the grid's next row.
+    Point add_point(QGridLayout* grid, const PointText& text);
 
 private:
     StepHighlight* m_steps = nullptr;

@@ -2,7 +2,6 @@
 
 #include "common/controls.h"
 #include "common/prompts.h"
-#include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/ph/meter_words.h"
 #include "link/program_run.h"
@@ -57,18 +56,15 @@ Frm_5294Initialisieren::Frm_5294Initialisieren(QWidget* owner)
 
 void Frm_5294Initialisieren::build() {
     QLabel* heading = input_heading(ui);
-    make_steps();
     // The mV steps in three rows, the negative and positive ones side by
     // side; the Pt100 row below them.
-    auto* steps = new QGridLayout;
-    add_step(steps, kMinus1000, 0, 0);
-    add_step(steps, kMinus518, 0, 2);
-    add_step(steps, kZero, 1, 0);
-    add_step(steps, kPlus1000, 2, 0);
-    add_step(steps, kPlus518, 2, 2);
-    add_step(steps, kPt100Zero0, 3, 0);
-    add_step(steps, kPt100Full100, 3, 2);
-    steps->setColumnStretch(4, 1);
+    QGridLayout* steps = make_step_grid({{kMinus1000, 0, 0},
+                                         {kMinus518, 0, 2},
+                                         {kZero, 1, 0},
+                                         {kPlus1000, 2, 0},
+                                         {kPlus518, 2, 2},
+                                         {kPt100Zero0, 3, 0},
+                                         {kPt100Full100, 3, 2}});
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -119,8 +115,6 @@ QLayout* Frm_5294Initialisieren::build_outputs() {
         QPushButton* high = ui->button(name("But_Eichen_mAmax"), pair.highCaption);
         QLineEdit* lowBox = ui->field(name("Txt_0mA"));
         QLineEdit* highBox = ui->field(name("Txt_20mA"));
-        for (QLineEdit* box : {lowBox, highBox})
-            box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * 10);
         const int column0 = pair.index == 0 ? 0 : 2;
         grid->addWidget(low, 1, column0);
         grid->addWidget(lowBox, 1, column0 + 1);
@@ -129,16 +123,14 @@ QLayout* Frm_5294Initialisieren::build_outputs() {
         if (!firstOutput)
             firstOutput = low;
         const OutputSetPoints points = pair.setPoints;
-        auto* row = new OutputRow(low, lowBox, high, highBox,
-                                  {.lowCommand = QStringLiteral("A7"),
-                                   .highCommand = QStringLiteral("A8"),
-                                   .setPoints = [points] { return points; },
-                                   .lowTarget = 0.0,
-                                   .highTarget = 20.0,
-                                   .lowRule = current_reading_rule(20.0, 5.0),
-                                   .highRule = current_reading_rule(20.0, 15.0)},
-                                  m_busy, this);
-        row->on_codes_sent([this] { exit_button()->setFocus(); });
+        add_output_row(low, lowBox, high, highBox,
+                       {.lowCommand = QStringLiteral("A7"),
+                        .highCommand = QStringLiteral("A8"),
+                        .setPoints = [points] { return points; },
+                        .lowTarget = 0.0,
+                        .highTarget = 20.0,
+                        .lowRule = current_reading_rule(20.0, 5.0),
+                        .highRule = current_reading_rule(20.0, 15.0)});
     }
     grid->setColumnStretch(4, 1);
     set_after_steps(firstOutput);

@@ -10,7 +10,6 @@
 #include "common/word_bits.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/option_frames.h"
-#include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/ph/meter_words.h"
 #include "link/link.h"
@@ -63,14 +62,11 @@ Frm_6294Initialisieren::Frm_6294Initialisieren(QWidget* owner)
 
 void Frm_6294Initialisieren::build() {
     QLabel* heading = input_heading(ui);
-    make_steps();
-    auto* steps = new QGridLayout;
-    add_step(steps, kMinus1000, 0, 0);
-    add_step(steps, kZero, 1, 0);
-    add_step(steps, kPlus1000, 2, 0);
-    add_step(steps, kPt100Zero0, 3, 0);
-    add_step(steps, kPt100Full100, 3, 2);
-    steps->setColumnStretch(4, 1);
+    QGridLayout* steps = make_step_grid({{kMinus1000, 0, 0},
+                                         {kZero, 1, 0},
+                                         {kPlus1000, 2, 0},
+                                         {kPt100Zero0, 3, 0},
+                                         {kPt100Full100, 3, 2}});
 
     QLayout* output = build_output();
     QLayout* options = build_options();
@@ -109,8 +105,6 @@ QLayout* Frm_6294Initialisieren::build_output() {
     QPushButton* high = ui->button(QStringLiteral("But_MaxI"), "Max. I-Ausg.");
     QLineEdit* lowBox = ui->field(QStringLiteral("Txt_MinI"));
     QLineEdit* highBox = ui->field(QStringLiteral("Txt_MaxI"));
-    for (QLineEdit* box : {lowBox, highBox})
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * 10);
     Lbl_FW = ui->label(QStringLiteral("Lbl_FW"), "FW:");
 
     auto* grid = new QGridLayout;
@@ -124,17 +118,15 @@ QLayout* Frm_6294Initialisieren::build_output() {
     grid->addWidget(Lbl_FW, 2, 5);
     grid->setColumnStretch(4, 1);
 
-    auto* row = new OutputRow(low, lowBox, high, highBox,
-                              {.lowCommand = QStringLiteral("A4"),
-                               .highCommand = QStringLiteral("A9"),
-                               .setPoints = [] { return kOutputSetPoints; },
-                               .lowTarget = 1.0,
-                               .highTarget = 20.0,
-                               .lowRule = reading_rule(5.0),
-                               .highRule = reading_rule(15.0),
-                               .highAnytime = true},
-                              m_busy, this);
-    row->on_codes_sent([this] { exit_button()->setFocus(); });
+    add_output_row(low, lowBox, high, highBox,
+                   {.lowCommand = QStringLiteral("A4"),
+                    .highCommand = QStringLiteral("A9"),
+                    .setPoints = [] { return kOutputSetPoints; },
+                    .lowTarget = 1.0,
+                    .highTarget = 20.0,
+                    .lowRule = reading_rule(5.0),
+                    .highRule = reading_rule(15.0),
+                    .highAnytime = true});
     set_after_steps(low);
     return grid;
 }
@@ -145,30 +137,24 @@ QLayout* Frm_6294Initialisieren::build_options() {
     };
     Opt_ADCINT = option("Opt_ADCINT", "ADC intern");
     Opt_ADCEXT = option("Opt_ADCEXT", "ADC extern");
-    Fra_ADC = m_frames->frame("Fra_ADC", "ADC", {Opt_ADCINT, Opt_ADCEXT});
+    Fra_ADC = m_frames->bit_frame("Fra_ADC", "ADC", Opt_ADCINT, Opt_ADCEXT, kConfig,
+                                  kExternalConverterBit, false);
     Opt_Modbus = option("Opt_Modbus", "mit Modbus");
     Opt_noModbus = option("Opt_noModbus", "ohne Modbus");
-    Fra_Modbus = m_frames->frame("Fra_Modbus", "Modbus", {Opt_Modbus, Opt_noModbus});
+    Fra_Modbus =
+        m_frames->bit_frame("Fra_Modbus", "Modbus", Opt_Modbus, Opt_noModbus, kOptions, kModbusBit);
     Opt_6294 = option("Opt_6294", "V6294");
     Opt_6549 = option("Opt_6549", "V6549");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6294, Opt_6549});
-    Opt_GW = option("Opt_GW", "GW ein");
-    Opt_noGW = option("Opt_noGW", "GW aus");
-    Fra_Grenzwerte = m_frames->frame("Fra_Grenzwerte", "Grenzwerte", {Opt_GW, Opt_noGW});
-    Opt_USB = option("Opt_USB", "mit USB");
-    opt_noUSB = option("opt_noUSB", "ohne USB");
-    Fra_USB = m_frames->frame("Fra_USB", "USB", {Opt_USB, opt_noUSB});
-
     m_frames->add_type(Opt_6294, kType6294);
     m_frames->add_type(Opt_6549, kType6549);
-    m_frames->add_bit(Opt_ADCEXT, kConfig, kExternalConverterBit, true);
-    m_frames->add_bit(Opt_ADCINT, kConfig, kExternalConverterBit, false);
-    m_frames->add_bit(Opt_GW, kOptions, kLimitContactsBit, true);
-    m_frames->add_bit(Opt_noGW, kOptions, kLimitContactsBit, false);
-    m_frames->add_bit(Opt_USB, kOptions, kUsbBit, true);
-    m_frames->add_bit(opt_noUSB, kOptions, kUsbBit, false);
-    m_frames->add_bit(Opt_Modbus, kOptions, kModbusBit, true);
-    m_frames->add_bit(Opt_noModbus, kOptions, kModbusBit, false);
+    Opt_GW = option("Opt_GW", "GW ein");
+    Opt_noGW = option("Opt_noGW", "GW aus");
+    Fra_Grenzwerte = m_frames->bit_frame("Fra_Grenzwerte", "Grenzwerte", Opt_GW, Opt_noGW, kOptions,
+                                         kLimitContactsBit);
+    Opt_USB = option("Opt_USB", "mit USB");
+    opt_noUSB = option("opt_noUSB", "ohne USB");
+    Fra_USB = m_frames->bit_frame("Fra_USB", "USB", Opt_USB, opt_noUSB, kOptions, kUsbBit);
 
     QLabel* note = ui->label(QStringLiteral("Label1"),
                              "Nachdem der Typ umgestellt wurde, muss der Knopf \"Standartwerte\" "
@@ -209,14 +195,10 @@ void Frm_6294Initialisieren::load_options() {
         m_frames->show_held(Fra_Typ, *type == kType6294   ? Opt_6294
                                      : *type == kType6549 ? Opt_6549
                                                           : nullptr);
-    // The serial number is one unsigned word; a failed read leaves nothing to
-    // write until one is typed.
-    if (const auto serial = read_word_value(
-            kSerial, 0,
-            ReadFailure::status([this](const QString& error) { show_line(Txt_Serial, error); }))) {
-        m_serial = *serial & 0xFFFF;
-        Txt_Serial->setText(serial_text(*m_serial));
-    }
+    // A failed read of the serial number leaves nothing to write until one
+    // is typed.
+    if (const auto serial = read_serial(kSerial, Txt_Serial))
+        m_serial = serial;
     if (const auto config = read_word_value(kConfig, 0, told))
         m_frames->show_held(Fra_ADC,
                             has_bit(*config, kExternalConverterBit) ? Opt_ADCEXT : Opt_ADCINT);

@@ -16,7 +16,7 @@ MeterCalibrationWindow::MeterCalibrationWindow(QWidget* owner, const QString& na
                                                const TextPair& title, QList<CaptureStep> steps)
     : CalibrationWindow(owner, name, title), m_steps(std::move(steps)) {}
 
-void MeterCalibrationWindow::make_steps() {
+QGridLayout* MeterCalibrationWindow::make_step_grid(std::initializer_list<StepPlace> places) {
     for (int i = 0; i < m_steps.size(); ++i) {
         const CaptureStep& step = m_steps[i];
         QPushButton* button =
@@ -25,11 +25,21 @@ void MeterCalibrationWindow::make_steps() {
         m_buttons << button;
         m_boxes << capture_box(ui, QString::fromUtf8(step.box), kBoxDigits);
     }
+    auto* grid = new QGridLayout;
+    for (const StepPlace& p : places) {
+        grid->addWidget(m_buttons[p.step], p.row, p.column);
+        grid->addWidget(m_boxes[p.step], p.row, p.column + 1);
+    }
+    grid->setColumnStretch(4, 1);
+    return grid;
 }
 
-void MeterCalibrationWindow::add_step(QGridLayout* grid, int index, int row, int column) const {
-    grid->addWidget(m_buttons[index], row, column);
-    grid->addWidget(m_boxes[index], row, column + 1);
+void MeterCalibrationWindow::add_output_row(QPushButton* low, QLineEdit* lowBox, QPushButton* high,
+                                            QLineEdit* highBox, OutputRow::Spec spec) {
+    for (QLineEdit* box : {lowBox, highBox})
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * 10);
+    auto* row = new OutputRow(low, lowBox, high, highBox, std::move(spec), m_busy, this);
+    row->on_codes_sent([this] { exit_button()->setFocus(); });
 }
 
 void MeterCalibrationWindow::read_steps_at_opening() {

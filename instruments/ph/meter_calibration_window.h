@@ -2,8 +2,10 @@
 
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_window.h"
+#include "instruments/calibration/output_row.h"
 
 #include <QList>
+#include <initializer_list>
 
 class QGridLayout;
 class QLineEdit;
@@ -20,11 +22,21 @@ protected:
     MeterCalibrationWindow(QWidget* owner, const QString& name, const TextPair& title,
                            QList<CaptureStep> steps);
 
-    // Makes the buttons and boxes of the steps (the window lays them out).
-    void make_steps();
-    // Puts step `index` into a grid at `row`, its button in `column` and its
-    // box beside it.
-    void add_step(QGridLayout* grid, int index, int row, int column) const;
+    // Where a step stands in the grid of steps: its button at `row` and
+    // `column`, its box beside it.
+    struct StepPlace {
+        int step;
+        int row;
+        int column;
+    };
+    // Makes the buttons and boxes of the steps and lays them out in a grid,
+    // as `places` says, with the room left after the last column.
+    QGridLayout* make_step_grid(std::initializer_list<StepPlace> places);
+    // The two-point correction of the current output on the two buttons and
+    // boxes (each box ten digits wide); once its codes are sent the focus goes
+    // to the exit.
+    void add_output_row(QPushButton* low, QLineEdit* lowBox, QPushButton* high, QLineEdit* highBox,
+                        OutputRow::Spec spec);
     // Where the focus goes after the last step.
     void set_after_steps(QWidget* next) { m_afterSteps = next; }
 

@@ -43,6 +43,15 @@ QLabel* heading(QLabel* label) {
 constexpr int kUnlockPauseMs = 500;
 constexpr int kCapturePauseMs = 700;
 
+// "T8", then the instrument's time to take it.
+void unlock_settled(ProgramRun& run) {
+    run.unlock();
+    run.step([] {
+        wait_ms(kUnlockPauseMs);
+        return true;
+    });
+}
+
 } // namespace
 
 Frm_5537Initialisieren::Frm_5537Initialisieren(QWidget* owner)
@@ -275,11 +284,7 @@ void Frm_5537Initialisieren::write_frequency(int index) {
     if (!busy || !m_loadComplete)
         return;
     ProgramRun run;
-    run.unlock();
-    run.step([] {
-        wait_ms(kUnlockPauseMs);
-        return true;
-    });
+    unlock_settled(run);
     run.write(frequency_boxes()[index].word, m_frequencies[index]);
     run.finish();
 }
@@ -289,11 +294,7 @@ void Frm_5537Initialisieren::program(bool thenClose) {
     if (!busy || !m_loadComplete)
         return;
     ProgramRun run;
-    run.unlock();
-    run.step([] {
-        wait_ms(kUnlockPauseMs);
-        return true;
-    });
+    unlock_settled(run);
     for (int i = 0; i < 4; ++i)
         run.write(frequency_boxes()[i].word, m_frequencies[i]);
     // The linear range back to the whole input; the input setting stays.

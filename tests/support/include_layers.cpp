@@ -13,6 +13,10 @@ const QStringList kLayers = {QStringLiteral("common"), QStringLiteral("link"),
                              QStringLiteral("dialogs"), QStringLiteral("instruments"),
                              QStringLiteral("app")};
 const QString kInstruments = QStringLiteral("instruments");
+// The folders below instruments/ that every family builds on; every other
+// folder there is a family's.
+const QStringList kSharedFolders = {QStringLiteral("main_window"), QStringLiteral("calibration"),
+                                    QStringLiteral("settings")};
 
 // Where a file lies: its layer (index into kLayers, -1 outside them) and, below
 // instruments/, its folder there ("" for a file directly in instruments/).
@@ -73,20 +77,11 @@ QString folder_text(const Place& p) {
 } // namespace
 
 QStringList instrument_family_folders(const QString& root) {
-    static const QRegularExpression builtOnFamilyMain(QStringLiteral(
-        R"(\bclass\s+\w+[^;{]*:\s*(?:public\s+|protected\s+|private\s+)?FamilyMainWindow\b)"));
     QStringList families;
     const QDir instruments(QDir(root).filePath(kInstruments));
-    for (const QString& folder : instruments.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDirIterator it(instruments.filePath(folder), {QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            if (lines_of(it.next()).join(u'\n').contains(builtOnFamilyMain)) {
-                families << kInstruments + u'/' + folder;
-                break;
-            }
-        }
-    }
+    for (const QString& folder : instruments.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!kSharedFolders.contains(folder))
+            families << kInstruments + u'/' + folder;
     families.sort();
     return families;
 }

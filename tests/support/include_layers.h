@@ -6,10 +6,10 @@
 
 // The layering of the source folders, checked on the includes as written:
 // common <- link <- dialogs <- instruments <- app, a folder including only
-// itself and the folders before it. Below instruments/ a family folder (one
-// holding a family main window, a class built on FamilyMainWindow) includes no
-// other family's folder, and the shared folders (main_window, calibration and
-// every other folder without a family main window) include no family folder.
+// itself and the folders before it. Below instruments/ the shared folders
+// (main_window, calibration, settings) include no family folder, and a family
+// folder (every other one, whether or not it holds a family main window)
+// includes no other family's folder.
 // The rules name folders only, so files may move between folders freely.
 
 // One include that breaks a rule.
