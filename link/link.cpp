@@ -368,6 +368,8 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
 
     const QByteArray cmd = command.toLatin1();
     s.g_last_command = command;
+    if (cmd == "T1" || cmd == "T3" || (cmd == "T4" && !wide))
+        ++m_wordWrites;
     const QByteArray frame = build_command_frame(cmd, value, sends_eight_digits(cmd, wide));
     const int replyLength = expected_reply_length(cmd, wide);
     const ReplyShape shape = reply_shape(cmd, wide);

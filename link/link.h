@@ -96,6 +96,10 @@ public:
     // compared, so a value above 32767 (sent as its pattern) verifies too.
     bool write_word_verified(int address, qint32 value);
 
+    // Word writes ("T1", "T3", "T4" with four digits) sent to the instrument
+    // so far: a run that failed after one may have left it partly changed.
+    int word_writes() const { return m_wordWrites; }
+
     // A plain pause on the link's timer; window events (not user input) run meanwhile.
     void delay(int ms);
     // The same pause, ended early once a byte waits in the input (which it
@@ -152,6 +156,7 @@ private:
     // The last transaction was acknowledged at its first attempt with nothing
     // behind the reply (or ran offline).
     bool m_clean = true;
+    int m_wordWrites = 0;
     QElapsedTimer m_lastInput; // since characters last came
     QString m_charSettings;    // the line settings m_charNs was worked out for
     qint64 m_charNs = 0;       // one character's time on that line

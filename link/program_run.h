@@ -16,7 +16,9 @@
 // link's steps succeed without sending. A run that started online and in
 // which the user chose demo mode in the link's failure box has failed: its
 // remaining steps would only pretend to reach the instrument, so none is
-// taken and the one box says the values were not programmed.
+// taken and the one box says the values were not programmed. The failure of
+// a run that had sent a word write also says that the instrument may already
+// hold part of the new values: a later run's read-back may find them there.
 //
 //     ProgramRun run;
 //     run.unlock();
@@ -63,6 +65,9 @@ public:
     static QString not_taken_text(int address);
     // The failure of a run in which demo mode was chosen.
     static QString demo_chosen_text();
+    // Added to the failure of a run that had sent a word write: the words
+    // written before it stay in the instrument.
+    static QString partly_written_text();
 
 private:
     struct Box {
@@ -76,6 +81,7 @@ private:
     void drop_hourglass();
 
     bool m_failed = false;
+    int m_wordWritesAtStart;
     DemoSwitchWatch m_demo;
     std::optional<WaitCursor> m_hourglass;
 };
