@@ -385,7 +385,8 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         if (!m_settled || m_lateReplies.remainingTime() > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
-        if (send_frame(run, frame)) {
+        const bool sent = send_frame(run, frame);
+        if (sent) {
             if (s.g_two_wire_mode)
                 phaseMs = m_timing.two_wire_reply_ms;
             received = receive(run, replyLength, shape, phaseMs);
@@ -436,7 +437,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
                 return true;
             }
         }
-        if (!received)
+        if (sent && !received)
             expect_late_reply(phaseMs);
         if (verdict == Verdict::DeviceError)
             set_error(run, corrupt_text());

@@ -64,7 +64,8 @@ struct LinkTiming {
 //   the rest of an old reply is never taken for a later one. After an attempt
 //   that timed out, or whose reception held input of another exchange, its
 //   own reply may still come late: the next frame, of this transaction or
-//   the next, waits one more reply phase for it first, and drops what comes.
+//   the next, first waits up to one more reply phase for it (until a reply's
+//   last frame came) and drops what comes.
 // - A select ("T0") acknowledged only after a failed attempt, or with more
 //   behind its reply, is sent again before the read or write that needs it,
 //   so that a write never lands in the word selected before.
