@@ -11,7 +11,7 @@
 Frm_Kundenspezifisch::Frm_Kundenspezifisch(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
     ui->name_window(QStringLiteral("Frm_Kundenspezifisch"),
-                    "Kundenspezifische Geräte initialisieren");
+                    "Kundenspezifische Geräte initialisieren", Controls::DemoMark::Spared);
     QMenuBar* bar = ui->menu_bar();
     QMenu* devices = ui->menu(bar, QStringLiteral("Mnu_Geräte"), "&Geräte");
     entry(devices, "Mnu_RqxInterfaceanalog", "&1. RQX_Interface_Analog", "Frm_RQXinterface");

@@ -25,7 +25,8 @@ constexpr int kPortSearchCalls = 254;
 } // namespace
 
 Frm_Optionen::Frm_Optionen(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_Optionen"), {"Optionen", "Options"});
+    ui->name_window(QStringLiteral("Frm_Optionen"), {"Optionen", "Options"},
+                    Controls::DemoMark::Spared);
 
     Lbl_Schnittstelle =
         ui->label(QStringLiteral("Lbl_Schnittstelle"), {"Schnittstelle auswählen", "Select Port"});

@@ -17,7 +17,7 @@
 #include <utility>
 
 Frm_Version::Frm_Version(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_Version"), "Version");
+    ui->name_window(QStringLiteral("Frm_Version"), "Version", Controls::DemoMark::Spared);
 
     const QSize picture(twips_to_px(12000), twips_to_px(9030));
     setFixedSize(picture);

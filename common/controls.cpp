@@ -1,6 +1,8 @@
 #include "common/controls.h"
 
 #include "common/entry_field.h"
+#include "common/link_mode.h"
+#include "common/screen_fit.h"
 #include "common/twips.h"
 #include "common/window_host.h"
 #include "common/window_registry.h"
@@ -25,9 +27,19 @@ Controls::Controls(QWidget* window) : QObject(window), m_window(window) {
     connect(&language_signal(), &LanguageSignal::changed, this, &Controls::apply);
 }
 
-void Controls::name_window(const QString& name, const TextPair& title) {
+void Controls::name_window(const QString& name, const TextPair& title, DemoMark mark) {
     m_window->setObjectName(name);
+    m_marksLinkMode = mark == DemoMark::Shown;
+    if (m_marksLinkMode)
+        connect(&link_mode_signal(), &LinkModeSignal::changed, this, &Controls::mark_link_mode,
+                Qt::UniqueConnection);
     bind(m_window, Kind::Caption, title);
+}
+
+void Controls::mark_link_mode() {
+    for (const Entry& e : std::as_const(m_entries))
+        if (e.target == m_window && e.kind == Kind::Caption)
+            put(m_window, Kind::Caption, caption(e.text));
 }
 
 void Controls::adopt(QWidget* w, const QString& name, const TextPair& tip) {
@@ -229,7 +241,7 @@ void Controls::bind(QObject* target, Kind kind, const TextPair& text) {
     put(target, kind, caption(text));
 }
 
-void Controls::put(QObject* target, Kind kind, const QString& text) {
+void Controls::put(QObject* target, Kind kind, const QString& text) const {
     if (kind == Kind::Tooltip) {
         if (auto* a = qobject_cast<QAction*>(target))
             a->setToolTip(text);
@@ -250,7 +262,7 @@ void Controls::put(QObject* target, Kind kind, const QString& text) {
     else if (auto* e = qobject_cast<QLineEdit*>(target))
         e->setText(text);
     else if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow())
-        w->setWindowTitle(text);
+        w->setWindowTitle(w == m_window && m_marksLinkMode ? link_mode_mark() + text : text);
 }
 
 void Controls::apply() {
@@ -305,6 +317,7 @@ void spread_rows(QWidget* window) {
 
 void Controls::place(int offsetTwips, QSize sizeTwips) {
     WindowHost::place(m_window, offsetTwips);
+    fit_to_screen_when_shown(m_window);
     if (!sizeTwips.isValid())
         return;
     spread_rows(m_window);

@@ -49,8 +49,16 @@ public:
 
     QWidget* window() const { return m_window; }
 
+    // Whether a window's caption tells demo mode and working without a port
+    // (link_mode_mark() before the title, set and cleared as the mode comes
+    // and goes): every window that talks to an instrument over the link does,
+    // so that demo values are never taken for an instrument's. A window that
+    // never talks over it (options, files, the bus and Modbus tools, which
+    // the mode does not touch) is spared.
+    enum class DemoMark { Shown, Spared };
+
     // The window's own object name and title.
-    void name_window(const QString& name, const TextPair& title);
+    void name_window(const QString& name, const TextPair& title, DemoMark mark = DemoMark::Shown);
 
     QLabel* label(const QString& name, const TextPair& text = {}, const TextPair& tip = {});
     QPushButton* button(const QString& name, const TextPair& text, const TextPair& tip = {});
@@ -119,7 +127,8 @@ public:
     // controls need). A window given its size spreads the rows of its own
     // layout over its height: a stretch put straight into that layout is
     // dropped, so the extra height is shared between the rows instead of left
-    // as one empty band.
+    // as one empty band. When first shown, the window fits itself to the
+    // screen (fit_to_screen_when_shown, common/screen_fit.h).
     void place(int offsetTwips, QSize sizeTwips = {});
 
 protected:
@@ -138,9 +147,11 @@ private:
     void check_before_click(QAbstractButton* control);
     QMenu* adopt_menu(QMenu* m, const QString& name, const TextPair& title);
     void bind(QObject* target, Kind kind, const TextPair& text);
-    static void put(QObject* target, Kind kind, const QString& text);
+    void put(QObject* target, Kind kind, const QString& text) const;
+    void mark_link_mode();
 
     QWidget* m_window;
+    bool m_marksLinkMode = false;
     QVBoxLayout* m_layout = nullptr;
     QList<Entry> m_entries;
     QList<std::function<void()>> m_followers;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "common/link_mode_flag.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 // State of the ASCII instrument link that windows read after a transaction.
 struct LinkState {
-    bool g_demo_mode = false;     // offline demo: transactions return their demo value
-    bool g_no_port = false;       // work without a port: transactions return at once
+    LinkModeFlag g_demo_mode;     // offline demo: transactions return their demo value
+    LinkModeFlag g_no_port;       // work without a port: transactions return at once
     bool g_two_wire_mode = false; // half-duplex: paced characters, own echo read back
     qint32 g_reply_value = 0;     // value of the last read, or the demo value offline
     QString g_last_error_text;    // last failed attempt of the current online transaction

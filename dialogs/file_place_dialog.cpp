@@ -21,7 +21,7 @@ const QString kSection = QStringLiteral("Previous Filename");
 
 FilePlaceDialog::FilePlaceDialog(QWidget* owner, const Design& design)
     : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(design.window, design.title);
+    ui->name_window(design.window, design.title, Controls::DemoMark::Spared);
     Txt_Filename = ui->field(QStringLiteral("Txt_Filename"));
     Txt_Filename->setText(design.nameText);
     m_place = new FilePlace(ui, design.patterns, this);

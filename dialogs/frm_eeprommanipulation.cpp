@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/text_file.h"
@@ -241,7 +242,7 @@ bool Frm_EepromManipulation::online(ProgramRun& run, const QString& what,
     return run.step([&] {
         // Demo mode chosen in the link's failure box answers with a made-up
         // value: that is no answer of the instrument.
-        if (transaction() && !shared().link.g_demo_mode)
+        if (transaction() && !link_offline())
             return true;
         QString& error = shared().link.g_last_error_text;
         error = error.isEmpty() ? what : what + QStringLiteral("\r\n") + error;

@@ -15,7 +15,7 @@ Frm_OpenTabelle::Frm_OpenTabelle(QWidget* owner)
                               .nameText = QStringLiteral("*.tab"),
                               .patterns = {},
                               .action = QStringLiteral("But_Laden"),
-                              .actionText = {"Datei öffnen", "&Open file"},
+                              .actionText = {"Datei ö&ffnen", "&Open file"},
                               .leave = QStringLiteral("But_Beenden"),
                               .leaveText = {"&Beenden", "E&xit"},
                               .designTitle = QStringLiteral("Laden einer Tabelle ..."),

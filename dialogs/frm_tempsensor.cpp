@@ -3,10 +3,13 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 #include "link/table_transfer.h"
 
 #include <QGroupBox>
@@ -49,8 +52,8 @@ const SensorEntry kSensors[] = {
 };
 
 QString done_text() {
-    return lang(QStringLiteral("Uebertragung abgeschlossen!"),
-                QStringLiteral("Transmission completed!"));
+    return run_success_text(lang(QStringLiteral("Uebertragung abgeschlossen!"),
+                                 QStringLiteral("Transmission completed!")));
 }
 
 QString failed_text() {
@@ -157,7 +160,7 @@ void Frm_Tempsensor::chosen() {
 }
 
 void Frm_Tempsensor::set_status(const QString& text) {
-    Txt_Status->setText(text);
+    show_line(Txt_Status, text);
 }
 
 void Frm_Tempsensor::program() {
@@ -210,12 +213,11 @@ bool Frm_Tempsensor::program_flags(ProgramRun& run) {
         return false;
     return run.step_own_box(
         [&] {
-            LinkState& state = shared().link;
-            state.g_reply_value = kNoValue;
+            shared().link.g_reply_value = kNoValue;
             Link& line = link();
             if (!(m_wide ? line.read_long(kFlagsWord, 0) : line.read_word(kFlagsWord, 0)))
                 return false;
-            const bool same = state.g_demo_mode || state.g_reply_value == flags;
+            const bool same = read_back_is(flags);
             set_status(same ? done_text() : failed_text());
             return same;
         },

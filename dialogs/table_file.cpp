@@ -57,6 +57,32 @@ std::optional<qint32> whole_number(const QString& text) {
     return static_cast<qint32>(v);
 }
 
+// A refusal quotes the field only as text a person could have typed into a
+// table of numbers: printable ASCII, and short. The bytes of a binary file
+// read as text are no such text, and would fill the box with signs.
+constexpr int kQuotedAtMost = 24;
+
+bool quotable(const QString& field) {
+    return field.size() <= kQuotedAtMost && std::all_of(field.begin(), field.end(), [](QChar c) {
+               return c.unicode() > 0x20 && c.unicode() < 0x7F;
+           });
+}
+
+QString no_number_text(const QString& name, const Field& field) {
+    const QString line = QString::number(field.line);
+    if (!quotable(field.text))
+        return caption(QStringLiteral("Die Datei %1 ist keine Tabellendatei: in Zeile %2 steht "
+                                      "keine ganze Zahl."),
+                       QStringLiteral("The file %1 is no table file: line %2 holds no whole "
+                                      "number."))
+            .arg(name, line);
+    return caption(QStringLiteral("Die Datei %1 ist keine Tabellendatei: in Zeile %2 steht "
+                                  "\"%3\", keine ganze Zahl."),
+                   QStringLiteral("The file %1 is no table file: line %2 holds \"%3\", not a "
+                                  "whole number."))
+        .arg(name, line, field.text);
+}
+
 } // namespace
 
 TableFileContent table_content(const TableState& tables) {
@@ -88,11 +114,7 @@ TableFileRead parse_table_file(const QStringList& lines, const QString& name) {
     for (qsizetype f = 0; f < fields.size(); ++f) {
         const std::optional<qint32> n = whole_number(fields.at(f).text);
         if (!n) {
-            r.error = caption(QStringLiteral("Die Datei %1 ist keine Tabellendatei: in Zeile %2 "
-                                             "steht \"%3\", keine ganze Zahl."),
-                              QStringLiteral("The file %1 is no table file: line %2 holds "
-                                             "\"%3\", not a whole number."))
-                          .arg(name, QString::number(fields.at(f).line), fields.at(f).text);
+            r.error = no_number_text(name, fields.at(f));
             return r;
         }
         numbers[f] = *n;

@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "link/link.h"
 
 #include <QGridLayout>
@@ -115,7 +116,7 @@ void TrimDialog::load() {
     if (!m_read) {
         // The line failed: its box has been shown, and a closing command would
         // only fail again.
-        m_field->setText(shared().link.g_last_error_text);
+        show_line(m_field, shared().link.g_last_error_text);
         return;
     }
     saved() = shared().link.g_reply_value;

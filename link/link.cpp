@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include "common/demo_switch.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/texts.h"
@@ -16,14 +18,16 @@
 
 namespace {
 
+const TextPair kCorruptText{"Fehler Daten Kommunikation korrupt",
+                            "Error communicaion data corrupt"};
+const TextPair kTimeoutText{"Fehler Timeout Kommunikation", "Error timeout communication"};
+
 QString corrupt_text() {
-    return lang(QStringLiteral("Fehler Daten Kommunikation korrupt"),
-                QStringLiteral("Error communicaion data corrupt"));
+    return lang(kCorruptText);
 }
 
 QString timeout_text() {
-    return lang(QStringLiteral("Fehler Timeout Kommunikation"),
-                QStringLiteral("Error timeout communication"));
+    return lang(kTimeoutText);
 }
 
 QString failure_title() {
@@ -97,6 +101,10 @@ QString Link::busy_text() {
                                "noch."),
                 QStringLiteral("Transaction refused: another transaction with the instrument is "
                                "still running."));
+}
+
+QStringList Link::failure_texts() {
+    return {kCorruptText.de, kCorruptText.en, kTimeoutText.de, kTimeoutText.en};
 }
 
 bool Link::send_command(const QString& command, qint32 value, qint32 demoValue) {
@@ -505,6 +513,9 @@ bool Link::write_long(int address, qint32 value) {
 }
 
 bool Link::write_word_verified(int address, qint32 value) {
+    // Demo mode chosen in one of the calls: the read-back would be a demo
+    // value, which verifies nothing.
+    const DemoSwitchWatch demo;
     constexpr int kPasses = 3;
     constexpr int kCalls = 3;
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -518,7 +529,9 @@ bool Link::write_word_verified(int address, qint32 value) {
             read = read_word(address, 0);
         if (!read)
             return false;
-        if (static_cast<quint16>(shared().link.g_reply_value) == static_cast<quint16>(value))
+        if (demo.switched())
+            return false;
+        if (read_back_is(value, 0xFFFFu))
             return true;
     }
     return false;

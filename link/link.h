@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -95,6 +96,8 @@ public:
     // Writes and reads back: up to 3 passes of up to 3 write and 3 read calls.
     // The word holds 16 bits and reads back signed: the 16-bit patterns are
     // compared, so a value above 32767 (sent as its pattern) verifies too.
+    // Offline nothing is compared (read_back_is); demo mode chosen during it
+    // fails it.
     bool write_word_verified(int address, qint32 value);
 
     // Word writes ("T1", "T3", "T4" with four digits) sent to the instrument
@@ -110,6 +113,9 @@ public:
 
     // The text a refused nested transaction leaves in g_last_error_text.
     static QString busy_text();
+    // The texts a transaction that failed after its attempts leaves in
+    // g_last_error_text, in both languages (a refused one leaves busy_text).
+    static QStringList failure_texts();
 
 private:
     struct Run; // the running transaction's own values

@@ -2,6 +2,7 @@
 
 #include "common/shared.h"
 #include "common/status_lamp.h"
+#include "common/status_line.h"
 
 #include <QLineEdit>
 
@@ -16,10 +17,10 @@ PollingOff::~PollingOff() {
 void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
                          const std::function<QString()>& read) {
     if (!answers) {
-        box->setText(lang(tooOld));
+        show_line(box, lang(tooOld));
         return;
     }
     lamp->set_lit(true);
-    box->setText(read());
+    show_line(box, read());
     lamp->set_lit(false);
 }

@@ -6,7 +6,8 @@
 #include "common/texts.h"
 #include "link/link.h"
 
-ProgramRun::ProgramRun(bool hourglass) : m_wordWritesAtStart(link().word_writes()) {
+ProgramRun::ProgramRun(RunKind kind, bool hourglass)
+    : m_kind(kind), m_wordWritesAtStart(link().word_writes()) {
     if (hourglass)
         m_hourglass.emplace();
 }
@@ -20,13 +21,6 @@ QString ProgramRun::not_taken_text(int address) {
     return caption(QStringLiteral("Das Gerät hat den Wert von Wort %1 nicht übernommen."),
                    QStringLiteral("The instrument did not take the value of word %1."))
         .arg(address);
-}
-
-QString ProgramRun::demo_chosen_text() {
-    return caption(QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät "
-                                  "programmiert."),
-                   QStringLiteral("Demo mode chosen: the values were not programmed into the "
-                                  "instrument."));
 }
 
 QString ProgramRun::partly_written_text() {
@@ -58,7 +52,7 @@ void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own) {
 }
 
 void ProgramRun::fail_in_demo(const std::optional<Box>& own) {
-    fail({}, own ? own : Box{demo_chosen_text(), shared().texts.g_txt_comm_error});
+    fail({}, own ? own : Box{demo_chosen_text(m_kind), shared().texts.g_txt_comm_error});
 }
 
 bool ProgramRun::run(const std::function<bool()>& action, const QString& failure,
@@ -129,6 +123,6 @@ bool ProgramRun::finish(const QString& successText, const QString& successTitle)
     if (m_failed)
         return false;
     if (!successText.isEmpty())
-        prompts().message(successText, successTitle, PromptIcon::Information);
+        tell_run_success(successText, successTitle, PromptIcon::Information, m_kind);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/demo_switch.h"
 #include "common/wait_cursor.h"
+#include "link/run_end.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -13,12 +14,14 @@
 // g_last_error_text under the communication-error title, and every later step
 // does nothing; so a window that asks finish() shows its "... programmiert"
 // box only when every step succeeded. In demo mode or without a port the
-// link's steps succeed without sending. A run that started online and in
+// link's steps succeed without sending: such a run ends with the demo text
+// (run_end.h) in place of its success text. A run that started online and in
 // which the user chose demo mode in the link's failure box has failed: its
 // remaining steps would only pretend to reach the instrument, so none is
-// taken and the one box says the values were not programmed. The failure of
-// a run that had sent a word write also says that the instrument may already
-// hold part of the new values: a later run's read-back may find them there.
+// taken and the one box says the values were not programmed (a read run: not
+// read). The failure of a run that had sent a word write also says that the
+// instrument may already hold part of the new values: a later run's
+// read-back may find them there.
 //
 //     ProgramRun run;
 //     run.unlock();
@@ -30,7 +33,7 @@
 // The hourglass shows from the start of the run until its boxes.
 class ProgramRun {
 public:
-    explicit ProgramRun(bool hourglass = true);
+    explicit ProgramRun(RunKind kind = RunKind::Write, bool hourglass = true);
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
@@ -56,15 +59,13 @@ public:
     bool ok() const { return !m_failed; }
 
     // Ends the run: on success shows `successText` under `successTitle` (when
-    // given) and returns true; after a failure shows nothing more and returns
-    // false.
+    // given; tell_run_success, so the demo text while the link works offline)
+    // and returns true; after a failure shows nothing more and returns false.
     bool finish(const QString& successText = {}, const QString& successTitle = {});
 
     // The text shown for a failed step that left no link error.
     static QString transfer_failed_text();
     static QString not_taken_text(int address);
-    // The failure of a run in which demo mode was chosen.
-    static QString demo_chosen_text();
     // Added to the failure of a run that had sent a word write: the words
     // written before it stay in the instrument.
     static QString partly_written_text();
@@ -80,6 +81,7 @@ private:
     void fail_in_demo(const std::optional<Box>& own);
     void drop_hourglass();
 
+    RunKind m_kind;
     bool m_failed = false;
     int m_wordWritesAtStart;
     DemoSwitchWatch m_demo;

@@ -1,6 +1,7 @@
 #include "link/table_transfer.h"
 
 #include "common/demo_switch.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "link/link.h"
 
@@ -15,12 +16,10 @@ bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
     Link& l = link();
     if (!(wide ? l.write_long(address, value) : l.write_word(address, value)))
         return false;
-    if (shared().link.g_demo_mode)
-        return !watch.switched();
     shared().link.g_reply_value = kNoPoint;
     if (!(wide ? l.read_long(address, demo) : l.read_word(address, demo)))
         return false;
-    return !watch.switched() && shared().link.g_reply_value == value;
+    return !watch.switched() && read_back_is(value);
 }
 
 } // namespace

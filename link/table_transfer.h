@@ -6,9 +6,9 @@
 
 // Writes the shared 33-point curve into the instrument: for each point i the
 // input point into word 62 + i and the output point into word 95 + i, each
-// read back (outside demo mode) before the next write. A read-back starts
-// from -2001, a value no point has, so a read that leaves the reply alone
-// cannot pass for the point. The transfer stops at the first failed write or
+// read back before the next write (compared while the link works online:
+// read_back_is). A read-back starts from -2001, a value no point has, so a
+// read that leaves the reply alone cannot pass for the point. The transfer stops at the first failed write or
 // differing read-back; the points before it stay written. Demo mode chosen in
 // the link's failure box during the transfer fails it at that point: the
 // later points would not reach the instrument.

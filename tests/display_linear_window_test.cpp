@@ -324,7 +324,7 @@ TEST_F(LinearWindow, DemoMode) {
     EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("3721146.42"));
     programmed(w.get());
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDone);
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

@@ -143,7 +143,7 @@ TEST_F(DisplayReadout, DemoModeReadsTheDemoValues) {
     shared().link.g_demo_mode = true;
     shared().options.g_language = 2;
     auto w = show<Frm_6281Geraetedatenlesen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Reading instrument data ..."));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo mode – Reading instrument data ..."));
     EXPECT_EQ(find_child<QPushButton>(w.get(), "But_Abbrechen")->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Label1")->text(),
               QStringLiteral("Reading the actual configuration, please wait"));

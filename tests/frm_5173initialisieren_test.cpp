@@ -279,13 +279,13 @@ TEST_F(Calibration5173, AFailedExitStepStopsTheExitAndKeepsTheWindow) {
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Fehler Kommunikation"));
 }
 
-TEST_F(Calibration5173, DemoModeShowsTheDemoValues) {
+TEST_F(Calibration5173, DemoModeShowsNoDemoValueAsRead) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_5173Initialisieren>();
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(box(w.get(), "Txt_Version")->text(), QStringLiteral(".64"));
-    EXPECT_EQ(box(w.get(), "Txt_0V10")->text(), QStringLiteral("143"));
+    EXPECT_EQ(box(w.get(), "Txt_0V10")->text(), QStringLiteral("Demo"));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

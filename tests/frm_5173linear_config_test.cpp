@@ -223,7 +223,7 @@ TEST_F(Configuration5173, DemoModeLoadsWithoutSending) {
     shared().link.g_demo_mode = true;
     auto w = openWindow();
     EXPECT_TRUE(loadFile(w.get(), "demo.tab").isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDone);
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
     EXPECT_EQ(boxes.shown().size(), 2);
 }
 

@@ -483,7 +483,7 @@ TEST_F(Linear5173, DemoMode) {
     EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Ab Ver. 1.06"));
     programmed(w.get());
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDone);
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

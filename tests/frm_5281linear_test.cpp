@@ -239,7 +239,7 @@ TEST_F(Linear5281, OldFirmwareAndDemoMode) {
     EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("12.34"));
     programmed(w.get());
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDone);
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
 }
 
 TEST_F(Linear5281, NoPollWhileADialogIsOpenOrAPollRuns) {

@@ -15,7 +15,7 @@ class V5294Settings : public SettingsWindowTest {};
 TEST_F(V5294Settings, DemoLoadShowsPhWithPt100) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_5294Einstellen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("5294 Einstellen"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo Modus – 5294 Einstellen"));
     for (const char* on : {"Opt_pH", "Opt_0_20mA", "Opt_0_14pH", "Chk_Pt100"})
         EXPECT_TRUE(checked(w.get(), on)) << on;
     for (const char* off : {"Opt_mV", "Opt_4_20mA", "Opt_2_12pH"})

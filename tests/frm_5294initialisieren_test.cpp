@@ -246,17 +246,14 @@ TEST_F(Calibration5294, EraseOpensTheEraseDialogAndExitEndsTheSession) {
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(Calibration5294, DemoModeShowsTheDemoValues) {
+TEST_F(Calibration5294, DemoModeShowsNoDemoValueAsRead) {
     shared().link.g_demo_mode = true;
     auto w = opened();
-    const std::pair<const char*, const char*> shown[] = {
-        {"Txt_n1000mV", "101"},  {"Txt_0mV", "7560"},    {"Txt_p1000mV", "15788"},
-        {"Txt_p518mV", "11123"}, {"Txt_n518mV", "3567"}, {"Txt_temp0", "322"},
-        {"Txt_temp100", "15688"}};
-    for (const auto& [name, value] : shown)
-        EXPECT_EQ(box(w.get(), name)->text(), QString::fromUtf8(value)) << name;
+    for (const char* name : {"Txt_n1000mV", "Txt_0mV", "Txt_p1000mV", "Txt_p518mV", "Txt_n518mV",
+                             "Txt_temp0", "Txt_temp100"})
+        EXPECT_EQ(box(w.get(), name)->text(), QStringLiteral("Demo")) << name;
     click(w.get(), "But_n1000mV");
-    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("534"));
+    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 

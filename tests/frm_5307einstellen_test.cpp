@@ -46,7 +46,7 @@ TEST_F(V5307Settings, DemoLoadShowsTheDemoValues) {
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Programmieren");
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(boxes.texts(), QStringList{"Neue Werte programmiert"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Demo Modus: es wurde nichts ins Gerät programmiert."});
 }
 
 TEST_F(V5307Settings, AnErasedConfigurationBecomes20mSWithPt100) {

@@ -93,10 +93,8 @@ TEST_F(Calibration5307, DemoModeBehavesAsAV5307) {
     auto w = open<Frm_5307Initialisieren>();
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_TRUE(option(w.get(), "Opt_5307")->isChecked());
-    EXPECT_EQ(box(w.get(), "Txt_uSmin_0")->text(), QStringLiteral("345"));
-    EXPECT_EQ(box(w.get(), "Txt_20uS")->text(), QStringLiteral("15664"));
-    EXPECT_EQ(box(w.get(), "Txt_20mS")->text(), QStringLiteral("15342"));
-    EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("15789"));
+    for (const char* name : {"Txt_uSmin_0", "Txt_20uS", "Txt_20mS", "Txt_temp100"})
+        EXPECT_EQ(box(w.get(), name)->text(), QStringLiteral("Demo")) << name;
     EXPECT_TRUE(button(w.get(), "But_Eichen_mAmin_1")->isHidden());
     EXPECT_EQ(box(w.get(), "Txt_LinWert")->text(), QStringLiteral("0.000123"));
     EXPECT_EQ(box(w.get(), "Txt_LinWert")->palette().color(QPalette::Base), QColor(Qt::red));

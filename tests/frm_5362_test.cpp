@@ -49,6 +49,13 @@ protected:
         out << logged("T7", 0);
         return out;
     }
+    void expectDemoBox() {
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().last().text,
+                  QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+        EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Demo Modus"));
+        EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Information);
+    }
     void expectDoneBox() {
         ASSERT_FALSE(boxes.shown().isEmpty());
         EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Werte programmiert !"));
@@ -87,11 +94,11 @@ TEST_F(Config5362, DemoModeShowsAnIdentifiedPt100Instrument) {
     EXPECT_EQ(c.g_limit_hyst2, 5);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    // The transfer sends nothing in demo mode and says it is done.
+    // The transfer sends nothing in demo mode and says so.
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Programm");
     EXPECT_TRUE(sim.frames().isEmpty());
-    expectDoneBox();
+    expectDemoBox();
 }
 
 TEST_F(Config5362, LoadingReadsInItsOrderAndBringsValuesIntoRange) {
@@ -373,13 +380,19 @@ TEST_F(Config5362, TheIdentityDecidesTheStatus) {
     EXPECT_TRUE(shared().instrument.g_device_identified);
 }
 
-TEST_F(Config5362, WithoutAPortEverythingReadsZero) {
+TEST_F(Config5362, WithoutAPortEverythingReadsZeroAndNothingIsProgrammed) {
     shared().link.g_no_port = true;
     auto w = open<Frm_5362>();
     EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("!!! ACHTUNG !!!, falsches Instrument"));
     EXPECT_EQ(text(w.get(), "Txt_Gw1"), QStringLiteral("0.0"));
     EXPECT_EQ(text(w.get(), "Txt_Hy1"), QStringLiteral("0.02"));
     EXPECT_EQ(label(w.get(), "Lbl_3"), QStringLiteral("°C liegen."));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Demo Modus, kein Serialport – V5362 Konfiguration"));
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programm");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    expectDemoBox();
 }
 
 TEST_F(Config5362, ClosingByButtonOrMenuEndsTheChange) {

@@ -132,7 +132,7 @@ TEST_F(FineTrim5362, DemoModeOpensOnTheDemoTrims) {
     shared().link.g_demo_mode = true;
     shared().options.g_language = 2;
     auto w = open<Frm_5362Feinabgleich>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Input amplifier fine adjustment"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo mode – Input amplifier fine adjustment"));
     EXPECT_EQ(find_child<QPushButton>(w.get(), "But_Standart")->text(),
               QStringLiteral("&Standart values"));
     EXPECT_EQ(bar(w.get(), "Scr_Gain")->value(), 500);

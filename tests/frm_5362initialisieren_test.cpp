@@ -372,23 +372,60 @@ TEST_F(Calibration5362, F7PreparesTheNextInstrument) {
     EXPECT_EQ(focused(), QStringLiteral("But_Null"));
 }
 
-TEST_F(Calibration5362, DemoModeRunsAPassOnTheDemoValues) {
-    shared().link.g_demo_mode = true;
-    auto w = open<Frm_5362Initialisieren>();
-    EXPECT_TRUE(option(w.get(), "Opt_Pt100")->isChecked());
-    EXPECT_EQ(box(w.get(), "Txt_Gain")->text(), QStringLiteral("15765"));
-    EXPECT_FALSE(interference(w.get())->isChecked());
-    key(w.get(), Qt::Key_F2);
-    EXPECT_EQ(box(w.get(), "Txt_Null")->text().right(4), QStringLiteral("=375"));
-    key(w.get(), Qt::Key_F3);
-    enter_text(w.get(), "Txt_MinI", "5");
-    key(w.get(), Qt::Key_F4);
-    enter_text(w.get(), "Txt_MaxI", "15");
-    key(w.get(), Qt::Key_F6);
-    key(w.get(), Qt::Key_F7);
-    EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("321"));
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_TRUE(boxes.shown().isEmpty());
+TEST_F(Calibration5362, DemoModeRunsAPassShowingNoDemoValueAsCaptured) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open<Frm_5362Initialisieren>();
+        EXPECT_TRUE(option(w.get(), "Opt_Pt100")->isChecked());
+        EXPECT_EQ(box(w.get(), "Txt_Gain")->text(), QStringLiteral("Demo"));
+        EXPECT_FALSE(interference(w.get())->isChecked());
+        key(w.get(), Qt::Key_F2);
+        EXPECT_EQ(box(w.get(), "Txt_Null")->text(), QStringLiteral("Demo"));
+        EXPECT_EQ(states(w.get()), QStringLiteral("DEDDDDEEDD"));
+        key(w.get(), Qt::Key_F3);
+        enter_text(w.get(), "Txt_MinI", "5");
+        key(w.get(), Qt::Key_F4);
+        enter_text(w.get(), "Txt_MaxI", "15");
+        key(w.get(), Qt::Key_F6);
+        key(w.get(), Qt::Key_F7);
+        EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("Demo"));
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+TEST_F(Calibration5362, DemoModeChosenInTheCaptureLoopFailsTheStepAsCancelDoes) {
+    const struct {
+        const char* where;
+        const char* command; // goes silent from its second transaction on
+    } cases[] = {{"the second capture", "A1"}, {"the second read-back", "T2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        shared().link.g_demo_mode = false;
+        boxes.clear();
+        feedCaptures({372});
+        auto w = opened<Frm_5362Initialisieren>();
+        shortTimeouts();
+        auto seen = std::make_shared<int>(0);
+        const QString silent = QString::fromUtf8(c.command);
+        sim.onCommand(silent, [this, seen, silent](const SimFrame&) -> std::optional<SimReply> {
+            if (silent == QStringLiteral("T2") && sim.selectedAddress() != 4)
+                return std::nullopt;
+            sim.setWord(4, 372);
+            if (++*seen >= 2)
+                return SimReply::none();
+            return std::nullopt;
+        });
+        boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+        key(w.get(), Qt::Key_F2);
+        EXPECT_EQ(boxes.shown().size(), 1) << "only the link's box";
+        EXPECT_EQ(written(), (Words{{1, 0x10}})) << "the amplifier chosen, no average";
+        EXPECT_EQ(box(w.get(), "Txt_Null")->text(), QStringLiteral("Fehler Timeout Kommunikation"));
+        EXPECT_EQ(states(w.get()), QStringLiteral("EDDDDDEEDD")) << "F2 again, not F3";
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Demo Modus – ")));
+    }
 }
 
 TEST_F(Calibration5362, CtrlShiftFOpensTheFineTrimAndBeendenEndsTheChange) {

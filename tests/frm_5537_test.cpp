@@ -63,7 +63,7 @@ TEST_F(V5537Main, DemoModeIsToldAsDemo) {
     shared().options.g_language = 2;
     auto en = open<Frm_5537>();
     EXPECT_EQ(status(en.get()), "Demo mode, no communication");
-    EXPECT_EQ(en->windowTitle(), "V5537 Isolating Amplifier");
+    EXPECT_EQ(en->windowTitle(), "Demo mode – V5537 Isolating Amplifier");
 }
 
 TEST_F(V5537Main, AFailedReadShowsNothingAndTheWindowStaysUsable) {
@@ -84,7 +84,7 @@ TEST_F(V5537Main, MenusInBothLanguages) {
         const char* de;
         const char* en;
     } items[] = {{"Mnu_beenden", "&beenden", "&exit"},
-                 {"Mnu_Linearbereich", "Linearbereich", "Linear range"}};
+                 {"Mnu_Linearbereich", "&Linearbereich", "&Linear range"}};
     for (const int language : {1, 2}) {
         shared().options.g_language = language;
         auto w = open<Frm_5537>();

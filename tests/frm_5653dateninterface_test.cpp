@@ -81,14 +81,14 @@ TEST_F(DataInterface, DemoAndNoPortValues) {
     shared().link.g_demo_mode = true;
     Window w = opened();
     click(w.get(), "But_4mA");
-    EXPECT_EQ(text(w, "Txt_4mA"), QStringLiteral("777"));
-    EXPECT_TRUE(highlighted(box(w.get(), "Txt_4mA")));
+    EXPECT_EQ(text(w, "Txt_4mA"), QStringLiteral("Demo"));
+    EXPECT_FALSE(highlighted(box(w.get(), "Txt_4mA"))) << "nothing was captured";
     click(w.get(), "But_20mA");
-    EXPECT_EQ(text(w, "Txt_20mA"), QStringLiteral("3333"));
+    EXPECT_EQ(text(w, "Txt_20mA"), QStringLiteral("Demo"));
     click(w.get(), "But_read");
-    EXPECT_EQ(label(w, "Lbl_firmware"), QStringLiteral("Firmware: v0.00"));
-    EXPECT_EQ(label(w, "Lbl_min"), QStringLiteral("Min:   777"));
-    EXPECT_EQ(label(w, "Lbl_max"), QStringLiteral("Max:   3333"));
+    EXPECT_EQ(label(w, "Lbl_firmware"), QStringLiteral("Firmware: Demo"));
+    EXPECT_EQ(label(w, "Lbl_min"), QStringLiteral("Min:   Demo"));
+    EXPECT_EQ(label(w, "Lbl_max"), QStringLiteral("Max:   Demo"));
     EXPECT_TRUE(sim.commands().isEmpty());
 
     shared().link.g_demo_mode = false;
@@ -96,8 +96,8 @@ TEST_F(DataInterface, DemoAndNoPortValues) {
     Window offline = opened();
     click(offline.get(), "But_4mA");
     click(offline.get(), "But_20mA");
-    EXPECT_EQ(text(offline, "Txt_4mA"), QStringLiteral("0"));
-    EXPECT_EQ(text(offline, "Txt_20mA"), QStringLiteral("0"));
+    EXPECT_EQ(text(offline, "Txt_4mA"), QStringLiteral("Demo"));
+    EXPECT_EQ(text(offline, "Txt_20mA"), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 

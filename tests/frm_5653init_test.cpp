@@ -123,22 +123,28 @@ TEST_F(FixedLoadCell, The12BitWindowKeepsItsSupplyFlagOnlyThrough20mA) {
               QStringLiteral("False"));
 }
 
-TEST_F(FixedLoadCell, Demo22BitCapturesAndReadOut) {
+TEST_F(FixedLoadCell, Demo22BitCapturesAndReadOutShowNoDemoValueAsRead) {
     Window w = opened(Variant::V8_22Bit);
     shared().link.g_demo_mode = true;
     click(w.get(), "But_ENull");
-    EXPECT_EQ(text(w, "Txt_Eingang_Min"), QStringLiteral("70000"));
+    EXPECT_EQ(text(w, "Txt_Eingang_Min"), QStringLiteral("Demo"));
     click(w.get(), "But_GEingang");
-    EXPECT_EQ(text(w, "Txt_Eingang_Max"), QStringLiteral("2095000"));
-    EXPECT_EQ(text(w, "Txt_RohdatenX"), QStringLiteral("2095000"));
+    EXPECT_EQ(text(w, "Txt_Eingang_Max"), QStringLiteral("Demo"));
+    EXPECT_EQ(text(w, "Txt_RohdatenX"), QStringLiteral("Demo"));
+    // Raw data sent directly: the box does not show the demo value 2095000
+    // as what the module took.
+    enter_text(w.get(), "Txt_Eingang_Rohdaten", "1500000");
+    click(w.get(), "But_Rohdaten");
+    EXPECT_EQ(text(w, "Txt_Eingang_Rohdaten"), QStringLiteral("Demo"));
     click(w.get(), "But_EEPROMLesen");
     QStringList shown;
     for (const char* b : {"Txt_iemin", "Txt_iemax", "Txt_i4mA", "Txt_i20mA", "Txt_iemin_4mA",
                           "Txt_iemax_20mA", "Txt_ianz_mw_int", "Txt_iI16_config"})
         shown << text(w, b);
-    EXPECT_EQ(shown, (QStringList{"70000", "2095000", "106", "3890", "0", "10000", "4", "0"}));
-    EXPECT_EQ(text(w, "Lbl_Firmware"), QStringLiteral("----"));
+    EXPECT_EQ(shown, QStringList(8, QStringLiteral("Demo")));
+    EXPECT_EQ(text(w, "Lbl_Firmware"), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(FixedLoadCell, ExtrapolationOver22Bits) {

@@ -3,6 +3,7 @@
 #include "common/shared.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/loadcell/frm_5653waegezelle.h"
+#include "link/link.h"
 #include "support/calibration_fixture.h"
 
 #include <QCheckBox>
@@ -205,6 +206,48 @@ TEST_F(LoadCellCalibrationWindow, HardwareConfigurationIsWrittenAndSaved) {
     EXPECT_EQ(settings().get(kSection, "iI16_Config"), QStringLiteral("5"));
 }
 
+TEST_F(LoadCellCalibrationWindow, HardwareConfigurationOfflineNeverSaysItWasTransferred) {
+    const QString demoText = QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.");
+    const QString transferred = QStringLiteral("Übertragung erfolgreich, Gerät bitte neu starten!");
+    shortTimeouts();
+    Window w = opened();
+    EXPECT_EQ(w->windowTitle().contains(QStringLiteral("Demo")), false);
+    // The module does not answer the unlock: demo mode is chosen in the
+    // link's box, which fails this run, and the window shows the mode.
+    sim.injectFault(SimInstrument::Fault::NoAnswer, Link::kAttempts);
+    boxes.answer(PromptAnswer::Ok); // demo mode
+    boxes.answer(PromptAnswer::Ok); // the run's failure
+    click(w.get(), "But_HWConfig");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Demo Modus – ")));
+    // A second press is a demo run: nothing sent, and it says so.
+    sim.clearLog();
+    boxes.clear();
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_HWConfig");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, demoText);
+    EXPECT_EQ(boxes.shown()[0].icon, PromptIcon::Information);
+    // Leaving demo mode takes the mark away at once.
+    shared().link.g_demo_mode = false;
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Demo")));
+
+    // Without a port the same.
+    shared().link.g_no_port = true;
+    Window offline = opened();
+    EXPECT_TRUE(
+        offline->windowTitle().startsWith(QStringLiteral("Demo Modus, kein Serialport – ")));
+    boxes.clear();
+    boxes.answer(PromptAnswer::Ok);
+    click(offline.get(), "But_HWConfig");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{demoText});
+    EXPECT_FALSE(boxes.texts().contains(transferred));
+}
+
 TEST_F(LoadCellCalibrationWindow, TargetsAreSavedAtClosingAndRestored) {
     {
         Window w = opened();
@@ -254,9 +297,11 @@ TEST_F(LoadCellCalibrationWindow, DemoReadOut) {
     for (const char* b : {"Txt_iemin", "Txt_iemitte", "Txt_iemax", "Txt_i4mA", "Txt_i20mA",
                           "Txt_ipoti", "Txt_iemin_4mA", "Txt_iemax_20mA", "Txt_ianz_mw_int"})
         shown << text(w, b);
-    EXPECT_EQ(shown, (QStringList{"234", "1856", "3789", "106", "3890", "0", "0", "10000", "4"}));
-    EXPECT_EQ(text(w, "Lbl_Firmware"), QStringLiteral("----"));
-    EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("4"));
+    EXPECT_EQ(shown, QStringList(9, QStringLiteral("Demo")))
+        << "no demo value passes for a reading";
+    EXPECT_EQ(text(w, "Lbl_Firmware"), QStringLiteral("Demo"));
+    EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("Demo"));
+    EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Gain")->text(), QStringLiteral("Gain in 1/100% = "));
 }
 

@@ -92,7 +92,7 @@ TEST_F(V5768Settings, DemoLoad) {
 
     EXPECT_TRUE(program(win).isEmpty());
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(boxes.texts(), QStringList{"Neue Werte programmiert"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Demo Modus: es wurde nichts ins Gerät programmiert."});
 }
 
 TEST_F(V5768Settings, NewGenerationProgramsItsTwentySevenWords) {

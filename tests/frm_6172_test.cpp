@@ -272,6 +272,52 @@ TEST_F(V6172Window, AReadFailingHalfwayStopsTheReadAllAndBlocksProgrammingAndSav
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_rel2phsollwert")->text(), "12.34");
 }
 
+TEST_F(V6172Window, DemoModeChosenInTheReadAllSaysTheValuesWereNotRead) {
+    controller(11);
+    sim.injectFault(SimInstrument::Fault::Clean, 2 * 13);
+    sim.injectFault(SimInstrument::Fault::NoAnswer, 10);
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok);
+    auto w = open_window();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät gelesen."));
+    EXPECT_FALSE(find_child<QPushButton>(w.get(), "Cmd_programmieren")->isEnabled());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Demo Modus – ")));
+}
+
+TEST_F(V6172Window, ProgrammingAndLoadingOfflineSayNothingWasProgrammed) {
+    const QString demoText = QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.");
+    controller(1);
+    {
+        auto online = open_window();
+        chooseFile("Frm_SaveTabelle", "But_Sichern", "v6172.tab");
+        click(online.get(), "Cmd_daten_speichern");
+    }
+    sim.clearLog();
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open_window();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "the read-all tells nothing of its own";
+        program(w.get());
+        EXPECT_EQ(boxes.texts(), QStringList{demoText});
+        EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Information);
+
+        boxes.clear();
+        chooseFile("Frm_OpenTabelle", "But_Laden", "v6172.tab");
+        boxes.answer(PromptAnswer::Ok); // transfer prompt
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "Cmd_daten_laden");
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{"Daten werden übertragen, Gerät bitte anschliessen und einschalten!",
+                               demoText}));
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+}
+
 TEST_F(V6172Window, ProgrammingAnUnidentifiedInstrumentAsksFirst) {
     controller(11);
     sim.setWord(0, 0x6294);
@@ -406,20 +452,20 @@ TEST_F(V6172Window, RefusedFilesWriteNothing) {
 // The read-out window of the service menu.
 class V6172Readout : public SettingsWindowTest {};
 
-TEST_F(V6172Readout, DemoModeShowsElevenTwice) {
+TEST_F(V6172Readout, DemoModeShowsNoDemoValueAsRead) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6172Auslesen>();
     click(w.get(), "Cmd_Auslesen_V6172");
-    expect_texts(w.get(), {{"Txt_Firmware", "11"}, {"Txt_Serial", "11"}});
+    expect_texts(w.get(), {{"Txt_Firmware", "Demo"}, {"Txt_Serial", "Demo"}});
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
-TEST_F(V6172Readout, WithoutAPortZerosAndThePortUntouched) {
+TEST_F(V6172Readout, WithoutAPortNoValueAndThePortUntouched) {
     shared().link.g_no_port = true;
     const int opens = static_cast<int>(port.opens().size());
     auto w = open<Frm_6172Auslesen>();
     click(w.get(), "Cmd_Auslesen_V6172");
-    expect_texts(w.get(), {{"Txt_Firmware", "0"}, {"Txt_Serial", "0"}});
+    expect_texts(w.get(), {{"Txt_Firmware", "Demo"}, {"Txt_Serial", "Demo"}});
     EXPECT_EQ(port.opens().size(), opens);
 }
 

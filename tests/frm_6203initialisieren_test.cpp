@@ -135,14 +135,11 @@ TEST_F(Calibration6203, ADemoLoadSendsNothing) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6203Initialisieren>();
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "1234");
+    EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "Demo");
     EXPECT_EQ(box(w.get(), "Txt_Version")->text(), "DC");
-    const std::pair<const char*, const char*> fields[] = {
-        {"Txt_0V1", "334"},       {"Txt_10V10", "15234"},  {"Txt_A0V1", "335"},
-        {"Txt_A0V10", "333"},     {"Txt_A20mA20", "3932"}, {"Txt_m100grad", "15412"},
-        {"Txt_p400grad", "15412"}};
-    for (const auto& [name, text] : fields)
-        EXPECT_EQ(box(w.get(), name)->text(), text) << name;
+    for (const char* name : {"Txt_0V1", "Txt_10V10", "Txt_A0V1", "Txt_A0V10", "Txt_A20mA20",
+                             "Txt_m100grad", "Txt_p400grad"})
+        EXPECT_EQ(box(w.get(), name)->text(), "Demo") << name;
     EXPECT_TRUE(option(w.get(), "Opt_adextern")->isChecked());
     EXPECT_FALSE(find_child<QGroupBox>(w.get(), "Frm_speed_adint")->isEnabled());
     for (const char* o : {"Opt_128x", "Opt_64x", "Opt_32x", "Opt_16x", "Opt_8x", "Opt_4x"})
@@ -276,15 +273,15 @@ TEST_F(Calibration6203, CapturesSendTheirCommandAndShowTheWord) {
     }
 }
 
-TEST_F(Calibration6203, ADemoCaptureShowsItsDemoValue) {
+TEST_F(Calibration6203, ADemoCaptureShowsNoDemoValueAsCaptured) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6203Initialisieren>();
     click(w.get(), "But_10V10");
     click(w.get(), "But_m100grad");
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(box(w.get(), "Txt_10V10")->text(), "15423");
-    EXPECT_EQ(box(w.get(), "Txt_m100grad")->text(), "3000");
-    EXPECT_TRUE(highlighted(box(w.get(), "Txt_m100grad")));
+    EXPECT_EQ(box(w.get(), "Txt_10V10")->text(), "Demo");
+    EXPECT_EQ(box(w.get(), "Txt_m100grad")->text(), "Demo");
+    EXPECT_FALSE(highlighted(box(w.get(), "Txt_m100grad")));
 }
 
 TEST_F(Calibration6203, AFailedCaptureShowsItsErrorAndReadsNothing) {

@@ -159,7 +159,7 @@ TEST_F(V6203Curve, AFailedRangeWordEndsTheRun) {
               "Uebertragung fehlgeschlagen");
 }
 
-TEST_F(V6203Curve, ProgrammingInDemoModeEndsWithTheDoneText) {
+TEST_F(V6203Curve, ProgrammingInDemoModeEndsWithTheDemoTextNotTheDoneText) {
     shared().link.g_demo_mode = true;
     auto w = editor();
     type_column(w.get(), "Txt_E", [](int row) { return QString::number(row); });
@@ -171,7 +171,19 @@ TEST_F(V6203Curve, ProgrammingInDemoModeEndsWithTheDoneText) {
     EXPECT_EQ(trail.texts().first(), "Bereich übertragen");
     EXPECT_EQ(trail.texts()[1], "E: 0 A: 0");
     EXPECT_EQ(trail.texts()[33], "E: 3200 A: 0");
-    EXPECT_EQ(trail.texts().last(), "Übertragung abgeschlossen!");
+    EXPECT_EQ(trail.texts().last(), "Demo Modus: es wurde nichts ins Gerät programmiert.");
+    EXPECT_FALSE(trail.texts().contains("Übertragung abgeschlossen!"));
+}
+
+TEST_F(V6203Curve, ProgrammingWithoutAPortTransfersNothingAndSaysSo) {
+    shared().link.g_no_port = true;
+    auto w = editor();
+    type_column(w.get(), "Txt_E", [](int row) { return QString::number(row); });
+    click(w.get(), "But_Programmieren");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "no read-back of a demo value fails the transfer";
+    EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),
+              "Demo Modus: es wurde nichts ins Gerät programmiert.");
 }
 
 TEST_F(V6203Curve, ExitSendsT0AndT7AndTheCloseBoxNothing) {

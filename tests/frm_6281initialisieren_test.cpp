@@ -145,8 +145,8 @@ TEST_F(Calibration6281, DemoModeShowsFirmware210AndAsksAtEveryTypeClick) {
     for (const char* logo : {"Opt_Vornix", "Opt_Drell", "Opt_Quilbendo"})
         EXPECT_FALSE(option(w.get(), logo)->isChecked()) << logo;
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: V2.10"));
-    EXPECT_EQ(box(w.get(), "Txt_0V1")->text(), QStringLiteral("378"));
-    EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("1056"));
+    EXPECT_EQ(box(w.get(), "Txt_0V1")->text(), QStringLiteral("Demo"));
+    EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(box(w.get(), "Txt_Tmin")->text(), QStringLiteral("0.6554"));
 
     // Every type click asks: the demo read of the type is 2.

@@ -54,7 +54,7 @@ protected:
 TEST_F(V6294Settings, DemoLoadShowsTheDemoValuesAndPolls) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Einstellen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("6294 Einstellen"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo Modus – 6294 Einstellen"));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: V2.10");
     EXPECT_EQ(shared().instrument.g_firmware_version, 528);
     EXPECT_TRUE(checked(w.get(), "Opt_mV"));
@@ -117,29 +117,48 @@ TEST_F(V6294Settings, TheTemperatureStaysFromMinus10To150) {
     EXPECT_EQ(sim.word(129), 250) << "the number typed, not the one decimal shown";
 }
 
+// A field that shows another number than the one typed says so in a box; a
+// whole number within the bounds is taken as typed, without a box.
 TEST_F(V6294Settings, RangeFieldsKeepWholeNumbersWithinTheirBounds) {
     factory_words();
     auto w = open<Frm_6294Einstellen>();
     click(w.get(), "Opt_mV");
+    boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_mV_min_0", "1500");
     EXPECT_EQ(text(w.get(), "Txt_mV_min_0"), "1000");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Nur ganze Zahlen von -1000 bis 1000 möglich, der Wert wird "
+                             "angepasst!"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Wert wird angepasst"));
     click(w.get(), "Opt_pH");
     EXPECT_FALSE(enabled(w.get(), "Fra_Bereich_mV_0"));
     const struct {
         const char* field;
         const char* typed;
         const char* shown;
+        bool told;
     } cases[] = {
-        {"Txt_pH_min", "4.5", "4.00"},           {"Txt_pH_min", "5.5", "6.00"},
-        {"Txt_pH_max", "17", "16.00"},           {"Txt_pH_max", "abc", "0.00"},
-        {"Txt_pH_max", "-3", "-1.00"},           {"Txt_Stromausgang_min", "2.5", "2.00"},
-        {"Txt_Stromausgang_max", "25", "20.00"},
+        {"Txt_pH_min", "4.5", "4.00", true},
+        {"Txt_pH_min", "5.5", "6.00", true},
+        {"Txt_pH_max", "17", "16.00", true},
+        {"Txt_pH_max", "abc", "0.00", true},
+        {"Txt_pH_max", "12", "12.00", false},
+        {"Txt_pH_max", "13,0", "13.00", false},
+        {"Txt_pH_max", "-3", "-1.00", true},
+        {"Txt_Stromausgang_min", "5.5", "6.00", true},
+        {"Txt_Stromausgang_min", "2.5", "2.00", true},
+        {"Txt_Stromausgang_max", "25", "20.00", true},
+        {"Txt_Stromausgang_max", "20", "20.00", false},
     };
     for (const auto& c : cases) {
+        boxes.clear();
+        if (c.told)
+            boxes.answer(PromptAnswer::Ok);
         enter_text(w.get(), c.field, c.typed);
         EXPECT_EQ(text(w.get(), c.field), QString::fromUtf8(c.shown)) << c.field << c.typed;
+        EXPECT_EQ(boxes.shown().size(), c.told ? 1 : 0) << c.field << " " << c.typed;
     }
-    EXPECT_TRUE(boxes.shown().isEmpty()) << "the ranges move without a word";
     sim.clearLog();
     program(w.get());
     EXPECT_EQ(sim.word(148), 1000);
@@ -198,6 +217,28 @@ TEST_F(V6294Settings, DemoModeChosenWhileProgrammingIsNoSuccess) {
     EXPECT_EQ(written(), QList<int>({1, 129}));
     EXPECT_FALSE(boxes.texts().contains("Neue Werte programmiert"));
     EXPECT_FALSE(sim.commands().contains("T7 0000"));
+}
+
+TEST_F(V6294Settings, ProgrammingInDemoModeOrWithoutAPortEndsWithTheDemoTextNeverTheSuccess) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open<Frm_6294Einstellen>();
+        EXPECT_EQ(w->windowTitle(), noPort ? QStringLiteral("Demo Modus, kein Serialport – 6294 "
+                                                            "Einstellen")
+                                           : QStringLiteral("Demo Modus – 6294 Einstellen"));
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Programmieren");
+        EXPECT_TRUE(sim.frames().isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Demo Modus"));
+        EXPECT_EQ(boxes.shown()[0].icon, PromptIcon::Information);
+        EXPECT_TRUE(enabled(w.get(), "But_Programmieren"));
+    }
 }
 
 TEST_F(V6294Settings, AFailedReadOfAWrittenFlagsWordRefusesProgrammingAndLimits) {
@@ -321,7 +362,7 @@ TEST_F(V6294Settings, CaptionsInEnglish) {
     shared().options.g_language = 2;
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Einstellen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("6294 User adjustment"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo mode – 6294 User adjustment"));
     EXPECT_EQ(find_child<QGroupBox>(w.get(), "Fra_Stromausgang")->title(), "Signal output");
     EXPECT_EQ(find_child<QGroupBox>(w.get(), "Fra_Bereich_pH")->title(), "Range pH");
     EXPECT_EQ(find_child<QPushButton>(w.get(), "But_GWEinstellen")->text(),

@@ -61,8 +61,8 @@ TEST_F(Calibration6294, DemoModeShowsTheDemoValues) {
         EXPECT_TRUE(option(w.get(), on)->isChecked()) << on;
     EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));
     EXPECT_EQ(label(w.get(), "Lbl_FW"), QStringLiteral("Firmware: V2.10"));
-    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("101"));
-    EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("15688"));
+    EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("Demo"));
+    EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("Demo"));
 }
 
 TEST_F(Calibration6294, TheStepsWalkTheChain) {

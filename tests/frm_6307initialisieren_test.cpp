@@ -102,10 +102,8 @@ TEST_F(Calibration6307, DemoModeSendsNothingAndShowsTheDemoValues) {
     for (const char* on : {"Opt_ADCINT", "Opt_4Digit", "opt_noUSB", "Opt_noModbus", "Opt_noGW"})
         EXPECT_TRUE(option(w.get(), on)->isChecked()) << on;
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: V2.10"));
-    EXPECT_EQ(box(w.get(), "Txt_uSmin_3")->text(), QStringLiteral("345"));
-    EXPECT_EQ(box(w.get(), "Txt_2mS100_HF")->text(), QStringLiteral("15000"));
-    EXPECT_EQ(box(w.get(), "Txt_temp0")->text(), QStringLiteral("445"));
-    EXPECT_EQ(box(w.get(), "Txt_20mA_0")->text(), QStringLiteral("15789"));
+    for (const char* name : {"Txt_uSmin_3", "Txt_2mS100_HF", "Txt_temp0", "Txt_20mA_0"})
+        EXPECT_EQ(box(w.get(), name)->text(), QStringLiteral("Demo")) << name;
     EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));
 }
 

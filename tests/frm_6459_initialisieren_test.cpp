@@ -6,8 +6,8 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,17 +170,26 @@ TEST_F(V6459Window, AnEntryThatNoWordHoldsIsRefusedAndNothingSent) {
     }
 }
 
-TEST_F(V6459Window, DemoReadBacksShowTheirScale) {
-    shared().link.g_demo_mode = true;
-    Window w = opened();
-    click(w.get(), "But_Filter");
-    EXPECT_EQ(text(w, "Txt_Filter"), QStringLiteral("33"));
-    click(w.get(), "But_SollGain_2");
-    EXPECT_EQ(text(w, "Txt_SollGain_2"), QStringLiteral("0.33"));
-    click(w.get(), "But_mvMax");
-    EXPECT_EQ(text(w, "Txt_mvMax"), QStringLiteral("3.3"));
-    click(w.get(), "But_pHMin");
-    EXPECT_EQ(text(w, "Txt_pHMin"), QStringLiteral("0.33"));
+TEST_F(V6459Window, OfflineReadBacksShowNoDemoValue) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        Window w = opened();
+        const struct {
+            const char* button;
+            const char* box;
+        } steps[] = {{"But_Filter", "Txt_Filter"},
+                     {"But_SollGain_2", "Txt_SollGain_2"},
+                     {"But_mvMax", "Txt_mvMax"},
+                     {"But_pHMin", "Txt_pHMin"}};
+        for (const auto& s : steps) {
+            click(w.get(), QString::fromUtf8(s.button));
+            EXPECT_EQ(text(w, s.box), QStringLiteral("Demo")) << s.button;
+        }
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 TEST_F(V6459Window, EntryChecksAdjustOnLeaving) {
@@ -304,7 +313,7 @@ TEST_F(V6459Window, MeasurementsPwmAndClearing) {
 
     shared().link.g_demo_mode = true;
     click(w.get(), "But_GetMesssignal1");
-    EXPECT_EQ(text(w, "Txt_Messsignal1"), QStringLiteral("15"));
+    EXPECT_EQ(text(w, "Txt_Messsignal1"), QStringLiteral("Demo"));
 }
 
 TEST_F(V6459Window, CheckInitLightsTheLamp) {
@@ -393,10 +402,10 @@ TEST_F(V6459Window, GetEepromFillsTheColumnAndClearDataEmptiesIt) {
 
     shared().link.g_demo_mode = true;
     click(w.get(), "But_GetAllCalPoints");
-    EXPECT_EQ(text(w, "Txt_EEPROM_12"), QStringLiteral("0.16"));
-    EXPECT_EQ(text(w, "Txt_EEPROM_8"), QStringLiteral("10"));
+    EXPECT_EQ(text(w, "Txt_EEPROM_12"), QStringLiteral("Demo"));
+    EXPECT_EQ(text(w, "Txt_EEPROM_8"), QStringLiteral("Demo"));
     click(w.get(), "But_Init");
-    EXPECT_EQ(text(w, "Txt_EEPROM_0"), QStringLiteral("0"));
+    EXPECT_EQ(text(w, "Txt_EEPROM_0"), QStringLiteral("Demo"));
 }
 
 TEST_F(V6459Window, AfterTheEepromToolThePortRunsAt19200Again) {

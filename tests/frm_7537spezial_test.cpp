@@ -57,7 +57,7 @@ TEST_F(V7537Special, DemoLoad) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
               "0.000V to 1.000V is equivalent to 0.000V to 1.000V");
     EXPECT_FALSE(checked(w.get(), "Chk_Limit"));
-    EXPECT_EQ(w->windowTitle(), "Programming a linear measuring range");
+    EXPECT_EQ(w->windowTitle(), "Demo mode – Programming a linear measuring range");
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 

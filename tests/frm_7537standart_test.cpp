@@ -151,17 +151,33 @@ TEST_F(V7537Standard, DemoModeChosenDuringTheTransferFailsIt) {
     EXPECT_FALSE(sim.hasWord(98)) << "nothing after the choice reaches the instrument";
 }
 
-TEST_F(V7537Standard, DemoModeProgramsWithoutSending) {
-    shared().link.g_demo_mode = true;
-    auto w = open<Frm_7537Standart>();
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V1"));
-    EXPECT_TRUE(checked(w.get(), "Opt_A0V1"));
-    EXPECT_FALSE(checked(w.get(), "Chk_Limit"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
-    click(w.get(), "But_Programmieren");
-    EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),
-              "Übertragung abgeschlossen!");
-    EXPECT_TRUE(sim.frames().isEmpty());
+TEST_F(V7537Standard, DemoModeAndNoPortProgramWithoutSendingAndSayNothingWasProgrammed) {
+    const struct {
+        bool demo;
+        bool noPort;
+        int language;
+        const char* done;
+    } cases[] = {
+        {true, false, 1, "Demo Modus: es wurde nichts ins Gerät programmiert."},
+        {false, true, 1, "Demo Modus: es wurde nichts ins Gerät programmiert."},
+        {false, true, 2, "Demo mode: nothing was programmed into the instrument."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "demo " << c.demo << ", language " << c.language);
+        shared().options.g_language = c.language;
+        shared().link.g_demo_mode = c.demo;
+        shared().link.g_no_port = c.noPort;
+        // Without a port every read gives 0, a range that is no standard one.
+        if (c.noPort)
+            boxes.answer(PromptAnswer::Ok);
+        auto w = open<Frm_7537Standart>();
+        boxes.clear();
+        click(w.get(), "But_Programmieren");
+        EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),
+                  QString::fromUtf8(c.done));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
 }
 
 TEST_F(V7537Standard, EnglishTexts) {

@@ -1,6 +1,8 @@
 #include "common/shared.h"
 #include "instruments/custom/frm_rqxinterface.h"
+#include "instruments/custom/frm_v6298_v83_bt_ma_abgleich.h"
 #include "instruments/custom/rqx_model.h"
+#include "link/link.h"
 #include "support/calibration_fixture.h"
 
 #include <QApplication>
@@ -109,6 +111,44 @@ TEST_F(RqxWindow, AFullRunByEnterOnly) {
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(shared().link.g_two_wire_mode) << "the line is left as it was";
     EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+}
+
+TEST_F(RqxWindow, DemoModeCarriedOverFromTheCurrentSourceIsShownThroughoutTheRun) {
+    shortTimeouts();
+    {
+        // The current source does not answer; the technician takes demo mode.
+        auto source = open<Frm_V6298_V83_BT_mA_Abgleich>();
+        sim.injectFault(SimInstrument::Fault::NoAnswer, Link::kAttempts);
+        boxes.answer(PromptAnswer::Ok); // demo mode
+        boxes.answer(PromptAnswer::Ok); // the step's failure
+        click(source.get(), "But_20mA");
+        EXPECT_TRUE(source->windowTitle().startsWith(QStringLiteral("Demo Modus – ")));
+    }
+    // The interface is opened from the same service menu: demo mode holds.
+    ASSERT_TRUE(shared().link.g_demo_mode);
+    boxes.clear();
+    sim.clearLog();
+    Window w = open<Frm_RQXinterface>();
+    const QString marked = QStringLiteral("Demo Modus – Abgleich RQX-Analog Interface");
+    EXPECT_EQ(w->windowTitle(), marked);
+    enter(w.get());
+    type(w.get(), "Txt_MinID", "5.1");
+    enter(w.get());
+    type(w.get(), "Txt_MaxID", "14.9");
+    enter(w.get(), Qt::ShiftModifier);
+    type(w.get(), "Txt_MinII", "4.8");
+    enter(w.get(), Qt::ControlModifier);
+    type(w.get(), "Txt_MaxII", "15.3");
+    enter(w.get());
+    EXPECT_EQ(w->calibration_step(), 6);
+    enter(w.get());
+    EXPECT_EQ(w->calibration_step(), 1);
+    EXPECT_EQ(w->windowTitle(), marked);
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "no box tells of a calibration that went in";
+    // The instrument menu ends demo mode: the mark goes with it.
+    shared().link.g_demo_mode = false;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Abgleich RQX-Analog Interface"));
 }
 
 TEST_F(RqxWindow, ReadingChecksAndOtherKeys) {

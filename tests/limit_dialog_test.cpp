@@ -474,7 +474,7 @@ TEST_F(LimitDialogTest, ConductivityDecimalsComeFromTheRangeCode) {
     EXPECT_EQ(label(d.get(), "Lbl_Limitunten"), QStringLiteral("-5000.00"));
 }
 
-TEST_F(LimitDialogTest, DemoModeRunsTheWholeSequenceWithoutSending) {
+TEST_F(LimitDialogTest, DemoModeRunsTheWholeSequenceWithoutSendingAndSaysSo) {
     shared().link.g_demo_mode = true;
     Opener demo = kV6281;
     demo.type = 0;
@@ -482,7 +482,9 @@ TEST_F(LimitDialogTest, DemoModeRunsTheWholeSequenceWithoutSending) {
     auto w = open<Frm_Grenzwerte32>();
     EXPECT_FALSE(barShown(w.get()));
     program(w.get());
-    EXPECT_EQ(boxes.texts(), QStringList{kProgrammed});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.")});
+    EXPECT_FALSE(boxes.texts().contains(kProgrammed));
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 

@@ -414,7 +414,7 @@ TEST_F(OutputDialog, DemoModeShowsTheDemoRangeAndSendsNothing) {
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_programmieren");
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(boxes.texts(), QStringList{"Ausgang programmiert"});
+    EXPECT_EQ(boxes.texts(), QStringList{"Demo Modus: es wurde nichts ins Gerät programmiert."});
 }
 
 TEST_F(OutputDialog, ExitEndsTheSessionAndLetsThePollRunAgain) {

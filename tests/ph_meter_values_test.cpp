@@ -75,9 +75,27 @@ TEST(PhMeterValues, RangeEntriesTakeTheLeadingWholeNumberWithinTheirBounds) {
         {"", 0, 20, 0},
         {" 7.", 0, 20, 7},
         {"1e999", 0, 20, 0},
+        {"5,5", 0, 20, 6},
+        {"4,5", 0, 20, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(range_entry(QString::fromUtf8(c.text), c.low, c.high), c.kept) << c.text;
+}
+
+// Only a whole number within the bounds stands as typed; every other text
+// makes the field show another number, which it tells.
+TEST(PhMeterValues, ARangeEntryIsTakenAsTypedOnlyWhenWholeAndWithinItsBounds) {
+    const struct {
+        const char* text;
+        bool asTyped;
+    } cases[] = {
+        {"4", true},      {"4.0", true},   {"4,0", true},  {" 7 ", true},  {"-1", true},
+        {"16", true},     {"+12", true},   {"5.5", false}, {"5,5", false}, {"4.5", false},
+        {"17", false},    {"-2", false},   {"abc", false}, {"", false},    {"12 mA", false},
+        {"1e999", false}, {"0.01", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(range_entry_as_typed(QString::fromUtf8(c.text), -1, 16), c.asTyped) << c.text;
 }
 
 TEST(PhMeterValues, WholePhFromItsWordHalvesToEven) {

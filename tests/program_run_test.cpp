@@ -71,13 +71,69 @@ TEST_F(ProgramRunTest, AFailureAtTheThirdStepStopsTheRunWithOneErrorBox) {
     EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Werte programmiert!")));
 }
 
-TEST_F(ProgramRunTest, InDemoModeNothingIsSentAndTheRunSucceeds) {
-    shared().link.g_demo_mode = true;
-    boxes.answer(PromptAnswer::Ok);
+TEST_F(ProgramRunTest, OfflineNothingIsSentAndTheRunEndsWithTheDemoTextNotItsSuccess) {
+    const struct {
+        const char* mode;
+        bool demo;
+        bool noPort;
+        int language;
+        RunKind kind;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"demo", true, false, 1, RunKind::Write,
+         "Demo Modus: es wurde nichts ins Gerät programmiert.", "Demo Modus"},
+        {"no port", false, true, 1, RunKind::Write,
+         "Demo Modus: es wurde nichts ins Gerät programmiert.", "Demo Modus"},
+        {"both, English", true, true, 2, RunKind::Write,
+         "Demo mode: nothing was programmed into the instrument.", "Demo mode"},
+        {"demo read", true, false, 1, RunKind::Read,
+         "Demo Modus: die angezeigten Werte sind Demo-Werte, nicht aus dem Gerät gelesen.",
+         "Demo Modus"},
+        {"no port read, English", false, true, 2, RunKind::Read,
+         "Demo mode: the values shown are demo values, not read from the instrument.", "Demo mode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        shared().options.g_language = c.language;
+        shared().link.g_demo_mode = c.demo;
+        shared().link.g_no_port = c.noPort;
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run(c.kind);
+        run.unlock();
+        run.write_verified(5, 11);
+        run.read(6, 7);
+        EXPECT_TRUE(run.finish(QStringLiteral("Werte programmiert!"), QStringLiteral("Erfolg")))
+            << "a demo run went through";
+        EXPECT_TRUE(sim.frames().isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes.shown().at(0).title, QString::fromUtf8(c.title));
+        EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Information);
+    }
+}
+
+TEST_F(ProgramRunTest, OfflineARunWithoutSuccessTextEndsWithoutABox) {
+    shared().link.g_no_port = true;
     ProgramRun run;
-    EXPECT_TRUE(programThreeWords(run));
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Werte programmiert!")});
+    run.write(5, 11);
+    EXPECT_TRUE(run.finish());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(ProgramRunTest, DemoModeChosenInAReadRunSaysTheValuesWereNotRead) {
+    sim.injectFault(SimInstrument::Fault::NoAnswer, Link::kAttempts); // the first read's "T0"
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok); // the run's failure
+    ProgramRun run(RunKind::Read);
+    run.read(5, 1);
+    run.read(6, 2);
+    EXPECT_FALSE(run.finish());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät gelesen."));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
 }
 
 TEST_F(ProgramRunTest, AReadBackThatDiffersNamesTheWord) {

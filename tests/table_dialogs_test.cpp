@@ -259,7 +259,7 @@ TEST_F(OpenTable, LoadingFillsTheTablesAndReportsALoad) {
     activate(&w);
     EXPECT_EQ(w.objectName(), QStringLiteral("Frm_OpenTabelle"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Auswählen einer Konfigurationsdatei ..."));
-    EXPECT_EQ(find_child<QPushButton>(&w, "But_Laden")->text(), QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(find_child<QPushButton>(&w, "But_Laden")->text(), QStringLiteral("Datei ö&ffnen"));
     EXPECT_EQ(find_child<QPushButton>(&w, "But_Beenden")->text(), QStringLiteral("&Beenden"));
     enter_text(&w, "Txt_Filename", "k.tab");
     click(&w, "But_Laden");

@@ -200,6 +200,45 @@ TEST_F(TableFile, ARefusalShowsTheFileNameAndTheFieldAsTheyAre) {
     }
 }
 
+// A file of another kind read as text: its bytes are not quoted in the box,
+// whatever they read as; a short text a person typed is.
+TEST_F(TableFile, ARefusalQuotesOnlyPrintableText) {
+    QByteArray binary("\x89PNG\r\n\x1a\n", 8);
+    for (int block = 0; block < 40; ++block)
+        for (int i = 0; i < 256; ++i)
+            binary.append(static_cast<char>((i * 7 + block) % 256));
+    QStringList longText = numbered_lines(33, 0);
+    longText[2] = QStringLiteral("7 abcdefghijklmnopqrstuvwxyz0123456789");
+    QStringList typed = numbered_lines(33, 0);
+    typed[2] = QStringLiteral("7 12a");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"an image", binary, "in Zeile 1 steht keine ganze Zahl."},
+        {"a long text", longText.join(QStringLiteral("\r\n")).toLatin1(),
+         "in Zeile 3 steht keine ganze Zahl."},
+        {"a typed text", typed.join(QStringLiteral("\r\n")).toLatin1(),
+         "in Zeile 3 steht \"12a\", keine ganze Zahl."},
+    };
+    shared().options.g_language = 1;
+    const QString file = path("bild.tab");
+    for (const auto& c : cases) {
+        put_file(file, c.bytes);
+        const TableFileRead r = read_table_file(file);
+        ASSERT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.endsWith(QString::fromUtf8(c.reason))) << r.error.toStdString();
+        for (const QChar ch : r.error.sliced(r.error.indexOf(QStringLiteral(" ist keine"))))
+            EXPECT_TRUE(ch.unicode() >= 0x20 && ch.unicode() < 0x7F)
+                << c.what << ": " << r.error.toStdString();
+    }
+    shared().options.g_language = 2;
+    put_file(file, binary);
+    EXPECT_TRUE(read_table_file(file).error.endsWith(
+        QStringLiteral("is no table file: line 1 holds no whole number.")));
+}
+
 TEST_F(TableFile, SignsAreRead) {
     QStringList lines = numbered_lines(33, 2);
     lines[0] = QStringLiteral("+15 -0");

@@ -300,30 +300,32 @@ TEST_F(TemperatureDialog, TheSpecialNumberIsAWholeNumberFrom0To3) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(TemperatureDialog, DemoModeSendsNothingAndEndsDone) {
+TEST_F(TemperatureDialog, DemoModeSendsNothingAndSaysNothingWasProgrammed) {
     shared().link.g_demo_mode = true;
     shared().options.g_language = 2;
     auto w = openDialog(true);
-    EXPECT_EQ(w->windowTitle(), "Select sensor type");
+    EXPECT_EQ(w->windowTitle(), "Demo mode – Select sensor type");
     EXPECT_EQ(option(w.get(), "Opt_Spezial")->text(), "Special range");
     click(w.get(), "Opt_Nickel1000");
     click(w.get(), "But_Programmieren");
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(status(w.get()), "Transmission completed!");
+    EXPECT_EQ(status(w.get()), "Demo mode: nothing was programmed into the instrument.");
     EXPECT_EQ(shared().tables.g_table_in,
               sensor_curve_points(SensorCurve::Ni1000_M50_P300, 1.0).in);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(TemperatureDialog, WithoutAPortTheTransferFailsAtItsFirstPoint) {
+TEST_F(TemperatureDialog, WithoutAPortNothingIsSentAndTheRunSaysSo) {
+    // The read-back of a demo value is no instrument's answer: it neither
+    // fails the transfer nor lets it end as done.
     shared().link.g_no_port = true;
     shared().options.g_language = 2;
     auto w = openDialog();
-    boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Programmieren");
-    EXPECT_EQ(status(w.get()), "Transmission incomplete");
-    EXPECT_EQ(boxes.texts(), QStringList{"Transmission incomplete, press button 'program' again"});
+    EXPECT_EQ(status(w.get()), "Demo mode: nothing was programmed into the instrument.");
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(shared().tables.g_table_out[0], -500);
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(TemperatureDialog, ExitLetsThePollRunAgainAndSendsNothing) {

@@ -181,12 +181,14 @@ TEST_F(TrimDialogTest, CaptionsInBothLanguages) {
         shared().options.g_language = c.language;
         auto zero = open<Frm_Nullabgleich>();
         auto gain = open<Frm_Verstaerkung>();
-        EXPECT_EQ(zero->windowTitle(), QString::fromUtf8(c.zeroTitle));
+        const QString mark =
+            c.language == 1 ? QStringLiteral("Demo Modus – ") : QStringLiteral("Demo mode – ");
+        EXPECT_EQ(zero->windowTitle(), mark + QString::fromUtf8(c.zeroTitle));
         EXPECT_EQ(find_child<QLabel>(zero.get(), "Lbl_Nullablage")->text(),
                   QString::fromUtf8(c.zeroLabel));
         EXPECT_EQ(find_child<QPushButton>(zero.get(), "But_Null")->text(),
                   QString::fromUtf8(c.zeroReset));
-        EXPECT_EQ(gain->windowTitle(), QString::fromUtf8(c.gainTitle));
+        EXPECT_EQ(gain->windowTitle(), mark + QString::fromUtf8(c.gainTitle));
         EXPECT_EQ(find_child<QLabel>(gain.get(), "Lbl_Verstärkung")->text(),
                   QString::fromUtf8(c.gainLabel));
         EXPECT_EQ(find_child<QPushButton>(gain.get(), "But_Standart")->text(),

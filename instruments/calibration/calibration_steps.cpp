@@ -1,7 +1,10 @@
 #include "instruments/calibration/calibration_steps.h"
 
 #include "common/controls.h"
+#include "common/demo_switch.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "link/link.h"
 
@@ -22,9 +25,8 @@ QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<
                                 i < tips.size() ? TextPair(tips[i]) : TextPair());
         row.box = ui->field(QString::fromUtf8(step.box));
         row.box->setReadOnly(true);
-        // Wide enough for a raw value and most of an error text.
-        row.box->setMinimumWidth(row.box->fontMetrics().horizontalAdvance(QStringLiteral("8")) *
-                                 12);
+        // Wide enough for a raw value and why a step failed.
+        make_room(row.box, Link::failure_texts());
         grid->addWidget(row.button, i, 0);
         grid->addWidget(row.box, i, 1);
         QObject::connect(row.button, &QPushButton::clicked, ui, [run, i] { run(i); });
@@ -50,18 +52,21 @@ void show_in(QLineEdit* box, const QString& text, bool highlighted) {
     paint_box(
         box, system.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base),
         system.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
-    box->setText(text);
-    box->setCursorPosition(0);
+    show_line(box, text);
 }
 
 } // namespace
 
 void show_highlighted(QLineEdit* box, const QString& text) {
-    show_in(box, text, true);
+    show_in(box, read_back_text(text), !link_offline());
 }
 
 void show_normal(QLineEdit* box, const QString& text) {
     show_in(box, text, false);
+}
+
+QString word_text(qint32 value, WordRead how) {
+    return QString::number(how == WordRead::Unsigned ? value & 0xFFFF : value);
 }
 
 ReadFailure shown_in(QLineEdit* box) {
@@ -69,18 +74,25 @@ ReadFailure shown_in(QLineEdit* box) {
 }
 
 std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, WordRead how) {
+    const DemoSwitchWatch demo;
     const std::optional<qint32> value =
         read_word_value(word, demoValue, shown_in(box),
                         how == WordRead::Long ? WordWidth::Bits32 : WordWidth::Bits16);
-    if (value)
-        show_highlighted(box,
-                         QString::number(how == WordRead::Unsigned ? *value & 0xFFFF : *value));
+    if (!value)
+        return value;
+    if (demo.switched()) {
+        show_normal(box, shared().link.g_last_error_text);
+        return std::nullopt;
+    }
+    show_highlighted(box, word_text(*value, how));
     return value;
 }
 
 bool send_capture(QLineEdit* box, const QString& command, bool wide, const QString& suffix) {
+    const DemoSwitchWatch demo;
     const bool ok =
-        wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0);
+        (wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0)) &&
+        !demo.switched();
     show_normal(box, ok ? command + suffix : shared().link.g_last_error_text);
     return ok;
 }

@@ -45,7 +45,9 @@ QList<CaptureRow> add_capture_rows(Controls* ui, QGridLayout* grid, const QList<
 void paint_box(QLineEdit* box, const QColor& base, const QColor& text);
 
 // A value read from the instrument is shown in the highlight colours; a text
-// of the window's own (a step sent, an error) in the normal ones.
+// of the window's own (a step sent, an error) in the normal ones. While the
+// link works offline nothing was read: show_highlighted then shows "Demo"
+// (read_back_text) in the normal colours, never the caller's demo value.
 void show_highlighted(QLineEdit* box, const QString& text);
 void show_normal(QLineEdit* box, const QString& text);
 
@@ -56,19 +58,25 @@ enum class WordRead {
     Long,     // a 32-bit read ("T4")
 };
 
+// The decimal text of a word read as `how` says.
+QString word_text(qint32 value, WordRead how);
+
 // A failed read tells its error text in the box, in the normal colours.
 ReadFailure shown_in(QLineEdit* box);
 
-// Reads the word: its value, highlighted in the box, or nothing and the error
-// text in the normal colours, so a failed read never leaves an older value
-// looking as if it had just been read.
+// Reads the word: its value, shown in the box by show_highlighted, or nothing
+// and the error text in the normal colours, so a failed read never leaves an
+// older value looking as if it had just been read. Demo mode chosen in the
+// link's failure box during the read fails it as Cancel does: the value would
+// be the demo value.
 std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue,
                                 WordRead how = WordRead::Signed);
 
 // Sends a capture command with 0 (the 32-bit transaction where `wide`): the
 // box shows "A1 sent" (the command and `suffix`; the V7537 says " ges"), or
 // the error text when the command failed. True when the instrument
-// acknowledged.
+// acknowledged; demo mode chosen in the link's failure box fails it as Cancel
+// does (no instrument captured anything).
 bool send_capture(QLineEdit* box, const QString& command, bool wide = false,
                   const QString& suffix = QStringLiteral(" sent"));
 

@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "common/window_host.h"
 #include "dialogs/frm_initloeschen.h"
@@ -153,6 +154,8 @@ QLineEdit* CalibrationWindow::capture_box(Controls* ui, const QString& name, int
     QLineEdit* box = ui->field(name);
     box->setReadOnly(true);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * digits);
+    // Why a step failed is read whole, too.
+    make_room(box, Link::failure_texts());
     box->setText(QStringLiteral("AD-Val"));
     return box;
 }

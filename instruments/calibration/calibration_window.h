@@ -103,7 +103,7 @@ protected:
     static QLabel* input_heading(Controls* ui);
 
     // A box for a captured value: read-only, "AD-Val" until it is first
-    // filled, wide enough for `digits` digits.
+    // filled, wide enough for `digits` digits and for why a step failed.
     static QLineEdit* capture_box(Controls* ui, const QString& name, int digits);
 
     Controls* const ui;

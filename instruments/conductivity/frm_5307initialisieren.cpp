@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/twips.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
@@ -334,7 +335,7 @@ void Frm_5307Initialisieren::show_for_model() {
 
 void Frm_5307Initialisieren::load_k_factor() {
     if (!link().read_word(kKFactor, 123)) {
-        Txt_LinWert->setText(shared().link.g_last_error_text);
+        show_line(Txt_LinWert, shared().link.g_last_error_text);
         return;
     }
     const qint32 word = k_factor_at_opening(shared().link.g_reply_value);

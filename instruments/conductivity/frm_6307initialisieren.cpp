@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 #include "common/settings_field.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
 #include "instruments/calibration/calibration_steps.h"
@@ -239,7 +240,7 @@ void Frm_6307Initialisieren::load_options() {
         m_serial = shared().link.g_reply_value & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
     } else {
-        Txt_Serial->setText(shared().link.g_last_error_text);
+        show_line(Txt_Serial, shared().link.g_last_error_text);
     }
     const HardwareFrames& h = m_hardware;
     using namespace hardware_bits;

@@ -95,7 +95,8 @@ QLineEdit* Frm_6195_initialisieren::control(const char* name) const {
 }
 
 void Frm_6195_initialisieren::build() {
-    ui->name_window(QStringLiteral("Frm_6195_initialisieren"), "V6195 Initialisieren");
+    ui->name_window(QStringLiteral("Frm_6195_initialisieren"), "V6195 Initialisieren",
+                    Controls::DemoMark::Spared);
     // The link's rows and the register rows share one grid, so that all their
     // fields stand in one column.
     auto* grid = new QGridLayout;

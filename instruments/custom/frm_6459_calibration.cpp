@@ -3,6 +3,7 @@
 
 #include "common/config.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -188,7 +189,7 @@ void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
         // The word is read all the same: it shows what the module holds.
         wait_ms(step.pauseMs);
         const std::optional<qint32> value = read_word_value(step.word, 33, ReadFailure::nowhere());
-        result->setText(value ? captured_text(*value) : kFailed);
+        result->setText(value ? read_back_text(captured_text(*value)) : kFailed);
         ok = sent && value;
     }
     if (ok && step.next)
@@ -209,7 +210,7 @@ void Frm_6459_Initialisieren::measurement(const Measurement& m) {
     wait_ms(1000);
     const std::optional<qint32> value =
         read_word_value(words::kMeasurement, 15, ReadFailure::nowhere());
-    result->setText(value ? QString::number(*value) : kFailed);
+    result->setText(value ? read_back_text(QString::number(*value)) : kFailed);
 }
 
 void Frm_6459_Initialisieren::clear_measurements() {
@@ -226,7 +227,7 @@ void Frm_6459_Initialisieren::set_pwm() {
         show_prompt(output_tolerance::refused_pwm(kPwmHigh));
         return;
     }
-    ProgramRun run(false);
+    ProgramRun run(RunKind::Write, false);
     run.unlock();
     run.command(QStringLiteral("A9"), *value);
     run.finish();

@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/calibration/module_waits.h"
@@ -37,6 +38,21 @@ const struct {
 QLabel* wrapped(QLabel* label) {
     label->setWordWrap(true);
     return label;
+}
+
+// The meanings of a box's codes: its title, then each code with its meaning
+// in a label of its own, in columns, so that no code is read with another's
+// meaning and no line breaks between a code and its meaning.
+QLayout* legend(Controls* ui, const QString& name, const char* title,
+                const QList<const char*>& codes) {
+    constexpr int kColumns = 3;
+    auto* grid = new QGridLayout;
+    grid->addWidget(ui->label(name, title), 0, 0);
+    for (int i = 0; i < codes.size(); ++i)
+        grid->addWidget(ui->label(Controls::element(name, i + 1), codes[i]), i / kColumns,
+                        1 + i % kColumns);
+    grid->setColumnStretch(kColumns + 1, 1);
+    return grid;
 }
 
 } // namespace
@@ -133,18 +149,14 @@ QLayout* Frm_6459_Initialisieren::build_parameters() {
     };
 
     parameter("But_hwType");
-    grid->addWidget(wrapped(ui->label(QStringLiteral("Lbl_HwTyp"),
-                                      "HW Typ:          1 = Modbus      2 = 1W - mA     3 = 1W - "
-                                      "mV     4 = Analog - mA  5 = Analog - mV")),
-                    row++, 2, 1, 2);
+    grid->addLayout(
+        legend(ui, QStringLiteral("Lbl_HwTyp"), "HW Typ:",
+               {"1 = Modbus", "2 = 1W - mA", "3 = 1W - mV", "4 = Analog - mA", "5 = Analog - mV"}),
+        row++, 2, 1, 2);
     parameter("But_outtyp");
-    auto* probe = new QHBoxLayout;
-    probe->addWidget(ui->label(QStringLiteral("Lbl_SondeTyp"),
-                               "Sonde Typ:  1 =             2 =             3 ="));
-    probe->addWidget(ui->label(QStringLiteral("Lbl_SondeTypWerte"),
-                               "pH (25°C)       mV (Redox)     pH (temp. komp)"));
-    probe->addStretch();
-    grid->addLayout(probe, row++, 2, 1, 2);
+    grid->addLayout(legend(ui, QStringLiteral("Lbl_SondeTyp"), "Sonde Typ:",
+                           {"1 = pH (25°C)", "2 = mV (Redox)", "3 = pH (temp. komp)"}),
+                    row++, 2, 1, 2);
     grid->addWidget(wrapped(ui->label(QStringLiteral("Lbl_SondeTypHinweis"),
                                       "Sonde Typ pH gebrauchen den cal Knopf, heisst dass der "
                                       "Deckel die 3 Löcher haben muss.")),
@@ -258,7 +270,8 @@ void Frm_6459_Initialisieren::write_parameter(const ParameterStep& step) {
     wait_ms(1000);
     if (!run.read(step.word, 33) || !run.finish())
         return; // the box keeps what the user typed: nothing was read
-    entry->setText(readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor));
+    entry->setText(read_back_text(
+        readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor)));
 }
 
 void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
@@ -281,7 +294,7 @@ void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
     wait_ms(1000);
     if (!run.read(step.word, 33) || !run.finish())
         return;
-    entry->setText(readback_text(shared().link.g_reply_value, -16384, -16384, 100));
+    entry->setText(read_back_text(readback_text(shared().link.g_reply_value, -16384, -16384, 100)));
 }
 
 void Frm_6459_Initialisieren::watch_entries() {

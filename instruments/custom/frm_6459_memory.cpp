@@ -3,6 +3,7 @@
 // tool.
 
 #include "common/back_color.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
@@ -91,7 +92,7 @@ void Frm_6459_Initialisieren::get_eeprom() {
                 Txt_EEPROM[j]->setText(kBlank);
             return;
         }
-        Txt_EEPROM[i]->setText(readout_text(rows[i], *value));
+        Txt_EEPROM[i]->setText(read_back_text(readout_text(rows[i], *value)));
     }
 }
 
@@ -107,7 +108,7 @@ void Frm_6459_Initialisieren::warm_start() {
     const WaitCursor hourglass;
     const std::optional<qint32> value =
         read_word_value(words::kInitFlag, 0, ReadFailure::nowhere());
-    Txt_EEPROM[0]->setText(value ? QString::number(*value) : kFailed);
+    Txt_EEPROM[0]->setText(value ? read_back_text(QString::number(*value)) : kFailed);
 }
 
 void Frm_6459_Initialisieren::eeprom_tool() {

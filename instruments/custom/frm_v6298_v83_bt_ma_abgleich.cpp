@@ -93,8 +93,9 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
     m_current = new StepHighlight({But_20mA, But_4mA, But_Messen, Txt_4mA, Txt_20mA});
 
     auto* grid = new QGridLayout;
+    // The heading over the steps, "Gesendete Werte:" over the values sent.
     grid->addWidget(ui->label(QStringLiteral("Label3"), "Kalibration V6298 -V83 - BT2.0"), 0, 0, 1,
-                    5);
+                    2);
     grid->addWidget(But_20mA, 1, 0);
     grid->addWidget(Txt_20mA, 1, 1);
     grid->addWidget(But_4mA, 2, 0);

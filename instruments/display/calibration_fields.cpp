@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/display_words.h"
@@ -118,7 +119,7 @@ void load_minimum_time(QLineEdit* field, OpeningRepair& repair) {
         return std::nullopt;
     };
     const ReadFailure failure =
-        ReadFailure::status([field](const QString& text) { field->setText(text); });
+        ReadFailure::status([field](const QString& text) { show_line(field, text); });
     if (const auto value = repair.word(kMinimumTime, 10, erased, failure))
         field->setText(minimum_time_text(*value * kMinimumTimeStep));
 }

@@ -20,7 +20,8 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 }
 
 Frm_5376Modbus::Frm_5376Modbus(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_5376Modbus"), "V5376 Modbus Protokoll Hilfsprogramm");
+    ui->name_window(QStringLiteral("Frm_5376Modbus"), "V5376 Modbus Protokoll Hilfsprogramm",
+                    Controls::DemoMark::Spared);
     Lbl_Protokoll =
         ui->label(QStringLiteral("Lbl_Protokoll"), "Protokoll das zu übertragen ist eingeben.");
     Lbl_Doppelpunkt = ui->label(QStringLiteral("Lbl_Doppelpunkt"), ":");

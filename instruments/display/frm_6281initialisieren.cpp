@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
 #include "instruments/calibration/output_row.h"
@@ -212,7 +213,7 @@ void Frm_6281Initialisieren::load_options() {
                                       : *logo == 3 ? Opt_Quilbendo
                                                    : nullptr);
     const ReadFailure serialError =
-        ReadFailure::status([this](const QString& text) { Txt_Serial->setText(text); });
+        ReadFailure::status([this](const QString& text) { show_line(Txt_Serial, text); });
     if (const auto serial = read_word_value(kSerial, 0, serialError)) {
         m_serial = *serial & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));

@@ -4,6 +4,7 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/display_words.h"
 #include "link/link.h"
@@ -107,9 +108,8 @@ void Frm_Tolmo::fetch(const QString& command, QLineEdit* box) {
         return;
     const WaitCursor hourglass;
     // A failed transaction shows why, never the value of an earlier one.
-    box->setText(link().send_command(command, 0, 0) ? QString::number(shared().link.g_reply_value)
-                                                    : shared().link.g_last_error_text);
-    box->setCursorPosition(0);
+    show_line(box, link().send_command(command, 0, 0) ? QString::number(shared().link.g_reply_value)
+                                                      : shared().link.g_last_error_text);
 }
 
 void Frm_Tolmo::read_record() {

@@ -1,11 +1,13 @@
 #include "instruments/display/range_window.h"
 
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "common/window_registry.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 #include "link/table_transfer.h"
 
 #include <QLineEdit>
@@ -48,8 +50,8 @@ std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit
 }
 
 QString transfer_text(bool ok) {
-    return ok ? lang(QStringLiteral("Uebertragung abgeschlossen!"),
-                     QStringLiteral("Transmission completed!"))
+    return ok ? run_success_text(lang(QStringLiteral("Uebertragung abgeschlossen!"),
+                                      QStringLiteral("Transmission completed!")))
               : lang(QStringLiteral("Uebertragung fehlgeschlagen"),
                      QStringLiteral("Transmission incomplete"));
 }
@@ -79,14 +81,11 @@ bool write_linear_table(bool wide, QLineEdit* status) {
 }
 
 bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status) {
-    LinkState& l = shared().link;
     show_line(status, {});
-    l.g_reply_value = -1;
+    shared().link.g_reply_value = -1;
     if (!run.read(word, 0))
         return false;
-    if (l.g_demo_mode)
-        return true;
-    if ((l.g_reply_value & 0xFFFF) != (flags & 0xFFFF)) {
+    if (!read_back_is(flags, 0xFFFFu)) {
         run.finish();
         tell_transfer_failed(status);
         return false;

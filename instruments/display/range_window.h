@@ -44,7 +44,8 @@ std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit
 
 // --- Table transfer --------------------------------------------------------------
 
-// "Uebertragung abgeschlossen!" or "Uebertragung fehlgeschlagen", in the language.
+// "Uebertragung abgeschlossen!" (the demo text while the link works offline:
+// run_success_text) or "Uebertragung fehlgeschlagen", in the language.
 QString transfer_text(bool ok);
 // The status line and the box of a transfer that did not go through.
 void tell_transfer_failed(QLineEdit* status);

@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/twips.h"
 #include "common/window_registry.h"
 #include "instruments/isolating/curve_cell_check.h"
@@ -155,7 +156,8 @@ QWidget* CurveEditor::build_controls(QWidget* picture) {
         ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
     Txt_Programmieren = ui->field(QStringLiteral("Txt_Programmieren"));
     Txt_Programmieren->setReadOnly(true);
-    Txt_Programmieren->setText(QStringLiteral("Status"));
+    make_room(Txt_Programmieren, range_status_texts());
+    show_line(Txt_Programmieren, QStringLiteral("Status"));
     QPushButton* save =
         ui->button(QStringLiteral("But_Speichern"), {"Tabelle &speichern", "&Save table"});
     QPushButton* load =

@@ -1,6 +1,7 @@
 #include "instruments/isolating/curve_fill.h"
 
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "instruments/isolating/curve_editor.h"
 #include "instruments/isolating/curve_points.h"
 #include "link/load_reads.h"
@@ -40,7 +41,7 @@ bool read_column(CurveEditor& e, bool input, QLineEdit* status, LoadReads& reads
             return false;
         c.table[static_cast<size_t>(row)] = v;
         if (status)
-            status->setText(QString::number(v));
+            show_line(status, QString::number(v));
         cell(e, input, row)->setText(point_text(v, c.scale));
     }
     return true;

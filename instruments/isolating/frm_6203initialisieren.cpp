@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
@@ -42,22 +43,17 @@ std::optional<QString> stored_serial() {
     return usable_stored_serial(settings().get(kSettingsSection, kSettingsKey));
 }
 
-// A transaction that went through reached an instrument only outside demo
-// mode and with a port.
-bool online() {
-    const LinkState& l = shared().link;
-    return !l.g_demo_mode && !l.g_no_port;
-}
-
 void send(const QString& command, qint32 value) {
     link().send_command(command, value, 0);
 }
 
 // A word read as it stands in the instrument: no highlight, which marks a
-// capture just made. A failed read shows the link's error.
+// capture just made. A failed read shows the link's error. Converter
+// values, output codes and the serial number are unsigned words, all shown
+// alike (an erased word as 65535).
 void show_read(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, QString::number(*v));
+        show_normal(box, read_back_text(word_text(*v, WordRead::Unsigned)));
 }
 
 } // namespace
@@ -240,12 +236,12 @@ void Frm_6203Initialisieren::load_serial() {
             // The bar's handler gives the number again and reads it back.
             set_position(*found);
             give_serial(*found);
-        } else if (!online()) {
+        } else if (link_offline()) {
             // Without an instrument there is nothing to give a number to.
-            show_highlighted(Txt_Serieno, QString::number(*found));
+            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
         } else {
             // The instrument's number is not overwritten unasked.
-            show_highlighted(Txt_Serieno, QString::number(*found));
+            show_highlighted(Txt_Serieno, word_text(*found, WordRead::Unsigned));
             const std::optional<QString> stored = stored_serial();
             const SerialProposal proposal = propose_serial(stored, kFirstSerial, kHighestPosition);
             if (proposal.outcome == SerialProposal::Outcome::Next)
@@ -325,7 +321,7 @@ void Frm_6203Initialisieren::capture(int index) {
     for (int i = 0; i < sends; ++i)
         if (!send_capture(box, command, false, kSent))
             return;
-    read_into(box, c.step.word, c.step.demoAfterStep);
+    read_into(box, c.step.word, c.step.demoAfterStep, WordRead::Unsigned);
 }
 
 // --- Output calibration -----------------------------------------------------
@@ -383,7 +379,7 @@ void Frm_6203Initialisieren::give_serial(int number) {
     show_normal(Txt_Serieno, QString::number(number));
     if (!link().send_command(QStringLiteral("T3"), number, 0)) {
         show_normal(Txt_Serieno, shared().link.g_last_error_text);
-    } else if (read_into(Txt_Serieno, kSerial, 1234) && online()) {
+    } else if (read_into(Txt_Serieno, kSerial, 1234, WordRead::Unsigned) && !link_offline()) {
         // Only a number an instrument took counts as given.
         m_serial = number;
     }

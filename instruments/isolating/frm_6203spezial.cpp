@@ -1,5 +1,6 @@
 #include "instruments/isolating/frm_6203spezial.h"
 
+#include "common/status_line.h"
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
 #include "instruments/isolating/special_range_controls.h"
@@ -92,7 +93,7 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner) : QDialog(owner), ui(new Contro
     ui->on_click(Opt_VA, [this] { choose_output(false); });
     ui->on_click(Opt_mAA, [this] { choose_output(true); });
     Txt_Bereichsanzeige = c.Txt_Bereichsanzeige;
-    Txt_Bereichsanzeige->setText(QStringLiteral("0.2 bis 1.0 V entspricht 0.2 bis 1.0V"));
+    show_line(Txt_Bereichsanzeige, QStringLiteral("0.2 bis 1.0 V entspricht 0.2 bis 1.0V"));
     But_Programmieren = c.But_Programmieren;
     Chk_Limit = c.Chk_Limit;
     connect(But_Programmieren, &QPushButton::clicked, this, &Frm_6203Spezial::program);
@@ -151,8 +152,8 @@ void Frm_6203Spezial::show_range_text() {
     const QString in = input_unit();
     const QString out =
         shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
-    Txt_Bereichsanzeige->setText(range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
-                                            Txt_WertUA->text(), Txt_WertOA->text(), out));
+    show_line(Txt_Bereichsanzeige, range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
+                                              Txt_WertUA->text(), Txt_WertOA->text(), out));
 }
 
 void Frm_6203Spezial::load() {

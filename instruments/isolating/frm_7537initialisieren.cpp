@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
@@ -168,16 +169,18 @@ void Frm_7537Initialisieren::load() {
     const WaitCursor hourglass;
     load_serial();
 
-    // The stored values are shown as they are, in the normal colours.
+    // The stored values are shown as they are, in the normal colours:
+    // converter values, output codes and the serial number are unsigned
+    // words, all shown alike (an erased word as 65535).
     for (int i = 0; i < 4; ++i)
         if (const auto v = read_word_value(kZeroSteps[i].word, kZeroSteps[i].demoAtOpening,
                                            shown_in(m_zeroBoxes[i])))
-            show_normal(m_zeroBoxes[i], QString::number(*v));
+            show_normal(m_zeroBoxes[i], read_back_text(word_text(*v, WordRead::Unsigned)));
     for (int i = 0; i < 4; ++i)
         if (const auto v =
                 read_word_value(kFullScaleCaptures7537[i].word,
                                 kFullScaleCaptures7537[i].demoAtOpening, shown_in(m_fullBoxes[i])))
-            show_normal(m_fullBoxes[i], QString::number(*v));
+            show_normal(m_fullBoxes[i], read_back_text(word_text(*v, WordRead::Unsigned)));
     m_outputs->show_stored_codes();
 
     // Firmware from 2.00 on shows its version and takes the write-unlock word.
@@ -237,7 +240,8 @@ void Frm_7537Initialisieren::capture_zeros() {
     // A failed range does not keep the others from being captured.
     for (int i = 0; i < 4; ++i)
         if (send_capture(m_zeroBoxes[i], QString::fromLatin1(kZeroSteps[i].command), false, kSent))
-            read_into(m_zeroBoxes[i], kZeroSteps[i].word, kZeroSteps[i].demoAfterStep);
+            read_into(m_zeroBoxes[i], kZeroSteps[i].word, kZeroSteps[i].demoAfterStep,
+                      WordRead::Unsigned);
 }
 
 void Frm_7537Initialisieren::capture_full_scale(int range) {
@@ -251,7 +255,7 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
     // one reads nothing back.
     const QString command = QString::fromLatin1(step.command);
     if (send_capture(box, command, false, kSent) && send_capture(box, command, false, kSent))
-        read_into(box, step.word, step.demoAfterStep);
+        read_into(box, step.word, step.demoAfterStep, WordRead::Unsigned);
 }
 
 // --- Serial number ----------------------------------------------------------
@@ -274,7 +278,7 @@ void Frm_7537Initialisieren::give_serial(int number) {
         show_normal(Txt_Serieno, shared().link.g_last_error_text);
     } else {
         m_serial = number;
-        read_into(Txt_Serieno, kSerialWord, 1234);
+        read_into(Txt_Serieno, kSerialWord, 1234, WordRead::Unsigned);
     }
     Scr_Serieno->setEnabled(wasEnabled);
 }

@@ -5,6 +5,7 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "instruments/isolating/range_entries.h"
 #include "instruments/isolating/range_model.h"
 #include "instruments/isolating/special_range_controls.h"
@@ -82,8 +83,8 @@ void Frm_7537Spezial::show_range_text() {
     const QString in = QString::fromLatin1(kKinds[static_cast<int>(m_kind) - 1].caption);
     const QString out =
         shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
-    Txt_Bereichsanzeige->setText(range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
-                                            Txt_WertUA->text(), Txt_WertOA->text(), out));
+    show_line(Txt_Bereichsanzeige, range_line(Txt_WertUE->text(), Txt_WertOE->text(), in,
+                                              Txt_WertUA->text(), Txt_WertOA->text(), out));
 }
 
 void Frm_7537Spezial::load() {

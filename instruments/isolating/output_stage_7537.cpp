@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"
@@ -29,7 +30,7 @@ const OutputPoint7537& point_of(int i) {
 
 void show_code(QLineEdit* box, int word, qint32 demo) {
     if (const std::optional<qint32> v = read_word_value(word, demo, shown_in(box)))
-        show_normal(box, QString::number(*v & 0xFFFF));
+        show_normal(box, read_back_text(word_text(*v, WordRead::Unsigned)));
 }
 
 } // namespace
@@ -105,7 +106,7 @@ bool OutputStage7537::write_pair(int pair) {
         return false;
     }
     const WaitCursor hourglass;
-    ProgramRun run(false);
+    ProgramRun run(RunKind::Write, false);
     run.command(QString::fromLatin1(point_of(zero).command), codes.lowCode);
     run.command(QString::fromLatin1(point_of(full).command), codes.highCode);
     if (!run.finish())

@@ -2,27 +2,46 @@
 
 #include "common/linear_tables.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 #include "link/table_transfer.h"
 
 #include <QLineEdit>
 
+namespace {
+
+const TextPair kRangeSent{"Bereich übertragen", "Transmit"};
+const TextPair kCompleted{"Übertragung abgeschlossen!", "Transmission completed!"};
+const TextPair kFailed{"Uebertragung fehlgeschlagen", "Transmission incomplete"};
+const TextPair kFailedPrompt{
+    "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
+    "Transmission incomplete, press button 'program' again"};
+const TextPair kSpecialRangeSent{"Bereich uebertragen", "Transmit"};
+const TextPair kSpecialCompleted{"Uebertragung abgeschlossen!", "Transmission completed!"};
+
+} // namespace
+
 RangeRunTexts range_run_texts() {
-    return {lang("Bereich übertragen", "Transmit"),
-            lang("Übertragung abgeschlossen!", "Transmission completed!"),
-            lang("Uebertragung fehlgeschlagen", "Transmission incomplete"),
-            lang("Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
-                 "Transmission incomplete, press button 'program' again")};
+    return {lang(kRangeSent), lang(kCompleted), lang(kFailed), lang(kFailedPrompt)};
 }
 
 RangeRunTexts special_range_run_texts() {
     RangeRunTexts t = range_run_texts();
-    t.rangeSent = lang("Bereich uebertragen", "Transmit");
-    t.completed = lang("Uebertragung abgeschlossen!", "Transmission completed!");
+    t.rangeSent = lang(kSpecialRangeSent);
+    t.completed = lang(kSpecialCompleted);
     return t;
+}
+
+QStringList range_status_texts() {
+    QStringList texts;
+    for (const TextPair& t :
+         {kRangeSent, kCompleted, kFailed, kSpecialRangeSent, kSpecialCompleted})
+        texts << t.de << t.en;
+    return texts;
 }
 
 namespace {
@@ -34,7 +53,7 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
                     const std::function<void()>& prepare) {
     const auto failing = [&](bool ok) {
         if (!ok)
-            status->setText(texts.failed);
+            show_line(status, texts.failed);
         return ok;
     };
     const auto checked = [&](const std::function<bool()>& step) {
@@ -46,7 +65,7 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
             break;
     if (run.ok() &&
         checked([&] { return link().send_command(QStringLiteral("T4"), rangeWord, 0); }))
-        status->setText(texts.rangeSent);
+        show_line(status, texts.rangeSent);
 
     if (run.ok()) {
         if (prepare)
@@ -54,11 +73,11 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
         const TableState& t = shared().tables;
         CurveTransfer how;
         how.progress = [&](int i) {
-            status->setText(QStringLiteral("E:") + list_print(t.g_table_in[i]) +
-                            QStringLiteral(" A:") + list_print(t.g_table_out[i]));
+            show_line(status, QStringLiteral("E:") + list_print(t.g_table_in[i]) +
+                                  QStringLiteral(" A:") + list_print(t.g_table_out[i]));
         };
         if (checked([&] { return write_curve_table(how).ok(); }))
-            status->setText(texts.completed);
+            show_line(status, run_success_text(texts.completed));
     }
     const bool done = run.finish();
     link().send_command(QStringLiteral("T7"), 0, 0);

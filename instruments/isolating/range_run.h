@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -23,6 +24,9 @@ RangeRunTexts range_run_texts();
 // The texts of the special range windows, which spell the range-sent and
 // done texts without umlauts.
 RangeRunTexts special_range_run_texts();
+// Every text of these runs that stays in a range window's status field, in
+// both languages: the field makes room for them.
+QStringList range_status_texts();
 
 // The end of every range programming of a V6203/V7203 (standard and special
 // range): the words the range needs, the range word with "T4", the linear

@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "instruments/isolating/range_model.h"
 #include "link/link.h"
 #include "link/load_reads.h"
@@ -53,6 +54,7 @@ StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
     But_Programmieren->setDefault(true);
     Txt_Programmieren = ui->field(QStringLiteral("Txt_Programmieren"));
     Txt_Programmieren->setReadOnly(true);
+    make_room(Txt_Programmieren, range_status_texts());
     QPushButton* exit = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
     QPushButton* cancel = ui->button(QStringLiteral("But_Abbrechen"), {"&Abbrechen", "&Cancel"});
     connect(But_Programmieren, &QPushButton::clicked, this, &StandardRangeWindow::program);

@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "common/service_prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
@@ -250,11 +251,11 @@ void Frm_5362::show_status() {
     case Status::None:
         break;
     case Status::Identified:
-        Txt_Schirm->setText(lang("Kommunikation läuft", "Communication OK"));
+        show_line(Txt_Schirm, lang("Kommunikation läuft", "Communication OK"));
         break;
     case Status::WrongInstrument:
-        Txt_Schirm->setText(
-            lang("!!! ACHTUNG !!!, falsches Instrument", "!!! WARNING !!!, wrong instrument"));
+        show_line(Txt_Schirm, lang("!!! ACHTUNG !!!, falsches Instrument",
+                                   "!!! WARNING !!!, wrong instrument"));
         break;
     }
 }

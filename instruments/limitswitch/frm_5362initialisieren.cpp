@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/key_preview.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -315,9 +316,9 @@ void Frm_5362Initialisieren::capture(bool zero) {
             if (!value)
                 return;
             average.add(*value);
-            box->setText(average.running());
+            box->setText(read_back_text(average.running()));
         }
-        box->setText(average.result());
+        box->setText(read_back_text(average.result()));
         ProgramRun run;
         run.write(step.word, average.word());
         if (!run.finish())

@@ -2,6 +2,7 @@
 
 #include "common/config.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -28,7 +29,7 @@ constexpr int kMaxWord = 3; // captured at 20 mA ("A1")
 QString word_text(int word, qint32 demo, const QString& prefix,
                   const std::function<QString(qint32)>& shown) {
     const std::optional<qint32> value = read_word_value(word, demo, ReadFailure::nowhere());
-    return value ? prefix + shown(*value) : shared().link.g_last_error_text;
+    return value ? prefix + read_back_text(shown(*value)) : shared().link.g_last_error_text;
 }
 
 QString whole(qint32 value) {
@@ -114,8 +115,8 @@ void Frm_5653Dateninterface::read_out() {
     if (!busy)
         return;
     const WaitCursor hourglass;
-    Lbl_firmware->setText(word_text(kFirmwareWord, 0, QStringLiteral("Firmware: v"), [](qint32 v) {
-        return format_pattern(v / 100.0, QStringLiteral("0.00"));
+    Lbl_firmware->setText(word_text(kFirmwareWord, 0, QStringLiteral("Firmware: "), [](qint32 v) {
+        return QStringLiteral("v") + format_pattern(v / 100.0, QStringLiteral("0.00"));
     }));
     Lbl_min->setText(word_text(kMinWord, 777, QStringLiteral("Min:   "), whole));
     Lbl_max->setText(word_text(kMaxWord, 3333, QStringLiteral("Max:   "), whole));

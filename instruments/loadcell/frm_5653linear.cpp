@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,19 +97,27 @@ Frm_5653Linear::Frm_5653Linear(QWidget* owner) : QDialog(owner), ui(new Controls
     const auto section = [&](const QString& tag, const TextPair& head, const TextPair& text,
                              const TextPair& tareText, QLineEdit* entry, QPushButton* set,
                              QPushButton* tareButton) {
-        auto* grid = new QGridLayout;
-        grid->addWidget(heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head), 0, 0, 1, 4);
-        grid->addWidget(wrapped(ui, QStringLiteral("Lbl_Erklaerung") + tag, text), 1, 0, 1, 2);
-        grid->addWidget(ui->label(QStringLiteral("Lbl_Bereich") + tag, "0.0% ... 130.0%"), 2, 0);
-        grid->addWidget(entry, 3, 0);
-        grid->addWidget(set, 4, 0);
-        grid->addWidget(ui->label(QStringLiteral("Lbl_oder") + tag, {"oder", "or"}), 3, 1,
-                        Qt::AlignCenter);
-        grid->addWidget(wrapped(ui, QStringLiteral("Lbl_Tara") + tag, tareText), 1, 2, 2, 2);
-        grid->addWidget(tareButton, 4, 2);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(2, 1);
-        return grid;
+        // The typed percentage on the left, the tare on the right, "or"
+        // between them. Box layouts give a wrapped explanation the lines
+        // it needs at its width.
+        auto* typed = new QVBoxLayout;
+        typed->addWidget(wrapped(ui, QStringLiteral("Lbl_Erklaerung") + tag, text));
+        typed->addWidget(ui->label(QStringLiteral("Lbl_Bereich") + tag, "0.0% ... 130.0%"));
+        typed->addWidget(entry);
+        typed->addWidget(set);
+        auto* tared = new QVBoxLayout;
+        tared->addWidget(wrapped(ui, QStringLiteral("Lbl_Tara") + tag, tareText));
+        tared->addStretch();
+        tared->addWidget(tareButton);
+        auto* columns = new QHBoxLayout;
+        columns->addLayout(typed, 1);
+        columns->addWidget(ui->label(QStringLiteral("Lbl_oder") + tag, {"oder", "or"}), 0,
+                           Qt::AlignCenter);
+        columns->addLayout(tared, 1);
+        auto* rows = new QVBoxLayout;
+        rows->addWidget(heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
+        rows->addLayout(columns);
+        return rows;
     };
     QVBoxLayout* layout = ui->layout();
     layout->addLayout(section(

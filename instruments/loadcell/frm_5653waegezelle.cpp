@@ -214,8 +214,8 @@ void Frm_5653Waegezelle::write_configuration() {
     const bool ok = run.finish();
     save_settings();
     if (ok)
-        prompts().message(QStringLiteral("Übertragung erfolgreich, Gerät bitte neu starten!"),
-                          QStringLiteral("Übertragung erfolgreich"), PromptIcon::None);
+        tell_run_success(QStringLiteral("Übertragung erfolgreich, Gerät bitte neu starten!"),
+                         QStringLiteral("Übertragung erfolgreich"), PromptIcon::None);
 }
 
 void Frm_5653Waegezelle::save_settings() {

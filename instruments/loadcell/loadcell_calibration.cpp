@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/shared.h"
@@ -373,7 +374,7 @@ void LoadCellCalibration::capture(bool maximum) {
                                          p.wide22 ? kDemoMinLow : p.demoMin, kDemoMinHigh, value);
         if (!read || !run.finish())
             return;
-        const QString text = QString::number(value);
+        const QString text = read_back_text(QString::number(value));
         if (maximum) {
             Txt_Eingang_Max->setText(text);
             Txt_RohdatenX->setText(text);
@@ -406,7 +407,7 @@ void LoadCellCalibration::capture_middle() {
     run.read(words::kAdcMiddle, 2000);
     if (!run.finish())
         return;
-    Txt_EMitte->setText(QString::number(shared().link.g_reply_value));
+    Txt_EMitte->setText(read_back_text(QString::number(shared().link.g_reply_value)));
     m_steps->mark(But_GEingang);
 }
 
@@ -472,9 +473,10 @@ void LoadCellCalibration::send_raw() {
     qint32 back = 0;
     if (!read_raw_back(run, back) || !run.finish())
         return;
-    Txt_Eingang_Rohdaten->setText(QString::number(back));
+    const QString text = read_back_text(QString::number(back));
+    Txt_Eingang_Rohdaten->setText(text);
     if (profile().rawBackToMaxBox)
-        Txt_Eingang_Max->setText(QString::number(back));
+        Txt_Eingang_Max->setText(text);
     m_steps->mark(But_Messen);
 }
 
@@ -509,7 +511,7 @@ void LoadCellCalibration::compute_raw() {
     qint32 back = 0;
     if (!read_raw_back(run, back) || !run.finish())
         return;
-    const QString text = QString::number(back);
+    const QString text = read_back_text(QString::number(back));
     Txt_Eingang_Max->setText(text);
     Txt_RohdatenX->setText(text);
     Txt_Eingang_Rohdaten->setText(text);
@@ -524,7 +526,7 @@ void LoadCellCalibration::read_integration() {
     ProgramRun run;
     run.read(words::kIntegration, 4);
     if (run.finish())
-        Txt_AnzZyklen->setText(QString::number(shared().link.g_reply_value));
+        Txt_AnzZyklen->setText(read_back_text(QString::number(shared().link.g_reply_value)));
 }
 
 void LoadCellCalibration::write_integration() {
@@ -543,7 +545,7 @@ void LoadCellCalibration::write_integration() {
     run.write(words::kIntegration, static_cast<qint32>(round_half_even(c.value)));
     run.read(words::kIntegration, 4);
     if (run.finish())
-        Txt_AnzZyklen->setText(QString::number(shared().link.g_reply_value));
+        Txt_AnzZyklen->setText(read_back_text(QString::number(shared().link.g_reply_value)));
 }
 
 void LoadCellCalibration::read_out() {
@@ -556,7 +558,7 @@ void LoadCellCalibration::read_out() {
         run.finish();
         return;
     }
-    Lbl_Firmware->setText(firmware_text(shared().link.g_reply_value));
+    Lbl_Firmware->setText(read_back_text(firmware_text(shared().link.g_reply_value)));
     for (const ReadoutRow& r : std::as_const(m_readout)) {
         auto* label = findChild<QLabel*>(QString::fromLatin1(r.label));
         auto* box = findChild<QLineEdit*>(QString::fromLatin1(r.box));
@@ -574,9 +576,9 @@ void LoadCellCalibration::read_out() {
         label->setText(QString::fromUtf8(r.caption));
         if (!read)
             break;
-        box->setText(QString::number(value));
+        box->setText(read_back_text(QString::number(value)));
         if (r.word == words::kIntegration)
-            Txt_AnzZyklen->setText(QString::number(value));
+            Txt_AnzZyklen->setText(read_back_text(QString::number(value)));
     }
     run.finish();
 }

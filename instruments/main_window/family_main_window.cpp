@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/key_preview.h"
+#include "common/link_mode.h"
 #include "common/service_prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -71,8 +72,7 @@ void FamilyMainWindow::start() {
         identify();
         return;
     }
-    const LinkState& state = shared().link;
-    m_status = state.g_demo_mode || state.g_no_port ? Status::NoConnection : Status::Communicating;
+    m_status = link_offline() ? Status::NoConnection : Status::Communicating;
     show_status();
 }
 

@@ -23,7 +23,7 @@ constexpr int kTypePosition = 4 + 52;
 } // namespace
 
 Frm_6185::Frm_6185(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_6185"), "V6185 eKap Opt.O2");
+    ui->name_window(QStringLiteral("Frm_6185"), "V6185 eKap Opt.O2", Controls::DemoMark::Spared);
     QLabel* instructions = ui->label(
         QStringLiteral("Label1"),
         "Sensorsimulator über ein Laptop starten (V5583 RS485 initialisieren) und unter "

@@ -46,7 +46,7 @@ Frm_6217_Init_Applikationmodul::Frm_6217_Init_Applikationmodul(QWidget* owner)
                                   {"100C", "NTC 100°C", "5750", board::kSet100C, CodeWidth::Bits16},
                               }} {
     ui->name_window(QStringLiteral("Frm_6217_Init_Applikationmodul"),
-                    "V6217 Applikationsboard Initialisieren");
+                    "V6217 Applikationsboard Initialisieren", Controls::DemoMark::Spared);
     build();
     load();
     ui->place(0);

@@ -55,7 +55,8 @@ QLabel* wrapped(QLabel* label) {
 
 Frm_6217_PhasenmodulSimulator::Frm_6217_PhasenmodulSimulator(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_6217_PhasenmodulSimulator"), "V6217 Phasenmodul Simulator");
+    ui->name_window(QStringLiteral("Frm_6217_PhasenmodulSimulator"), "V6217 Phasenmodul Simulator",
+                    Controls::DemoMark::Spared);
 
     QMenuBar* bar = ui->menu_bar();
     QAction* bootloader = bar->addAction(QString());

@@ -49,7 +49,8 @@ std::optional<quint8> acknowledged_status(const char* command) {
 
 Frm_6217PhasenmodulBootloader::Frm_6217PhasenmodulBootloader(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
-    ui->name_window(QStringLiteral("Frm_6217PhasenmodulBootloader"), "PhasenModul Bootloader");
+    ui->name_window(QStringLiteral("Frm_6217PhasenmodulBootloader"), "PhasenModul Bootloader",
+                    Controls::DemoMark::Spared);
 
     QVBoxLayout* layout = ui->layout();
     layout->addWidget(wrapped(ui->label(QStringLiteral("Lbl_Info"),

@@ -3,8 +3,10 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/texts.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
@@ -16,12 +18,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace v6172;
 
@@ -29,18 +33,22 @@ namespace {
 
 const QString kUnlock = QStringLiteral("T8");
 
-// The boxes of each block, top to bottom.
+// The boxes of each block, top to bottom, in columns side by side.
 const QList<const char*> kMeasuring = {"Txt_mV_min",  "Txt_mV_max",       "Txt_pH_min",
                                        "Txt_pH_max",  "Txt_out_min",      "Txt_out_max",
                                        "Txt_tempman", "Txt_digitalfilter"};
-const QList<const char*> kRelays12 = {
-    "Txt_rel1phsollwert",  "Txt_rel1mvsollwert",   "Txt_rel1einschaltver", "Txt_rel1ausschaltver",
-    "Txt_rel2phsollwert",  "Txt_rel2mvsollwert",   "Txt_rel2einschaltver", "Txt_rel2ausschaltver",
-    "Txt_rel12_hysterese", "Txt_rel1_ph_sollwert", "Txt_rel1_mv_sollwert", "Txt_rel1_ph_xpband",
-    "Txt_rel1_mv_xpband",  "Txt_rel1_xtan",        "Txt_rel1_xtaus",       "Txt_rel1_xtan_mV",
-    "Txt_rel1_xtaus_mV",   "Txt_rel1_minvent",     "Txt_rel2_ph_sollwert", "Txt_rel2_mv_sollwert",
-    "Txt_rel2_ph_xpband",  "Txt_rel2_mv_xpband",   "Txt_rel2_xtan",        "Txt_rel2_xtaus",
-    "Txt_rel2_xtan_mV",    "Txt_rel2_xtaus_mV",    "Txt_rel2_minvent"};
+// Relay 1 beside relay 2: the limit relays' boxes or the controller's (a
+// layout shows one set), the limit relays' common hysteresis under relay 1.
+const QList<const char*> kRelay1 = {
+    "Txt_rel1phsollwert",   "Txt_rel1mvsollwert",   "Txt_rel1einschaltver", "Txt_rel1ausschaltver",
+    "Txt_rel1_ph_sollwert", "Txt_rel1_mv_sollwert", "Txt_rel1_ph_xpband",   "Txt_rel1_mv_xpband",
+    "Txt_rel1_xtan",        "Txt_rel1_xtaus",       "Txt_rel1_xtan_mV",     "Txt_rel1_xtaus_mV",
+    "Txt_rel1_minvent",     "Txt_rel12_hysterese"};
+const QList<const char*> kRelay2 = {
+    "Txt_rel2phsollwert",   "Txt_rel2mvsollwert",   "Txt_rel2einschaltver", "Txt_rel2ausschaltver",
+    "Txt_rel2_ph_sollwert", "Txt_rel2_mv_sollwert", "Txt_rel2_ph_xpband",   "Txt_rel2_mv_xpband",
+    "Txt_rel2_xtan",        "Txt_rel2_xtaus",       "Txt_rel2_xtan_mV",     "Txt_rel2_xtaus_mV",
+    "Txt_rel2_minvent"};
 const QList<const char*> kRelays34 = {
     "Txt_rel3phsollwert",   "Txt_rel3mvsollwert",   "Txt_rel3einschaltver",
     "Txt_rel3ausschaltver", "Txt_rel4phsollwert",   "Txt_rel4mvsollwert",
@@ -48,6 +56,22 @@ const QList<const char*> kRelays34 = {
 const QList<const char*> kAlarms = {
     "Txt_alarm1_mV", "Txt_alarm1_pH",         "Txt_alarm1verzögerung", "Txt_alarm2_mV",
     "Txt_alarm2_pH", "Txt_alarm2verzögerung", "Txt_alarm12_hysterese", "Txt_alarmzeit"};
+
+// The option frames stand in rows of this many.
+constexpr int kOptionColumns = 6;
+// Room between two blocks of boxes.
+constexpr int kBlockGap = 12;
+
+// A block: its title (or the titles a layout switches between) over its
+// boxes, its columns' ends at the top.
+QVBoxLayout* titled(const QList<QLabel*>& titles, QWidget* boxes) {
+    auto* block = new QVBoxLayout;
+    for (QLabel* title : titles)
+        block->addWidget(title);
+    block->addWidget(boxes);
+    block->addStretch();
+    return block;
+}
 
 } // namespace
 
@@ -90,39 +114,24 @@ void Frm_6172::build() {
     head->addWidget(Lbl_Serienummer_ausgelesen);
 
     // The blocks of boxes
-    auto* measuring = new QVBoxLayout;
-    measuring->addWidget(
-        ui->label(QStringLiteral("Lbl_messeinstellungen"), {"Messeinstellungen:"}));
-    measuring->addWidget(build_fields(kMeasuring));
-    measuring->addStretch();
-
-    auto* relays12 = new QVBoxLayout;
     auto* limitTitle =
         ui->label(QStringLiteral("Lbl_rel1rel2settings"), {"Relais 1+2 Einstellungen:"});
     auto* controllerTitle =
         ui->label(QStringLiteral("Lbl_regler_einstellungen"), {"Regler Einstellungen:"});
     m_switched << qMakePair(Layout::Limit, static_cast<QWidget*>(limitTitle))
                << qMakePair(Layout::Controller, static_cast<QWidget*>(controllerTitle));
-    relays12->addWidget(limitTitle);
-    relays12->addWidget(controllerTitle);
-    relays12->addWidget(build_fields(kRelays12));
-    relays12->addStretch();
-
-    auto* others = new QVBoxLayout;
-    others->addWidget(
-        ui->label(QStringLiteral("Lbl_rel3rel4settings"), {"Relais 3+4 Einstellungen:"}));
-    others->addWidget(build_fields(kRelays34));
-    others->addWidget(
-        ui->label(QStringLiteral("Lbl_alarm_einstellungen"), {"Alarm 1+2 Einstellungen:"}));
-    others->addWidget(build_fields(kAlarms));
-    others->addStretch();
-
     auto* blocks = new QHBoxLayout;
-    blocks->addLayout(measuring);
-    blocks->addSpacing(12);
-    blocks->addLayout(relays12);
-    blocks->addSpacing(12);
-    blocks->addLayout(others);
+    blocks->setSpacing(kBlockGap);
+    blocks->addLayout(
+        titled({ui->label(QStringLiteral("Lbl_messeinstellungen"), {"Messeinstellungen:"})},
+               build_fields({kMeasuring})));
+    blocks->addLayout(titled({limitTitle, controllerTitle}, build_fields({kRelay1, kRelay2})));
+    blocks->addLayout(
+        titled({ui->label(QStringLiteral("Lbl_rel3rel4settings"), {"Relais 3+4 Einstellungen:"})},
+               build_fields({kRelays34})));
+    blocks->addLayout(
+        titled({ui->label(QStringLiteral("Lbl_alarm_einstellungen"), {"Alarm 1+2 Einstellungen:"})},
+               build_fields({kAlarms})));
 
     // Buttons
     auto* read = ui->button(QStringLiteral("Cmd_Auslesen"), {"Daten &auslesen"});
@@ -150,25 +159,36 @@ void Frm_6172::build() {
     apply_time_groups();
 }
 
-QWidget* Frm_6172::build_fields(const QList<const char*>& controls) {
+QWidget* Frm_6172::build_fields(const QList<QList<const char*>>& columns) {
     auto* block = new QWidget(this);
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    for (const char* control : controls) {
-        const Field* f = field(QString::fromUtf8(control));
-        if (!f)
-            continue;
-        const QString name = QString::fromUtf8(f->control);
-        QLabel* label = ui->label(QString::fromUtf8(f->label), {f->caption});
-        QLineEdit* box = ui->field(name);
-        box->setMaximumWidth(90);
-        watch_number(box, entry_rule(*f, msg_value_adjusted, shared().texts.g_adjust_title));
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1);
-        ++row;
-        m_fields.insert(name, box);
-        m_labels.insert(name, label);
+    for (int column = 0; column < columns.size(); ++column) {
+        // A label, its box and the room before the next column.
+        const int first = 3 * column;
+        if (column > 0)
+            grid->setColumnMinimumWidth(first - 1, kBlockGap);
+        int row = 0;
+        for (const char* control : columns[column]) {
+            const Field* f = field(QString::fromUtf8(control));
+            if (!f)
+                continue;
+            const QString name = QString::fromUtf8(f->control);
+            QLabel* label = ui->label(QString::fromUtf8(f->label), {f->caption});
+            QLineEdit* box = ui->field(name);
+            // Whatever the controller holds is shown whole: room for the
+            // widest number of the parameter's word.
+            const bool wide = param(f->param)->wide && f->half == Half::None;
+            make_room(box, {shown_text(*f, wide ? std::numeric_limits<qint32>::min()
+                                                : std::numeric_limits<qint16>::min())});
+            box->setMaximumWidth(box->minimumWidth());
+            watch_number(box, entry_rule(*f, msg_value_adjusted, shared().texts.g_adjust_title));
+            grid->addWidget(label, row, first);
+            grid->addWidget(box, row, first + 1);
+            ++row;
+            m_fields.insert(name, box);
+            m_labels.insert(name, label);
+        }
     }
     return block;
 }
@@ -177,11 +197,28 @@ QWidget* Frm_6172::build_options() {
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    constexpr int kColumns = 6;
+    // A frame of one layout takes the place of the other layout's frame of
+    // the same rank, so that neither layout leaves a hole in the rows.
     int index = 0;
-    const auto place = [&](QGroupBox* frame) {
-        grid->addWidget(frame, index / kColumns, index % kColumns);
-        ++index;
+    QHash<Layout, QList<int>> places;
+    const auto place = [&](QGroupBox* frame, Layout layout = Layout::Both) {
+        auto* box = static_cast<QVBoxLayout*>(frame->layout());
+        box->setSpacing(2);
+        box->setContentsMargins(6, 2, 6, 2);
+        int at = index;
+        if (layout == Layout::Both) {
+            ++index;
+        } else {
+            const QList<int>& other =
+                places.value(layout == Layout::Limit ? Layout::Controller : Layout::Limit);
+            QList<int>& own = places[layout];
+            if (own.size() < other.size())
+                at = other[own.size()];
+            else
+                ++index;
+            own << at;
+        }
+        grid->addWidget(frame, at / kOptionColumns, at % kOptionColumns);
     };
 
     // Sensor type: three codes, any other code leaves the options alone.
@@ -218,7 +255,7 @@ QWidget* Frm_6172::build_options() {
         ui->on_click(clear, [put] { put(false); });
         if (p.layout != Layout::Both)
             m_switched << qMakePair(p.layout, static_cast<QWidget*>(frame));
-        place(frame);
+        place(frame, p.layout);
     }
     return panel;
 }
@@ -242,7 +279,7 @@ void Frm_6172::set_read_complete(bool complete) {
 bool Frm_6172::Geraet_auslesen() {
     set_read_complete(false);
     m_identity.reset();
-    ProgramRun run;
+    ProgramRun run(RunKind::Read);
     for (const int number : read_all_order()) {
         const Param p = *param(number);
         if (!(p.wide ? run.read_long(number, p.demo) : run.read(number, p.demo)))
@@ -361,8 +398,7 @@ std::optional<Values> Frm_6172::window_values() const {
 }
 
 bool Frm_6172::confirm_identity() const {
-    const LinkState& l = shared().link;
-    if (l.g_demo_mode || l.g_no_port || m_identity == kIdentity)
+    if (link_offline() || m_identity == kIdentity)
         return true;
     return prompts().message(lang(QStringLiteral("Das Gerät wurde nicht als V6172 identifiziert. "
                                                  "Trotzdem programmieren?"),
@@ -413,7 +449,7 @@ void Frm_6172::program() {
         return;
     // The window shows what the controller holds now.
     if (Geraet_auslesen())
-        prompts().message(msg_programmed, {}, PromptIcon::None);
+        tell_run_success(msg_programmed, {}, PromptIcon::None);
 }
 
 void Frm_6172::load_file() {
@@ -460,13 +496,13 @@ void Frm_6172::load_file() {
     const bool readBack = written && Geraet_auslesen();
     bool loaded = false;
     if (written && readBack) {
-        ProgramRun lock(false);
+        ProgramRun lock(RunKind::Write, false);
         lock.lock();
         loaded = lock.finish();
     }
     instrument.g_poll_enabled = true;
     if (loaded)
-        prompts().message(msg_loaded, {}, PromptIcon::None);
+        tell_run_success(msg_loaded, {}, PromptIcon::None);
 }
 
 void Frm_6172::save_file() {

@@ -34,7 +34,7 @@ public:
 
 private:
     void build();
-    QWidget* build_fields(const QList<const char*>& controls);
+    QWidget* build_fields(const QList<QList<const char*>>& columns);
     QWidget* build_options();
     void open_load();
 

@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/entry_checks.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/ph/controller_params.h"
@@ -64,9 +65,9 @@ void Frm_6172Auslesen::read_out() {
     if (!firmware)
         return;
     EntryValue shown = static_cast<double>(*firmware);
-    Txt_Firmware->setText(QString::number(clamp_value(shown, 0, 10000, -1, 10000)));
+    Txt_Firmware->setText(read_back_text(QString::number(clamp_value(shown, 0, 10000, -1, 10000))));
     // The serial number is an unsigned word, shown whole.
     if (const std::optional<qint32> serial =
             read_word_value(v6172::kSerialParam, 11, ReadFailure::box()))
-        Txt_Serial->setText(QString::number(static_cast<quint16>(*serial)));
+        Txt_Serial->setText(read_back_text(QString::number(static_cast<quint16>(*serial))));
 }

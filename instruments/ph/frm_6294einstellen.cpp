@@ -4,7 +4,9 @@
 #include "common/entry_field.h"
 #include "common/measured_value.h"
 #include "common/numbers.h"
+#include "common/prompts.h"
 #include "common/shared.h"
+#include "common/texts.h"
 #include "common/word_bits.h"
 #include "instruments/ph/meter_words.h"
 #include "link/link.h"
@@ -197,7 +199,18 @@ void Frm_6294Einstellen::take_range(int index) {
     if (!m_ranges[index].text->isModified())
         return;
     const RangeSpec& spec = kRanges[index];
-    show_range(index, range_entry(m_ranges[index].text->text(), spec.low, spec.high) * spec.scale);
+    const QString typed = m_ranges[index].text->text();
+    show_range(index, range_entry(typed, spec.low, spec.high) * spec.scale);
+    // A field that shows another number than the one typed says so, so that
+    // 5.5 is not programmed as 6 unseen.
+    if (!range_entry_as_typed(typed, spec.low, spec.high))
+        prompts().message(lang(QStringLiteral("Nur ganze Zahlen von %1 bis %2 möglich, der Wert "
+                                              "wird angepasst!"),
+                               QStringLiteral("Only whole numbers from %1 to %2 are possible, "
+                                              "the value is adjusted!"))
+                              .arg(spec.low)
+                              .arg(spec.high),
+                          shared().texts.g_adjust_title, PromptIcon::Information);
 }
 
 void Frm_6294Einstellen::choose_mode(bool ph) {

@@ -5,12 +5,15 @@
 #include "common/entry_rules.h"
 #include "common/prompts.h"
 #include "common/shared.h"
+#include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/option_frames.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/ph/meter_words.h"
+#include "link/link.h"
 #include "link/word_read.h"
 
 #include <QGridLayout>
@@ -74,8 +77,10 @@ void Frm_6294Initialisieren::build() {
 
     Txt_Serial = ui->field(QStringLiteral("Txt_Serial"));
     Txt_Serial->setAlignment(Qt::AlignCenter);
-    Txt_Serial->setMaximumWidth(Txt_Serial->fontMetrics().horizontalAdvance(QStringLiteral("8")) *
-                                12);
+    // Never narrower than the highest serial number, whose leading digits
+    // would otherwise be cut off, or than why its read failed.
+    make_room(Txt_Serial, QStringList{serial_text(0xFFFF)} + Link::failure_texts());
+    Txt_Serial->setMaximumWidth(Txt_Serial->minimumWidth());
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
     connect(But_Serial_set, &QPushButton::clicked, this,
@@ -208,7 +213,7 @@ void Frm_6294Initialisieren::load_options() {
     // write until one is typed.
     if (const auto serial = read_word_value(
             kSerial, 0,
-            ReadFailure::status([this](const QString& error) { Txt_Serial->setText(error); }))) {
+            ReadFailure::status([this](const QString& error) { show_line(Txt_Serial, error); }))) {
         m_serial = *serial & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
     }

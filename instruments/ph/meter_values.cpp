@@ -1,6 +1,7 @@
 #include "instruments/ph/meter_values.h"
 
 #include "common/entry_checks.h"
+#include "common/entry_rules.h"
 #include "common/firmware_version.h"
 #include "common/numbers.h"
 #include "common/shared.h"
@@ -37,11 +38,19 @@ qint32 range_entry(const QString& text, int low, int high) {
     // starts with none is 0.
     static const QRegularExpression start(
         QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = start.match(text);
+    QString t = text;
+    if (!t.contains(QLatin1Char('.')) && t.count(QLatin1Char(',')) == 1)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QRegularExpressionMatch m = start.match(t);
     EntryValue value = m.hasMatch() ? EntryValue(m.captured(0)) : EntryValue(0.0);
     if (!is_number(value)) // an exponent beyond any number
         value = 0.0;
     return clamp_value(value, low, high, low, high);
+}
+
+bool range_entry_as_typed(const QString& text, int low, int high) {
+    const std::optional<double> typed = parse_number(text.trimmed(), NumberParse::Regional);
+    return typed && *typed == range_entry(text, low, high);
 }
 
 qint32 whole_ph(qint32 word) {

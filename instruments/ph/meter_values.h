@@ -23,9 +23,13 @@ double loaded_meter_temperature(qint32 word);
 bool meter_reports_measured_value(qint32 firmware);
 
 // What a range field of the V6294 settings keeps from its text: the number
-// at the start of the text (0 when it starts with none), bounded to `low` ..
-// `high` and rounded to a whole number, halves to even.
+// at the start of the text (0 when it starts with none; "," taken as the
+// decimal point), bounded to `low` .. `high` and rounded to a whole number,
+// halves to even.
 qint32 range_entry(const QString& text, int low, int high);
+// Whether range_entry keeps the number typed: the text is a number, whole
+// and within the bounds. Otherwise the field changes it, and says so.
+bool range_entry_as_typed(const QString& text, int low, int high);
 
 // A whole pH value from the word that holds it x 100, halves to even.
 qint32 whole_ph(qint32 word);

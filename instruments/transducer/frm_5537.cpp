@@ -47,8 +47,9 @@ Frm_5537::Frm_5537(QWidget* owner)
                                .failedReadIsWrong = false,
                                .tellsDemo = true}) {
     QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"Bereich", "Range"});
-    ui->window_entry(range, QStringLiteral("Mnu_Linearbereich"), {"Linearbereich", "Linear range"},
-                     QStringLiteral("Frm_5537Bereich"), [this] { open_range(); });
+    ui->window_entry(range, QStringLiteral("Mnu_Linearbereich"),
+                     {"&Linearbereich", "&Linear range"}, QStringLiteral("Frm_5537Bereich"),
+                     [this] { open_range(); });
 
     // A white window with the picture above the status line.
     setAutoFillBackground(true);

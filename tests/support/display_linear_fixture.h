@@ -14,6 +14,9 @@
 #include <memory>
 
 inline const QString kDone = QStringLiteral("Uebertragung abgeschlossen!");
+// What a range window's status says at the end of a run that sent nothing.
+inline const QString kDemoDone =
+    QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.");
 inline const QString kFailed = QStringLiteral("Uebertragung fehlgeschlagen");
 
 // What the range window tests of every display generation use: the window

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/prompts.h"
+
+#include <QString>
+
+// What a run did with the instrument: wrote values into it, or read the
+// values a window shows.
+enum class RunKind { Write, Read };
+
+// How a run that went through ends for the user. In demo mode or without a
+// port the link sent nothing, so such a run never reports its success: in
+// place of its success text it says, in one text, that nothing was
+// programmed into the instrument (a write) or that the values shown are demo
+// values (a read).
+QString offline_run_text(RunKind kind);
+QString offline_run_title();
+
+// The failure of a run in which the user chose demo mode in the link's
+// failure box: its later steps did not reach the instrument.
+QString demo_chosen_text(RunKind kind);
+
+// The text a status line shows at the successful end of a run: `success`,
+// or the offline text while the link works offline.
+QString run_success_text(const QString& success, RunKind kind = RunKind::Write);
+
+// The box at the successful end of a run: `text` under `title` with `icon`;
+// while the link works offline the offline text under its own title with the
+// information icon instead.
+void tell_run_success(const QString& text, const QString& title = {},
+                      PromptIcon icon = PromptIcon::Information, RunKind kind = RunKind::Write);
