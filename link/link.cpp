@@ -447,7 +447,10 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         }
         if (sent && !received)
             expect_late_reply(phaseMs);
-        if (verdict == Verdict::DeviceError)
+        // A reception that held no clean reply (the device error, a frame
+        // with a wrong checksum, another exchange's reply) tells its cause
+        // through the later time-outs, as the device error always did.
+        if (verdict == Verdict::DeviceError || verdict == Verdict::Other)
             set_error(run, corrupt_text());
         m_settled = false;
     }
