@@ -37,6 +37,11 @@ double write_words(int count) {
 // machine does not stand for the program.
 void instant_overhead() {
     BenchLine line;
+    // The line carries the characters at once, faster than the port's 9600
+    // baud: the link must not count the request's time on the wire.
+    LinkTiming& t = link().timing();
+    const LinkTiming saved = t;
+    t.request_wire_percent = 0;
     auto* sim = new SimInstrument;
     PtyPeer peer(line.pty.masterFd(), sim, {.ownThread = true});
     write_words(50); // warm up
@@ -49,6 +54,7 @@ void instant_overhead() {
     const qsizetype attempts = sim->frames().size() - frames0;
     peer.stop();
     delete sim;
+    t = saved;
     std::printf("instant_overhead_ms_per_transaction: %.3f\n", spread_of(perTransaction).median);
     std::printf("instant_overhead_ms_per_transaction_best: %.3f\n",
                 *std::min_element(perTransaction.begin(), perTransaction.end()));

@@ -124,11 +124,33 @@ int data_frame_length(ReplyShape shape) {
     return 0;
 }
 
-bool is_data_frame(const QByteArray& frame, int valueDigits) {
+namespace {
+
+// "!", two untested characters, the value and checksum digits, CR LF; the
+// checksum itself untested.
+bool has_data_frame_layout(const QByteArray& frame, int valueDigits) {
     const int checksumAt = 4 + valueDigits; // from 1, as in the frame layout
-    if (frame.size() != checksumAt + 3 || frame.at(0) != '!' ||
-        !all_hex(frame, 4, checksumAt + 1) || !frame.endsWith("\r\n"))
+    return frame.size() == checksumAt + 3 && frame.at(0) == '!' &&
+           all_hex(frame, 4, checksumAt + 1) && frame.endsWith("\r\n");
+}
+
+// Data frames of either width among the characters, whatever their checksum.
+int count_data_frames(const QByteArray& received) {
+    int count = 0;
+    for (qsizetype at = received.indexOf('!'); at >= 0; at = received.indexOf('!', at + 1)) {
+        if (has_data_frame_layout(received.mid(at, kData16Length), 4) ||
+            has_data_frame_layout(received.mid(at, kData32Length), 8))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+bool is_data_frame(const QByteArray& frame, int valueDigits) {
+    if (!has_data_frame_layout(frame, valueDigits))
         return false;
+    const int checksumAt = 4 + valueDigits;
     return (frame_byte_sum(frame.left(checksumAt - 1)) +
             static_cast<int>(digits_value(frame, checksumAt, checksumAt + 1))) %
                256 ==
@@ -139,24 +161,32 @@ ReplyScan find_reply(const QByteArray& received, ReplyShape shape) {
     const int frameLength = data_frame_length(shape);
     const int valueDigits = shape == ReplyShape::Data32 ? 8 : 4;
     ReplyScan r;
+    int acks = 0;
     qsizetype lastAck = -1;
+    qsizetype replyAck = -1; // the first acknowledgement that completes a reply of the shape
     for (qsizetype at = received.indexOf(kAckFrame); at >= 0;
          at = received.indexOf(kAckFrame, at + 1)) {
+        ++acks;
         lastAck = at;
-        if (frameLength == 0) {
-            r.clean = true;
-            r.end = at + kReplyTailLength;
-            return r;
-        }
-        if (at >= frameLength &&
-            is_data_frame(received.mid(at - frameLength, frameLength), valueDigits)) {
-            r.clean = true;
-            r.frame = at - frameLength;
-            r.end = at + kReplyTailLength;
-            return r;
-        }
+        if (replyAck < 0 &&
+            (frameLength == 0 ||
+             (at >= frameLength &&
+              is_data_frame(received.mid(at - frameLength, frameLength), valueDigits))))
+            replyAck = at;
     }
-    r.deviceError = received.contains(kDeviceErrorFrame);
+    const bool deviceError = received.contains(kDeviceErrorFrame);
+    // Any other frame of a reply among what came belongs to another exchange,
+    // and with it the reply found could be that exchange's as well.
+    const int dataFrames = count_data_frames(received);
+    r.clean = replyAck >= 0 && acks == 1 && !deviceError && dataFrames == (frameLength > 0 ? 1 : 0);
+    if (r.clean) {
+        r.frame = frameLength > 0 ? replyAck - frameLength : -1;
+        r.end = replyAck + kReplyTailLength;
+        return r;
+    }
+    r.deviceError = deviceError;
+    r.foreign = replyAck >= 0 || acks > 1 || dataFrames > (frameLength > 0 ? 1 : 0) ||
+                (deviceError && acks + dataFrames > 0);
     if (frameLength > 0) {
         const qsizetype before = lastAck >= 0 ? lastAck : received.size() - kReplyTailLength;
         r.frame = before >= frameLength ? before - frameLength : -1;

@@ -69,14 +69,22 @@ bool is_data_frame(const QByteArray& frame, int valueDigits);
 // structure rather than counted from the end, so that line noise in front of,
 // inside or behind the reply cannot shift it onto other characters.
 struct ReplyScan {
-    bool clean = false;       // the acknowledgement, after a valid data frame where one belongs
+    bool clean = false;       // the one reply of the shape and no frame of another reply
     qsizetype frame = -1;     // start of the data frame: the clean reply's, else the candidate
                               // in front of the last acknowledgement (-1: none)
     qsizetype end = -1;       // just past the clean reply
     bool deviceError = false; // no clean reply, and the device error frame was received
+    // No clean reply, and frames of more than one reply came, or one that
+    // cannot answer the request: another exchange's reply among them.
+    bool foreign = false;
 };
 
-// The first clean reply of `shape` in `received`. Without one, `frame` is the
+// The reply of `shape` in `received`, taken only when it can be the reply to
+// the request just sent: the acknowledgement, after a valid data frame where
+// one belongs, and among the characters no other acknowledgement, no device
+// error and no other data frame (whatever its checksum). Such a frame is an
+// earlier exchange's, and a reception holding two replies cannot tell which
+// one is the request's own: it is no clean reply. Without one, `frame` is the
 // data frame's place in front of the last acknowledgement, or in front of the
 // last 11 characters when no acknowledgement came, for decoding what arrived.
 ReplyScan find_reply(const QByteArray& received, ReplyShape shape);

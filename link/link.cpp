@@ -91,6 +91,9 @@ struct Link::Run {
     QPointer<SerialPort> port;
     QString error; // this transaction's last failure text
     int refusalsSeen = 0;
+    QElapsedTimer sent; // since the attempt's frame was written
+    qint64 wireNs = 0;  // the frame's own time on the line (four-wire)
+    bool stale = false; // the attempt's reception holds input from before its frame
 };
 
 QString Link::busy_text() {
@@ -185,19 +188,30 @@ QByteArray Link::take_input(Run& run) {
     return bytes;
 }
 
-int Link::quiet_ms(const Run& run, int phaseMs) {
+qint64 Link::char_ns(const Run& run) {
     // Every attempt asks; the line's settings rarely change.
     const QString settings = run.port ? run.port->settings() : QString();
     if (settings != m_charSettings || m_charNs == 0) {
         m_charSettings = settings;
         m_charNs = character_ns(parse_line_settings(settings).value_or(LineSettings{}));
     }
-    const qint64 quietNs = m_timing.quiet_characters * m_charNs;
+    return m_charNs;
+}
+
+int Link::quiet_ms(const Run& run, int phaseMs) {
+    const qint64 quietNs = m_timing.quiet_characters * char_ns(run);
     const int quietMs =
         std::max(m_timing.quiet_min_ms, static_cast<int>((quietNs + kNsPerMs - 1) / kNsPerMs));
     // Within a phase: a garbled reply ends by the silence after it, not by the
     // phase running out.
     return std::clamp(quietMs, 1, std::max(1, phaseMs / 2));
+}
+
+QByteArray Link::take_reply_input(Run& run) {
+    QByteArray bytes = take_input(run);
+    if (!bytes.isEmpty() && run.sent.isValid() && run.sent.nsecsElapsed() < run.wireNs)
+        run.stale = true;
+    return bytes;
 }
 
 bool Link::line_quiet(const Run& run, int quietMs) const {
@@ -210,6 +224,21 @@ void Link::drain(Run& run, int boundMs) {
     if (!run.port || !run.port->isOpen())
         return;
     const int quietMs = quiet_ms(run, boundMs);
+    const qint64 lateMs = m_lateReplies.remainingTime();
+    if (lateMs > 0) {
+        // The reply of an attempt that timed out may still come: whatever
+        // arrives until it would be due, or until a reply's last frame came,
+        // is dropped. The quiet that follows is counted from then, so that a
+        // reply sent just as the wait ended (this program held up meanwhile)
+        // still reaches the line before the frame.
+        QByteArray late;
+        wait_until(static_cast<int>(lateMs), [&] {
+            late += take_input(run);
+            return late.contains(kAckFrame) || late.contains(kDeviceErrorFrame);
+        });
+        settle(run);
+        m_lastInput.start();
+    }
     wait_until(
         boundMs,
         [&] {
@@ -244,11 +273,17 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
         // this program held up by the system), and it must not be thrown away.
         if (run.port->isOpen())
             run.port->discardInput();
-        return run.port->write(frame);
+        if (!run.port->write(frame))
+            return false;
+        run.sent.start();
+        run.wireNs = frame.size() * char_ns(run) * m_timing.request_wire_percent / 100;
+        return true;
     }
 
     // Half duplex: the line is turned around, then every character goes out
-    // alone with a pause, and the own echo is read back.
+    // alone with a pause, and the own echo is read back; the reply is awaited
+    // only once the frame has been on the line.
+    run.wireNs = 0;
     wait_until(m_timing.two_wire_start_pause_ms, {});
     settle(run);
     for (char c : frame) {
@@ -272,6 +307,7 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     if (s.g_two_wire_mode && run.port && run.port->isOpen())
         run.port->discardInput();
     s.g_reply.clear();
+    run.stale = false;
 
     // First character.
     wait_until(phaseMs, [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
@@ -280,7 +316,7 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     // Start of a frame. Each chunk replaces the last; one stray character in
     // front of ":" is dropped, a chunk that starts no frame is dropped whole.
     wait_until(phaseMs, [&] {
-        s.g_reply = take_input(run);
+        s.g_reply = take_reply_input(run);
         if (s.g_reply.size() >= 2 && s.g_reply.at(1) == ':')
             s.g_reply.remove(0, 1);
         if (s.g_reply.startsWith('!') || s.g_reply.startsWith(':'))
@@ -292,12 +328,16 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
 
     // Completion: a clean reply, wherever it lies among what came; or, when
     // enough characters for one came without it, the line gone quiet, so
-    // that the rest of a garbled reply is not left for the next attempt.
+    // that the rest of a garbled reply is not left for the next attempt. A
+    // reception that began before the frame could be on the line is an
+    // earlier exchange's: it ends once the line is quiet, whatever it holds.
     const int quietMs = quiet_ms(run, phaseMs);
     const bool complete = wait_until(
         phaseMs,
         [&] {
-            s.g_reply += take_input(run);
+            s.g_reply += take_reply_input(run);
+            if (run.stale)
+                return line_quiet(run, quietMs);
             if (s.g_reply.size() < replyLength)
                 return false;
             return find_reply(s.g_reply, shape).clean || line_quiet(run, quietMs);
@@ -307,6 +347,10 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     if (!complete)
         set_error(run, timeout_text());
     return complete;
+}
+
+void Link::expect_late_reply(int phaseMs) {
+    m_lateReplies.setRemainingTime(phaseMs, Qt::PreciseTimer);
 }
 
 bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, bool wide) {
@@ -320,6 +364,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     }
     if (s.g_demo_mode || s.g_no_port) {
         s.g_reply_value = demoValue;
+        m_clean = true;
         return true;
     }
     m_busy = true;
@@ -331,21 +376,25 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
 
     const QByteArray cmd = command.toLatin1();
     s.g_last_command = command;
+    if (cmd == "T1" || cmd == "T3" || (cmd == "T4" && !wide))
+        ++m_wordWrites;
     const QByteArray frame = build_command_frame(cmd, value, sends_eight_digits(cmd, wide));
     const int replyLength = expected_reply_length(cmd, wide);
     const ReplyShape shape = reply_shape(cmd, wide);
     const ReplyData data = decoded_reply_data(cmd, wide);
     set_error(run, QString());
     s.g_reply.clear();
+    m_clean = false;
     int phaseMs = cmd.startsWith('A') ? m_timing.calibration_reply_ms : m_timing.reply_ms;
 
     Verdict verdict = Verdict::None;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         s.g_attempt = attempt;
-        if (!m_settled)
+        if (!m_settled || m_lateReplies.remainingTime() > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
-        if (send_frame(run, frame)) {
+        const bool sent = send_frame(run, frame);
+        if (sent) {
             if (s.g_two_wire_mode)
                 phaseMs = m_timing.two_wire_reply_ms;
             received = receive(run, replyLength, shape, phaseMs);
@@ -355,9 +404,11 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         }
         if (received) {
             const ReplyScan scan = find_reply(s.g_reply, shape);
-            verdict = scan.clean         ? Verdict::Clean
-                      : scan.deviceError ? Verdict::DeviceError
-                                         : Verdict::Other;
+            verdict = scan.clean && !run.stale ? Verdict::Clean
+                      : scan.deviceError       ? Verdict::DeviceError
+                                               : Verdict::Other;
+            if (verdict != Verdict::Clean && (run.stale || scan.foreign))
+                expect_late_reply(phaseMs);
             // A read's value comes from the data frame in front of the
             // acknowledgement that was found, never from characters counted
             // back from the end, which noise behind the reply would shift.
@@ -390,10 +441,16 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
                 // Characters behind the reply, or replies to earlier attempts
                 // still under way, are waited out before the next frame.
                 m_settled = attempt == 1 && scan.end == s.g_reply.size();
+                m_clean = m_settled;
                 return true;
             }
         }
-        if (verdict == Verdict::DeviceError)
+        if (sent && !received)
+            expect_late_reply(phaseMs);
+        // A reception that held no clean reply (the device error, a frame
+        // with a wrong checksum, another exchange's reply) tells its cause
+        // through the later time-outs, as the device error always did.
+        if (verdict == Verdict::DeviceError || verdict == Verdict::Other)
             set_error(run, corrupt_text());
         m_settled = false;
     }
@@ -404,6 +461,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     if (answer == PromptAnswer::Ok) {
         s.g_demo_mode = true;
         s.g_reply_value = demoValue;
+        m_clean = true;
         return true;
     }
     s.g_demo_mode = false;
@@ -416,7 +474,7 @@ bool Link::read_word(int address, qint32 demoValue) {
         s.g_reply_value = demoValue;
         return true;
     }
-    if (!send_command(QStringLiteral("T0"), address, 0))
+    if (!select_word(address, false))
         return false;
     return send_command(QStringLiteral("T2"), 0, 0);
 }
@@ -427,19 +485,32 @@ bool Link::read_long(int address, qint32 demoValue) {
         s.g_reply_value = demoValue;
         return true;
     }
-    if (!send_command32(QStringLiteral("T0"), address, 0))
+    if (!select_word(address, true))
         return false;
     return send_command32(QStringLiteral("T4"), 0, 0);
 }
 
+bool Link::select_word(int address, bool wide) {
+    // An acknowledgement taken after a failed attempt may have been an
+    // earlier exchange's while the instrument refused the select: the write
+    // that follows would land in the word selected before.
+    for (int i = 0; i < kSelects; ++i) {
+        if (!transaction(QStringLiteral("T0"), address, 0, wide))
+            return false;
+        if (m_clean)
+            break;
+    }
+    return true;
+}
+
 bool Link::write_word(int address, qint32 value) {
-    if (!send_command(QStringLiteral("T0"), address, 0))
+    if (!select_word(address, false))
         return false;
     return send_command(QStringLiteral("T1"), value, 0);
 }
 
 bool Link::write_long(int address, qint32 value) {
-    if (!send_command32(QStringLiteral("T0"), address, 0))
+    if (!select_word(address, true))
         return false;
     return send_command32(QStringLiteral("T3"), value, 0);
 }

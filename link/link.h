@@ -3,6 +3,7 @@
 #include "link/ascii_frame.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,11 @@ struct LinkTiming {
     // hands bytes over in packets up to 16 ms apart; at most half a phase.
     int quiet_characters = 4;
     int quiet_min_ms = 20;
+    // Input that comes before the request can have been on the line (its own
+    // characters' time at the port's speed) is an earlier exchange's. This
+    // share of that time counts, in percent; a simulated line that carries
+    // characters at once, faster than the port's speed, sets 0.
+    int request_wire_percent = 100;
     // The module windows' own waits on the link's timer: after a capture
     // command for the module's first byte (Antwortabwarten), and the pause
     // after that wait (Pause).
@@ -43,10 +49,30 @@ struct LinkTiming {
 // offers demo mode in one OK/Cancel box. In demo mode or without a port it
 // returns its demo value at once and sends nothing. The reply value is left in
 // g_reply_value (and the 32-bit parts for "T4" through send_command32).
-// A reply is found by its frames' structure wherever it lies among the
-// characters received. After an attempt without a clean reply the link waits,
-// before it sends again, until the line has been quiet (bounded by the reply
-// time), so that the rest of an old reply is never taken for a later one.
+//
+// The link never takes bytes of an earlier reply for a later one:
+// - A reply is found by its frames' structure wherever it lies among the
+//   characters received, and taken only if it can answer the request just
+//   sent: an acknowledgement-only command never takes a reception holding a
+//   data frame; a read takes exactly one data frame directly followed by the
+//   acknowledgement; a reception holding a second reply (another
+//   acknowledgement, a device error, another data frame) is ambiguous; bytes
+//   that arrive before the request can have been on the line (its own wire
+//   time) are an earlier exchange's. Such a reception is discarded whole and
+//   the attempt repeated, within the kAttempts.
+// - After an attempt without a clean reply the link waits, before it sends
+//   again, until the line has been quiet (bounded by the reply time), so that
+//   the rest of an old reply is never taken for a later one. After an attempt
+//   that timed out, or whose reception held input of another exchange, its
+//   own reply may still come late: the next frame, of this transaction or
+//   the next, first waits up to one more reply phase for it (until a reply's
+//   last frame came) and drops what comes.
+// - A select ("T0") acknowledged only after a failed attempt, or with more
+//   behind its reply, is sent again before the read or write that needs it,
+//   so that a write never lands in the word selected before.
+// So a read returns its own word's value or fails. On a clean line none of
+// this waits: a reply is taken as soon as it is complete.
+//
 // The transaction stays busy while its failure box is open, so a polling timer
 // cannot start a second one behind the box. A port that is closed or missing
 // (g_no_port false) fails every attempt at once with the time-out text.
@@ -54,6 +80,8 @@ class Link : public QObject {
     Q_OBJECT
 public:
     static constexpr int kAttempts = 10;
+    // Select transactions before a read or write, until one is acknowledged cleanly.
+    static constexpr int kSelects = 3;
 
     LinkTiming& timing() { return m_timing; }
     bool busy() const { return m_busy; }
@@ -72,6 +100,10 @@ public:
     // fails it.
     bool write_word_verified(int address, qint32 value);
 
+    // Word writes ("T1", "T3", "T4" with four digits) sent to the instrument
+    // so far: a run that failed after one may have left it partly changed.
+    int word_writes() const { return m_wordWrites; }
+
     // A plain pause on the link's timer; window events (not user input) run meanwhile.
     void delay(int ms);
     // The same pause, ended early once a byte waits in the input (which it
@@ -89,19 +121,30 @@ private:
     struct Run; // the running transaction's own values
 
     bool transaction(const QString& command, qint32 value, qint32 demoValue, bool wide);
+    // "T0" with `address`, repeated while its acknowledgement was not clean.
+    bool select_word(int address, bool wide);
     bool send_frame(Run& run, const QByteArray& frame);
     bool receive(Run& run, int replyLength, ReplyShape shape, int phaseMs);
     void set_error(Run& run, const QString& text);
+    // The attempt's own reply did not come, or not alone: it may still come
+    // within one more phase, and the next frame waits for it.
+    void expect_late_reply(int phaseMs);
     void settle(Run& run);
 
     // The port's input, noting when characters last came.
     QByteArray take_input(Run& run);
+    // The same while a reply is awaited: input within the request's own wire
+    // time marks the reception as an earlier exchange's.
+    QByteArray take_reply_input(Run& run);
+    // One character's time on the port's line.
+    qint64 char_ns(const Run& run);
     // Silence that ends a garbled reply or the wait before a repeated frame,
     // at most half the phase time `phaseMs`.
     int quiet_ms(const Run& run, int phaseMs);
     // Nothing waiting and nothing received for `quietMs`.
     bool line_quiet(const Run& run, int quietMs) const;
-    // Reads and drops input until the line has been quiet, at most `boundMs`.
+    // Reads and drops input until a late reply is no longer due and the line
+    // has been quiet, the quiet wait at most `boundMs`.
     void drain(Run& run, int boundMs);
 
     // Runs events (user input held back) until `done` holds or `ms` have passed.
@@ -115,6 +158,12 @@ private:
     // False while the line may still carry the rest of a reply that was not
     // taken cleanly; the next frame waits for a quiet line first.
     bool m_settled = true;
+    // Until then a reply to an attempt that timed out may still come.
+    QDeadlineTimer m_lateReplies;
+    // The last transaction was acknowledged at its first attempt with nothing
+    // behind the reply (or ran offline).
+    bool m_clean = true;
+    int m_wordWrites = 0;
     QElapsedTimer m_lastInput; // since characters last came
     QString m_charSettings;    // the line settings m_charNs was worked out for
     qint64 m_charNs = 0;       // one character's time on that line

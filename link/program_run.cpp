@@ -6,7 +6,8 @@
 #include "common/texts.h"
 #include "link/link.h"
 
-ProgramRun::ProgramRun(RunKind kind, bool hourglass) : m_kind(kind) {
+ProgramRun::ProgramRun(RunKind kind, bool hourglass)
+    : m_kind(kind), m_wordWritesAtStart(link().word_writes()) {
     if (hourglass)
         m_hourglass.emplace();
 }
@@ -22,6 +23,11 @@ QString ProgramRun::not_taken_text(int address) {
         .arg(address);
 }
 
+QString ProgramRun::partly_written_text() {
+    return caption(QStringLiteral("Das Gerät kann bereits einen Teil der neuen Werte enthalten."),
+                   QStringLiteral("The instrument may already hold part of the new values."));
+}
+
 void ProgramRun::drop_hourglass() {
     m_hourglass.reset();
 }
@@ -29,14 +35,20 @@ void ProgramRun::drop_hourglass() {
 void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own) {
     m_failed = true;
     drop_hourglass();
+    // The run stops here; what it wrote before stays in the instrument, where
+    // a later run's read-back may find it. Demo mode chosen says by itself
+    // what was not programmed.
+    const QString partly = !m_demo.switched() && link().word_writes() != m_wordWritesAtStart
+                               ? QStringLiteral("\n\n") + partly_written_text()
+                               : QString();
     if (own) {
-        prompts().message(own->text, own->title, PromptIcon::Critical);
+        prompts().message(own->text + partly, own->title, PromptIcon::Critical);
         return;
     }
     QString text = shared().link.g_last_error_text;
     if (text.isEmpty())
         text = fallback.isEmpty() ? transfer_failed_text() : fallback;
-    prompts().message(text, shared().texts.g_txt_comm_error, PromptIcon::Critical);
+    prompts().message(text + partly, shared().texts.g_txt_comm_error, PromptIcon::Critical);
 }
 
 void ProgramRun::fail_in_demo(const std::optional<Box>& own) {

@@ -19,7 +19,9 @@
 // which the user chose demo mode in the link's failure box has failed: its
 // remaining steps would only pretend to reach the instrument, so none is
 // taken and the one box says the values were not programmed (a read run: not
-// read).
+// read). The failure of a run that had sent a word write also says that the
+// instrument may already hold part of the new values: a later run's
+// read-back may find them there.
 //
 //     ProgramRun run;
 //     run.unlock();
@@ -64,6 +66,9 @@ public:
     // The text shown for a failed step that left no link error.
     static QString transfer_failed_text();
     static QString not_taken_text(int address);
+    // Added to the failure of a run that had sent a word write: the words
+    // written before it stay in the instrument.
+    static QString partly_written_text();
 
 private:
     struct Box {
@@ -78,6 +83,7 @@ private:
 
     RunKind m_kind;
     bool m_failed = false;
+    int m_wordWritesAtStart;
     DemoSwitchWatch m_demo;
     std::optional<WaitCursor> m_hourglass;
 };

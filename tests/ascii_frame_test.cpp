@@ -190,6 +190,7 @@ struct ScanCase {
     qsizetype frame; // where the data frame starts (the candidate when not clean)
     qsizetype end;   // just past the clean reply
     bool deviceError;
+    bool foreign = false; // another exchange's reply among what came
     friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -202,6 +203,7 @@ TEST_P(ReplyFinder, FindsTheReplyByItsStructure) {
     EXPECT_EQ(r.frame, c.frame);
     EXPECT_EQ(r.end, c.end);
     EXPECT_EQ(r.deviceError, c.deviceError);
+    EXPECT_EQ(r.foreign, c.foreign);
     if (r.clean && c.shape == ReplyShape::Data16) {
         const DataFrame16 d = decode_data_frame(c.received.mid(r.frame, 11));
         EXPECT_TRUE(d.ok);
@@ -231,23 +233,43 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ScanCase{"NoiseBehindTheReply", kData5 + kAck + kNoise, ReplyShape::Data16, true, 0, 22,
                  false},
-        // characters behind the reply, however frame-like, do not move it
-        ScanCase{"FrameBehindTheReply", kData5 + kAck + kData7, ReplyShape::Data16, true, 0, 22,
-                 false},
+        // characters behind the reply do not move it; a data frame behind it
+        // is another exchange's, and the reply could be that one's as well
+        ScanCase{"FrameLikeNoiseBehindTheReply", kData5 + kAck + "!T2000", ReplyShape::Data16, true,
+                 0, 22, false},
+        ScanCase{"FrameBehindTheReply", kData5 + kAck + kData7, ReplyShape::Data16, false, 0, -1,
+                 false, true},
         ScanCase{"NoiseInsideData", "!T200" + kNoise + "05B5\r\n" + kAck, ReplyShape::Data16, false,
                  12, -1, false},
         ScanCase{"NoiseBetweenDataAndAck", kData5 + "~" + kAck, ReplyShape::Data16, false, 1, -1,
                  false},
         ScanCase{"BadChecksumKeepsItsPlace", kBadSum5 + kAck, ReplyShape::Data16, false, 0, -1,
                  false},
-        // an acknowledgement alone (the last one of an earlier reply) is no read reply
-        ScanCase{"AckBeforeTheData", kAck + kData5 + kAck, ReplyShape::Data16, true, 11, 33, false},
+        // an acknowledgement alone (an earlier exchange's) is no read reply, and
+        // in front of one it makes the reception ambiguous
+        ScanCase{"AckBeforeTheData", kAck + kData5 + kAck, ReplyShape::Data16, false, 11, -1, false,
+                 true},
         ScanCase{"OnlyAnAck", kAck, ReplyShape::Data16, false, -1, -1, false},
         ScanCase{"DataWithoutAck", kData5 + kNoise, ReplyShape::Data16, false, 1, -1, false},
         ScanCase{"StrayBangInFront", "!" + kData5 + kAck, ReplyShape::Data16, true, 1, 23, false},
         ScanCase{"ReadAnsweredByDeviceError", kDevErr, ReplyShape::Data16, false, -1, -1, true},
-        ScanCase{"FirstCleanReplyCounts", kData5 + kAck + kData7 + kAck, ReplyShape::Data16, true,
-                 0, 22, false},
+        ScanCase{"TwoRepliesAreAmbiguous", kData5 + kAck + kData7 + kAck, ReplyShape::Data16, false,
+                 22, -1, false, true},
+        ScanCase{"DeviceErrorBeforeARead", kDevErr + kData5 + kAck, ReplyShape::Data16, false, 11,
+                 -1, true, true},
+        // an acknowledgement-only command never takes a reception holding a
+        // data frame, whatever its width or checksum
+        ScanCase{"AckOnlyGetsADataFrame", kData5 + kAck, ReplyShape::Ack, false, -1, -1, false,
+                 true},
+        ScanCase{"AckOnlyGetsABadDataFrame", kBadSum5 + kAck, ReplyShape::Ack, false, -1, -1, false,
+                 true},
+        ScanCase{"AckOnlyGetsAWideDataFrame", kData32 + kAck, ReplyShape::Ack, false, -1, -1, false,
+                 true},
+        ScanCase{"AckOnlyGetsADataFrameBehind", kAck + kData7, ReplyShape::Ack, false, -1, -1,
+                 false, true},
+        ScanCase{"TwoAcks", kAck + kAck, ReplyShape::Ack, false, -1, -1, false, true},
+        ScanCase{"DeviceErrorThenAck", kDevErr + kAck, ReplyShape::Ack, false, -1, -1, true, true},
+        ScanCase{"AckThenDeviceError", kAck + kDevErr, ReplyShape::Ack, false, -1, -1, true, true},
         ScanCase{"WideRead", kNoise + kData32 + kAck, ReplyShape::Data32, true, 12, 38, false},
         // a 16-bit frame is no 32-bit one, however well it is formed
         ScanCase{"WideReadGetsNarrowFrame", "0000" + kData5 + kAck, ReplyShape::Data32, false, 0,

@@ -105,7 +105,8 @@ TEST_F(LinearWindow, AFlagsWordThatDoesNotReadBackStopsBeforeTheTable) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text,
               QStringLiteral(
-                  "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut"));
+                  "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\n"
+                  "Das Gerät kann bereits einen Teil der neuen Werte enthalten."));
     EXPECT_EQ(boxes.shown().at(0).title, kFailed);
     EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Critical);
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);

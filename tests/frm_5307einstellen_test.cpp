@@ -138,7 +138,8 @@ TEST_F(V5307Settings, AWriteFailingHalfwayStopsTheRun) {
     EXPECT_FALSE(sim.commands().contains("T7 0000"));
     EXPECT_FALSE(sim.commands().contains("T0 0005"));
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].text, "Fehler Timeout Kommunikation");
+    EXPECT_EQ(boxes.shown()[1].text, "Fehler Timeout Kommunikation\n\nDas Gerät kann bereits einen "
+                                     "Teil der neuen Werte enthalten.");
     EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
     EXPECT_FALSE(boxes.texts().contains("Neue Werte programmiert"));
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());

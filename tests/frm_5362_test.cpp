@@ -336,7 +336,9 @@ TEST_F(Config5362, AFailedWriteStopsTheTransferWithoutTheDoneBox) {
     boxes.answer(PromptAnswer::Ok);     // the error
     click(w.get(), "But_Programm");
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Fehler Timeout Kommunikation"));
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("Fehler Timeout Kommunikation\n\nDas Gerät kann bereits einen Teil "
+                             "der neuen Werte enthalten."));
     EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Fehler Kommunikation"));
     EXPECT_EQ(written(), (Words{{1, 0x10}, {6, 0}}));
     EXPECT_FALSE(sim.commands().contains(logged("T0", 10)));

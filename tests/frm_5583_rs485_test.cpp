@@ -67,6 +67,11 @@ TEST_F(Rs485Module, LoadPresetsTheSensorAndRestoresTheCheckBox) {
 TEST_F(Rs485Module, PointStepsSendTheirSixteenBitPointCommands) {
     auto w = loaded<Frm_5583_RS485Initialisieren>();
     boxes.dismissUnscripted(); // each step leaves the empty box of the one before
+    // The module takes "T4" with four digits as a point command and
+    // acknowledges it, as every other step.
+    sim.onCommand(QStringLiteral("T4"), [](const SimFrame& f) -> std::optional<SimReply> {
+        return f.digits == 4 ? std::optional(SimReply::ack()) : std::nullopt;
+    });
     const struct {
         const char* button;
         const char* sent;

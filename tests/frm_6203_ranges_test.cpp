@@ -121,7 +121,8 @@ TEST_F(V6203Standard, AMismatchStopsTheTransfer) {
     click(w.get(), "But_Programmieren");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().text,
-              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut");
+              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDas "
+              "Gerät kann bereits einen Teil der neuen Werte enthalten.");
     EXPECT_EQ(boxes.shown().first().title, "Uebertragung fehlgeschlagen");
     EXPECT_EQ(boxes.shown().first().icon, PromptIcon::Critical);
     EXPECT_EQ(trail.texts().last(), "Uebertragung fehlgeschlagen");

@@ -149,7 +149,8 @@ TEST_F(V6203Curve, AFailedRangeWordEndsTheRun) {
     click(w.get(), "But_Programmieren");
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[1].text,
-              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut");
+              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDas "
+              "Gerät kann bereits einen Teil der neuen Werte enthalten.");
     EXPECT_EQ(boxes.shown()[1].title, "Uebertragung fehlgeschlagen");
     EXPECT_EQ(boxes.shown()[1].icon, PromptIcon::Critical);
     EXPECT_TRUE(sim.writes().isEmpty()) << "no table under an old range word";

@@ -123,7 +123,8 @@ TEST_F(V7537Standard, AFailedRangeWordStopsTheRun) {
     click(w.get(), "But_Programmieren");
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().last().text,
-              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut");
+              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDas "
+              "Gerät kann bereits einen Teil der neuen Werte enthalten.");
     QStringList expected(Link::kAttempts, logged("T4", 0x20));
     expected << logged("T7", 0);
     EXPECT_EQ(sim.commands(), expected);

@@ -129,7 +129,8 @@ TEST_F(V7537Curve, AFailedRangeWordSendsNoTable) {
     click(w.get(), "But_Programmieren");
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().last().text,
-              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut");
+              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDas "
+              "Gerät kann bereits einen Teil der neuen Werte enthalten.");
     EXPECT_EQ(boxes.shown().last().title, "Uebertragung fehlgeschlagen");
     EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Critical);
     QStringList expected(Link::kAttempts, logged("T4", 0x20));

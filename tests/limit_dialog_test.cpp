@@ -218,7 +218,9 @@ TEST_F(LimitDialogTest, AFailedWriteStopsTheRunWithOneErrorBox) {
         EXPECT_EQ(written, (QList<int>{responseWord, 1, 10})) << "wide " << wide;
         EXPECT_FALSE(sim.commands().contains(kLock));
         ASSERT_EQ(boxes.shown().size(), 2);
-        EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Fehler Timeout Kommunikation"));
+        EXPECT_EQ(boxes.shown().at(1).text,
+                  QStringLiteral("Fehler Timeout Kommunikation\n\nDas Gerät kann bereits einen "
+                                 "Teil der neuen Werte enthalten."));
         EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Fehler Kommunikation"));
         EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
         EXPECT_FALSE(boxes.texts().contains(kProgrammed));

@@ -2,7 +2,11 @@
 #include "link/ascii_frame.h"
 #include "support/link_fixture.h"
 
+#include <utility>
+
 namespace {
+
+using Fault = SimInstrument::Fault;
 
 // A four-wire transaction clears the input before it sends its frame: what
 // waited before is never taken for the reply, and what arrives once the frame
@@ -29,6 +33,24 @@ TEST_F(LinkTest, InputWaitingBeforeTheFrameIsNotTheReply) {
     EXPECT_TRUE(link().send_command(QStringLiteral("T2"), 0, 0));
     EXPECT_EQ(shared().link.g_reply_value, 222);
     EXPECT_EQ(shared().link.g_attempt, 1);
+}
+
+// On a line with its wire time, what arrives before the frame can have been on
+// it is an earlier exchange's, however well it fits the request.
+TEST_F(LinkTest, InputBeforeTheFrameCanBeOnTheLineIsNotTheReply) {
+    link().timing().request_wire_percent = 100; // 11 characters at 9600 baud: 11.5 ms
+    sim.setReplyDelay(15);                      // the instrument answers after them
+    sim.injectFault(Fault::GarbledRequest);     // and refuses the first frame
+    bool stray = true;
+    QObject::connect(&port, &SimSerialPort::wrote, &port, [&](const QByteArray&) {
+        if (std::exchange(stray, false))
+            port.deliver(kAckFrame); // a late acknowledgement of an earlier exchange
+    });
+    EXPECT_TRUE(link().send_command(QStringLiteral("T0"), 115, 0));
+    EXPECT_EQ(shared().link.g_attempt, 2);
+    EXPECT_EQ(sim.selectedAddress(), 115);
+    EXPECT_EQ(sim.frames().size(), 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 } // namespace

@@ -34,6 +34,44 @@ TEST_F(LinkTest, WriteWordSelectsThenWrites) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A select acknowledged only after a failed attempt, or with more behind its
+// reply, may have taken an earlier exchange's acknowledgement while the
+// instrument refused it: it is sent again, up to three selects, before the
+// read or write, which then reaches the selected word.
+TEST_F(LinkTest, SelectNotAcknowledgedCleanlyIsSentAgain) {
+    sim.setNoise("~~", -1);
+    sim.setWord(7, 77);
+    const struct {
+        const char* name;
+        Fault fault;
+        int count;
+        bool write;
+        QStringList commands;
+    } cases[] = {
+        {"clean", Fault::Clean, 1, true, {"T0 0007", "T1 000A"}},
+        {"lost", Fault::NoAnswer, 1, true, {"T0 0007", "T0 0007", "T0 0007", "T1 000A"}},
+        {"refused", Fault::DeviceError, 1, true, {"T0 0007", "T0 0007", "T0 0007", "T1 000A"}},
+        {"refused before a read",
+         Fault::DeviceError,
+         1,
+         false,
+         {"T0 0007", "T0 0007", "T0 0007", "T2 0000"}},
+        {"noise behind", Fault::NoiseBurst, 1, true, {"T0 0007", "T0 0007", "T1 000A"}},
+        {"at most three", Fault::NoiseBurst, 4, true, {"T0 0007", "T0 0007", "T0 0007", "T1 000A"}},
+    };
+    for (const auto& c : cases) {
+        sim.clearLog();
+        sim.setWord(7, 77);
+        sim.injectFault(c.fault, c.count);
+        ls().g_reply_value = -1;
+        EXPECT_TRUE(c.write ? link().write_word(7, 10) : link().read_word(7, 0)) << c.name;
+        EXPECT_EQ(sim.commands(), c.commands) << c.name;
+        EXPECT_EQ(c.write ? sim.word(7) : ls().g_reply_value, c.write ? 10 : 77) << c.name;
+        EXPECT_EQ(sim.pendingFaults(), 0) << c.name;
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(LinkTest, WriteWordOfMinusOneSendsFFFF) {
     EXPECT_TRUE(link().write_word(300, -1));
     EXPECT_EQ(sim.commands(), QStringList({"T0 012C", "T1 FFFF"}));
@@ -76,13 +114,28 @@ TEST_F(LinkTest, WriteLongOfMinusOneSendsEightF) {
 }
 
 TEST_F(LinkTest, T4ThroughSendCommandIsAPlainCommand) {
-    // The instrument answers with a 32-bit frame and the acknowledgement; the
-    // 16-bit transaction takes the acknowledgement at the end and decodes nothing.
+    // The families that send "T4" with four digits use it as a write, which
+    // the instrument acknowledges; the 16-bit transaction decodes nothing.
+    sim.onCommand(QStringLiteral("T4"), [](const SimFrame& f) -> std::optional<SimReply> {
+        return f.digits == 4 ? std::optional(SimReply::ack()) : std::nullopt;
+    });
     ls().g_reply_value = 77;
     EXPECT_TRUE(link().send_command(QStringLiteral("T4"), 5, 0));
     EXPECT_EQ(sim.commands(), QStringList({"T4 0005"}));
     EXPECT_EQ(ls().g_reply_value, 77);
     EXPECT_EQ(ls().g_last_command, QStringLiteral("T4"));
+    EXPECT_EQ(ls().g_attempt, 1);
+}
+
+TEST_F(LinkTest, T4ThroughSendCommandTakesNoDataFrame) {
+    // Answered as a 32-bit read (a data frame before the acknowledgement), the
+    // reply is none of an acknowledgement-only command: nothing is taken.
+    boxes.answer(PromptAnswer::Cancel);
+    ls().g_reply_value = 77;
+    EXPECT_FALSE(link().send_command(QStringLiteral("T4"), 5, 0));
+    EXPECT_EQ(sim.frames().size(), Link::kAttempts);
+    EXPECT_EQ(ls().g_reply_value, 77);
+    EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 TEST_F(LinkTest, CommandsThatAreNoReadsLeaveTheReplyValue) {
@@ -107,14 +160,30 @@ TEST_F(LinkTest, BCommandWaitsFor22CharactersAndDecodesNothing) {
     EXPECT_EQ(ls().g_reply_value, 5);
 }
 
-TEST_F(LinkTest, LongerReadReplyIsDecodedFromItsEnd) {
+TEST_F(LinkTest, LongerReadReplyIsDecodedFromItsFrames) {
+    // more than 22 characters: the start of a frame in front of the reply
     sim.onCommand(QStringLiteral("T2"), [](const SimFrame&) -> std::optional<SimReply> {
-        return SimReply::raw(QByteArray(kAckFrame) + build_data_frame("T2", 321, false) +
-                             kAckFrame);
+        return SimReply::raw(":RETO~" + build_data_frame("T2", 321, false) + kAckFrame);
     });
     EXPECT_TRUE(link().send_command(QStringLiteral("T2"), 0, 0));
     EXPECT_EQ(ls().g_reply_value, 321);
     EXPECT_EQ(ls().g_attempt, 1);
+}
+
+// An acknowledgement in front of the read's reply is another exchange's: the
+// reception holds two replies and nothing of it is taken.
+TEST_F(LinkTest, ReadReplyBehindAnotherAcknowledgementIsNotTaken) {
+    int calls = 0;
+    sim.onCommand(QStringLiteral("T2"), [&](const SimFrame&) -> std::optional<SimReply> {
+        if (++calls == 1)
+            return SimReply::raw(QByteArray(kAckFrame) + build_data_frame("T2", 999, false) +
+                                 kAckFrame);
+        return SimReply::data(321);
+    });
+    EXPECT_TRUE(link().send_command(QStringLiteral("T2"), 0, 0));
+    EXPECT_EQ(ls().g_reply_value, 321);
+    EXPECT_EQ(ls().g_attempt, 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 // --- Offline modes -------------------------------------------------------------

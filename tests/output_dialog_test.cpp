@@ -376,7 +376,8 @@ TEST_F(OutputDialog, AFailedWriteStopsProgrammingAndIsReported) {
     EXPECT_FALSE(sim.commands().contains("T7 0000"));
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().at(1).title, "Fehler Kommunikation");
-    EXPECT_EQ(boxes.shown().at(1).text, "Fehler Timeout Kommunikation");
+    EXPECT_EQ(boxes.shown().at(1).text, "Fehler Timeout Kommunikation\n\nDas Gerät kann bereits "
+                                        "einen Teil der neuen Werte enthalten.");
     EXPECT_FALSE(boxes.texts().contains("Ausgang programmiert"));
 }
 

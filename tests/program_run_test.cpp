@@ -65,7 +65,8 @@ TEST_F(ProgramRunTest, AFailureAtTheThirdStepStopsTheRunWithOneErrorBox) {
 
     const QList<ShownBox> errors = commErrorBoxes();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.at(0).text, QStringLiteral("Fehler Timeout Kommunikation"));
+    EXPECT_EQ(errors.at(0).text, QStringLiteral("Fehler Timeout Kommunikation\n\nDas Gerät kann "
+                                                "bereits einen Teil der neuen Werte enthalten."));
     EXPECT_EQ(errors.at(0).icon, PromptIcon::Critical);
     EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Werte programmiert!")));
 }
@@ -150,7 +151,45 @@ TEST_F(ProgramRunTest, AReadBackThatDiffersNamesTheWord) {
     EXPECT_FALSE(run.finish(QStringLiteral("nie")));
     ASSERT_EQ(commErrorBoxes().size(), 1);
     EXPECT_EQ(commErrorBoxes().at(0).text,
-              QStringLiteral("Das Gerät hat den Wert von Wort 9 nicht übernommen."));
+              QStringLiteral("Das Gerät hat den Wert von Wort 9 nicht übernommen.\n\nDas Gerät "
+                             "kann bereits einen Teil der neuen Werte enthalten."));
+}
+
+// Only a run that had sent a word write before it failed says that the
+// instrument may already hold part of the new values.
+TEST_F(ProgramRunTest, AFailureAfterAWriteSaysTheInstrumentMayHoldPartOfTheValues) {
+    const QString partly =
+        QStringLiteral("\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten.");
+    const struct {
+        const char* name;
+        const char* silent; // the command the instrument never answers
+        bool partly;
+    } cases[] = {
+        {"unlock", "T8", false},
+        {"read before any write", "T2", false},
+        {"first write", "T1", true},
+        {"lock after the writes", "T7", true},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        for (const char* command : {"T1", "T2", "T7", "T8"})
+            sim.onCommand(QString::fromLatin1(command), {});
+        sim.onCommand(QString::fromLatin1(c.silent),
+                      [](const SimFrame&) -> std::optional<SimReply> { return SimReply::none(); });
+        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        run.unlock();
+        run.read(3, 0);
+        run.write(5, 11);
+        run.lock();
+        EXPECT_FALSE(run.finish(QStringLiteral("nie"))) << c.name;
+        const QList<ShownBox> errors = commErrorBoxes();
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_EQ(errors.at(0).text,
+                  QStringLiteral("Fehler Timeout Kommunikation") + (c.partly ? partly : QString()))
+            << c.name;
+    }
 }
 
 TEST_F(ProgramRunTest, AStepOfTheWindowsOwnFailsWithItsText) {
@@ -178,7 +217,9 @@ TEST_F(ProgramRunTest, AStepWithItsOwnBoxShowsOnlyThatBox) {
     EXPECT_FALSE(run.finish(QStringLiteral("nie")));
     EXPECT_TRUE(commErrorBoxes().isEmpty());
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Tabelle unvollständig"));
+    EXPECT_EQ(boxes.shown().at(1).text,
+              QStringLiteral("Tabelle unvollständig\n\nDas Gerät kann bereits einen Teil der neuen "
+                             "Werte enthalten."));
     EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
     EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
     EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));

@@ -92,8 +92,9 @@ TEST_P(NoiseBursts, EveryReadReturnsItsOwnWord) {
     }
     expect_own_values(read_words());
     EXPECT_EQ(sim.pendingFaults(), 0) << "every burst went on the line";
-    EXPECT_LE(sim.frames().size(), 2 * kReads + int(row.frames.size()))
-        << "at most one more attempt for each reply that noise hit";
+    // A select that needed a second attempt is sent once more.
+    EXPECT_LE(sim.frames().size(), 2 * kReads + 2 * int(row.frames.size()))
+        << "at most one more attempt and one more select for each reply that noise hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(

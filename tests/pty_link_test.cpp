@@ -135,6 +135,8 @@ TEST(PtyLinkInstant, InstrumentInItsOwnThreadAnswersEveryFirstAttempt) {
     set_serial_port(&port);
     const LinkTiming saved = link().timing();
     link().timing().reply_ms = 100;
+    // The peer's bytes are instant, faster than the port's 9600 baud.
+    link().timing().request_wire_percent = 0;
 
     auto* sim = new SimInstrument; // moves to the peer's thread
     PtyPeer peer(pty.masterFd(), sim, {.ownThread = true});

@@ -194,4 +194,77 @@ TEST_F(SimInstrumentTest, RandomNoiseRepeatsWithItsSeed) {
     EXPECT_LE(runs[0].size(), 20 * 11 + 6 * hits[0]);
 }
 
+TEST_F(SimInstrumentTest, GarbledRequestIsLoggedRefusedAndNotExecuted) {
+    sim.injectFault(Fault::GarbledRequest);
+    sim.receive(build_command_frame("T0", 0x75, false));
+    sim.receive(build_command_frame("T0", 0x76, false));
+    ASSERT_TRUE(waitFor(22));
+    EXPECT_EQ(line, QByteArray(kDeviceErrorFrame) + kAck);
+    ASSERT_EQ(sim.frames().size(), 2);
+    EXPECT_FALSE(sim.frames()[0].valid);
+    EXPECT_EQ(sim.frames()[0].raw, QByteArray(":T01075B0\r\n")); // one digit changed
+    EXPECT_EQ(sim.selectedAddress(), 0x76);
+    EXPECT_EQ(sim.garbledRequests(), 1);
+}
+
+// A late reply is held from the end of its frame; the replies after it do
+// not wait for it.
+TEST_F(SimInstrumentTest, LateReplyIsOvertakenByTheNextOne) {
+    sim.setWord(4, 44);
+    sim.setLateHold(60, 60);
+    sim.injectFault(Fault::Clean);
+    sim.injectFault(Fault::LateReply);
+    QElapsedTimer clock;
+    clock.start();
+    sim.receive(build_command_frame("T0", 4, false));
+    sim.receive(build_command_frame("T2", 0, false)); // held
+    sim.receive(build_command_frame("T7", 0, false));
+    ASSERT_TRUE(waitFor(22));
+    EXPECT_LT(clock.elapsed(), 60);
+    ASSERT_TRUE(waitFor(44));
+    EXPECT_GE(clock.elapsed(), 60);
+    EXPECT_EQ(line, kAck + kAck + build_data_frame("T2", 44, false) + kAck);
+    EXPECT_EQ(sim.lateReplies(), 1);
+}
+
+TEST_F(SimInstrumentTest, GarbledRequestCanBeAnsweredLate) {
+    sim.setLateHold(40, 40);
+    sim.injectFault({Fault::GarbledRequest, Fault::LateReply});
+    QElapsedTimer clock;
+    clock.start();
+    sim.receive(build_command_frame("T1", 5, false));
+    sim.receive(build_command_frame("T7", 0, false));
+    ASSERT_TRUE(waitFor(22));
+    EXPECT_GE(clock.elapsed(), 40);
+    EXPECT_EQ(line, kAck + kDeviceErrorFrame);
+    EXPECT_TRUE(sim.writes().isEmpty());
+}
+
+// The same seed gives the same faults on the same frames, and every request
+// is answered, late or garbled as it may be.
+TEST_F(SimInstrumentTest, RandomLateRepliesAndGarbledRequestsRepeatWithTheirSeed) {
+    const auto faults = [](SimInstrument& instrument, quint32 seed) {
+        instrument.setLateHold(1, 3);
+        instrument.setRandomLineFaults(30, 20, seed);
+        for (int i = 0; i < 100; ++i)
+            instrument.receive(build_command_frame("T7", 0, false));
+        QList<bool> valid;
+        for (const SimFrame& f : instrument.frames())
+            valid << f.valid;
+        return std::make_pair(valid, instrument.lateReplies());
+    };
+    const auto [valid, late] = faults(sim, 99);
+    SimInstrument same;
+    SimInstrument other;
+    EXPECT_EQ(faults(same, 99), std::make_pair(valid, late));
+    EXPECT_NE(faults(other, 100).first, valid);
+    EXPECT_GE(late, 15);
+    EXPECT_LE(late, 45);
+    const qsizetype garbled = valid.count(false);
+    EXPECT_GE(garbled, 8);
+    EXPECT_LE(garbled, 35);
+    EXPECT_EQ(sim.garbledRequests(), garbled);
+    EXPECT_TRUE(waitFor(100 * 11));
+}
+
 } // namespace

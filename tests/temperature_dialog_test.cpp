@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(SixteenAndThirtyTwoBit, TemperatureFlags,
                          flagsTestName);
 
 TEST_F(TemperatureDialog, ATransferThatFailsAtPoint10NeverSwitchesTheInput) {
-    const QString box = "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut";
+    // The points before 10 are written: the box says so.
+    const QString box = "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut"
+                        "\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten.";
     struct Fault {
         const char* what;
         std::optional<SimReply> reply; // to the write of output point 10
@@ -229,7 +231,8 @@ TEST_F(TemperatureDialog, AFailedReadOfTheFlagsWordWritesNoFlags) {
     click(w.get(), "But_Programmieren");
     EXPECT_FALSE(sentAnyOf({"T4 1241", "T4 0041", "T0 001B", "T7 0000"}));
     EXPECT_EQ(boxes.shown().last().title, "Fehler Kommunikation");
-    EXPECT_EQ(boxes.shown().last().text, "Fehler Timeout Kommunikation");
+    EXPECT_EQ(boxes.shown().last().text, "Fehler Timeout Kommunikation\n\nDas Gerät kann bereits "
+                                         "einen Teil der neuen Werte enthalten.");
     EXPECT_EQ(status(w.get()), "Uebertragung fehlgeschlagen");
 }
 

@@ -6,6 +6,7 @@
 #include "instruments/isolating/frm_7537tabelle.h"
 #include "link/link.h"
 #include "support/calibration_fixture.h"
+#include "support/isolating_sim.h"
 #include "support/window_fit.h"
 
 #include <QDialog>
@@ -89,6 +90,9 @@ TEST_F(WholeTexts, TheCurveEditorsStatusShowsHowTheRunEnded) {
         int language;
         const char* ended;
     } cases[] = {{1, "Übertragung abgeschlossen!"}, {2, "Transmission completed!"}};
+    // The range word goes out with "T4" and four digits, which these
+    // instruments acknowledge.
+    accept_range_word(sim);
     for (const auto& c : cases) {
         shared().options.g_language = c.language;
         assign_shared_texts(c.language);

@@ -58,10 +58,13 @@ QString transfer_text(bool ok) {
 
 void tell_transfer_failed(QLineEdit* status) {
     show_line(status, transfer_text(false));
-    prompts().message(lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
-                                          "'Programmieren' erneut"),
-                           QStringLiteral("Transmission incomplete, press button 'program' again")),
-                      transfer_text(false), PromptIcon::Critical);
+    // It follows the table's or the flags' writes.
+    prompts().message(
+        lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
+                            "'Programmieren' erneut"),
+             QStringLiteral("Transmission incomplete, press button 'program' again")) +
+            QStringLiteral("\n\n") + ProgramRun::partly_written_text(),
+        transfer_text(false), PromptIcon::Critical);
 }
 
 bool write_linear_table(bool wide, QLineEdit* status) {

@@ -9,7 +9,9 @@
 #include <memory>
 
 // Base of every test that touches shared state: fresh shared values, scripted
-// boxes, a recording window host and a settings file of its own.
+// boxes, a recording window host and a settings file of its own. The link does
+// not count the request's wire time (LinkTiming::request_wire_percent 0): the
+// simulated lines carry characters at once.
 class DyroTest : public ::testing::Test {
 protected:
     void SetUp() override;

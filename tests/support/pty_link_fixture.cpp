@@ -26,6 +26,8 @@ void PtyLinkFixture::connect_line(int number, PtyPeer::Options options) {
     ASSERT_TRUE(port.setPortNumber(number));
     ASSERT_TRUE(port.open()) << port.errorString().toStdString();
     set_serial_port(&port);
+    // A line paced at a speed has its wire time; an unpaced one has none.
+    link().timing().request_wire_percent = options.baud > 0 ? LinkTiming{}.request_wire_percent : 0;
     peer = std::make_unique<PtyPeer>(pty.masterFd(), &sim, options);
 }
 

@@ -139,9 +139,13 @@ void SimInstrument::setLineSpeed(int baud) {
 }
 
 void SimInstrument::injectFault(Fault fault, int count) {
+    injectFault({fault}, count);
+}
+
+void SimInstrument::injectFault(std::initializer_list<Fault> together, int count) {
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < count; ++i)
-        m_faults.push_back(fault);
+        m_faults.push_back(Faults(together));
 }
 
 int SimInstrument::pendingFaults() const {
@@ -181,6 +185,29 @@ void SimInstrument::setRandomNoise(int percent, int maxBurst, quint32 seed) {
 int SimInstrument::noisyReplies() const {
     QMutexLocker lock(&m_mutex);
     return m_noisyReplies;
+}
+
+void SimInstrument::setLateHold(int minMs, int maxMs) {
+    QMutexLocker lock(&m_mutex);
+    m_lateMinMs = std::max(0, minMs);
+    m_lateMaxMs = std::max(m_lateMinMs, maxMs);
+}
+
+void SimInstrument::setRandomLineFaults(int latePercent, int garbledPercent, quint32 seed) {
+    QMutexLocker lock(&m_mutex);
+    m_latePercent = std::clamp(latePercent, 0, 100);
+    m_garbledPercent = std::clamp(garbledPercent, 0, 100);
+    m_lineRandom.seed(seed);
+}
+
+int SimInstrument::lateReplies() const {
+    QMutexLocker lock(&m_mutex);
+    return m_lateReplies;
+}
+
+int SimInstrument::garbledRequests() const {
+    QMutexLocker lock(&m_mutex);
+    return m_garbledRequests;
 }
 
 // --- Protocol ------------------------------------------------------------------
@@ -241,23 +268,48 @@ SimReply SimInstrument::builtIn(const SimFrame& frame) {
     return SimReply::ack();
 }
 
+SimInstrument::Faults SimInstrument::nextFaults() {
+    // Under the lock.
+    if (!m_faults.empty()) {
+        Faults faults = m_faults.front();
+        m_faults.pop_front();
+        return faults;
+    }
+    Faults faults;
+    // Both drawn on every frame, so that a seed gives the same faults
+    // whatever the percentages.
+    const bool garbled = int(m_lineRandom.bounded(100)) < m_garbledPercent;
+    const bool late = int(m_lineRandom.bounded(100)) < m_latePercent;
+    if (garbled)
+        faults << Fault::GarbledRequest;
+    if (late)
+        faults << Fault::LateReply;
+    return faults;
+}
+
 void SimInstrument::handleFrame(const QByteArray& raw) {
-    const SimFrame frame = parse(raw);
-    std::optional<Fault> fault;
+    Faults faults;
     Handler handler;
+    SimFrame frame;
     {
         QMutexLocker lock(&m_mutex);
-        m_frames.append(frame);
-        if (!m_faults.empty()) {
-            fault = m_faults.front();
-            m_faults.pop_front();
+        faults = nextFaults();
+        QByteArray arrived = raw;
+        if (faults.contains(Fault::GarbledRequest) && arrived.size() > 3) {
+            // A value digit changed on the line: the checksum no longer fits.
+            arrived[3] = arrived.at(3) == '0' ? '1' : '0';
+            ++m_garbledRequests;
         }
+        frame = parse(arrived);
+        m_frames.append(frame);
         handler = m_handlers.value(frame.command);
     }
-    if (fault == Fault::NoAnswer)
+    if (faults.contains(Fault::NoAnswer))
         return;
-    if (fault == Fault::DeviceError || !frame.valid) {
-        queueReply(kDeviceErrorFrame, std::nullopt);
+    if (faults.contains(Fault::DeviceError) || !frame.valid) {
+        // The device error as it is, held late where that was asked.
+        queueReply(kDeviceErrorFrame,
+                   faults.contains(Fault::LateReply) ? Faults{Fault::LateReply} : Faults{});
         return;
     }
     std::optional<SimReply> reply;
@@ -265,17 +317,25 @@ void SimInstrument::handleFrame(const QByteArray& raw) {
         reply = handler(frame);
     if (!reply)
         reply = builtIn(frame);
-    queueReply(reply->bytes, fault);
+    queueReply(reply->bytes, faults);
 }
 
-void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fault) {
+void SimInstrument::queueReply(const QByteArray& bytes, const Faults& faults) {
     if (bytes.isEmpty())
         return;
     QMutexLocker lock(&m_mutex);
     QByteArray out = bytes;
     qint64 nsPerByte = m_nsPerByte;
-    // No answer and the device error were dealt with before the reply was made.
-    const Fault shaping = fault.value_or(Fault::NoAnswer);
+    // The first fault that shapes the reply; no answer, the device error and
+    // the garbled request were dealt with before the reply was made.
+    Fault shaping = Fault::Clean;
+    for (Fault f : faults) {
+        if (f != Fault::NoAnswer && f != Fault::DeviceError && f != Fault::GarbledRequest &&
+            f != Fault::LateReply) {
+            shaping = f;
+            break;
+        }
+    }
     switch (shaping) {
     case Fault::BadChecksum: {
         const qsizetype end = out.indexOf("\r\n");
@@ -309,6 +369,8 @@ void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fau
     case Fault::NoAnswer:
     case Fault::DeviceError:
     case Fault::Clean:
+    case Fault::GarbledRequest:
+    case Fault::LateReply:
         break;
     }
     if (m_noisePercent > 0 && int(m_random.bounded(100)) < m_noisePercent) {
@@ -321,12 +383,30 @@ void SimInstrument::queueReply(const QByteArray& bytes, std::optional<Fault> fau
         out.insert(m_random.bounded(int(out.size()) + 1), burst);
         ++m_noisyReplies;
     }
-    m_outgoing.push_back({out, m_replyDelayMs, nsPerByte});
+    if (faults.contains(Fault::LateReply)) {
+        const int holdMs = m_lateMinMs + int(m_lineRandom.bounded(m_lateMaxMs - m_lateMinMs + 1));
+        const qint64 due = m_clock.nsecsElapsed() + holdMs * kNsPerMs;
+        auto at = std::find_if(m_held.begin(), m_held.end(),
+                               [due](const Held& h) { return h.dueNs > due; });
+        m_held.insert(at, Held{due, Segment{out, 0, nsPerByte}});
+        ++m_lateReplies;
+    } else {
+        m_outgoing.push_back({out, m_replyDelayMs, nsPerByte});
+    }
     lock.unlock();
     m_tx.start(0);
 }
 
+void SimInstrument::release() {
+    const qint64 now = m_clock.nsecsElapsed();
+    while (!m_held.empty() && m_held.front().dueNs <= now) {
+        m_outgoing.push_back(m_held.front().segment);
+        m_held.pop_front();
+    }
+}
+
 void SimInstrument::pump() {
+    release();
     while (!m_outgoing.empty()) {
         Segment& s = m_outgoing.front();
         const qint64 now = m_clock.nsecsElapsed();
@@ -346,12 +426,19 @@ void SimInstrument::pump() {
                 if (s.sent >= s.bytes.size())
                     m_outgoing.pop_front();
                 emit transmit(chunk); // `s` may be gone from here on
+                release();
                 continue;
             }
             waitNs = s.startNs + s.sent * s.nsPerByte - now;
         }
-        m_tx.start(static_cast<int>((waitNs + kNsPerMs - 1) / kNsPerMs));
+        if (!m_held.empty())
+            waitNs = std::min(waitNs, m_held.front().dueNs - now);
+        m_tx.start(static_cast<int>((std::max<qint64>(0, waitNs) + kNsPerMs - 1) / kNsPerMs));
         return;
+    }
+    if (!m_held.empty()) {
+        const qint64 waitNs = m_held.front().dueNs - m_clock.nsecsElapsed();
+        m_tx.start(static_cast<int>((std::max<qint64>(0, waitNs) + kNsPerMs - 1) / kNsPerMs));
     }
 }
 

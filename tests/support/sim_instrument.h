@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 // The simulated instrument of the ASCII protocol.
@@ -123,8 +124,17 @@ public:
         SlowBytes,      // every byte of the reply paced by the slow-byte interval
         NoiseBurst,     // the noise burst on the line at the noise position of the reply
         Clean,          // the reply as it is (places later faults on later replies)
+        // The frame arrives with one value digit changed: logged as it came
+        // (not valid), not executed, answered with the device error.
+        GarbledRequest,
+        // The reply (a device error too) is held for the late hold, past the
+        // link's reply windows; replies after it do not wait for it.
+        LateReply,
     };
     void injectFault(Fault fault, int count = 1);
+    // Several faults on each of the next `count` frames, such as a garbled
+    // request whose device error comes late.
+    void injectFault(std::initializer_list<Fault> together, int count = 1);
     int pendingFaults() const;
     void setStrayCharacter(char c);         // default NUL
     void setSplit(int position, int gapMs); // default: middle of the reply, 5 ms
@@ -138,6 +148,17 @@ public:
     // of, inside or behind the reply; the same seed gives the same noise.
     void setRandomNoise(int percent, int maxBurst, quint32 seed);
     int noisyReplies() const; // replies that random noise has hit
+    // How long a late reply is held, from the end of its frame: drawn from
+    // minMs to maxMs for each reply. Default 1600 to 1700 ms, past the link's
+    // three reply phases of 500 ms.
+    void setLateHold(int minMs, int maxMs);
+    // From now on, on every frame without an injected fault: with
+    // `garbledPercent` chance the request arrives garbled, and independently
+    // with `latePercent` chance its reply is held for a late hold; the same
+    // seed gives the same faults and holds.
+    void setRandomLineFaults(int latePercent, int garbledPercent, quint32 seed);
+    int lateReplies() const;     // replies held late so far
+    int garbledRequests() const; // requests garbled so far
 
 signals:
     // Bytes the instrument puts on the line now (its own delays already taken).
@@ -153,10 +174,20 @@ private:
         qsizetype sent = 0;
     };
 
+    // A held reply and when it goes on the line.
+    struct Held {
+        qint64 dueNs = 0;
+        Segment segment;
+    };
+    using Faults = QList<Fault>;
+
     void handleFrame(const QByteArray& raw);
+    // The injected faults of the next frame, else the random ones.
+    Faults nextFaults();
     SimFrame parse(const QByteArray& raw) const;
     SimReply builtIn(const SimFrame& frame);
-    void queueReply(const QByteArray& bytes, std::optional<Fault> fault);
+    void queueReply(const QByteArray& bytes, const Faults& faults);
+    void release(); // held replies that are due join the line
     void pump();
 
     mutable QMutex m_mutex; // guards everything below except the transmit queue
@@ -165,7 +196,7 @@ private:
     QList<SimFrame> m_frames;
     QList<SimWrite> m_writes;
     QHash<QString, Handler> m_handlers;
-    std::deque<Fault> m_faults;
+    std::deque<Faults> m_faults;
     int m_replyDelayMs = 0;
     qint64 m_nsPerByte = 0;
     char m_stray = '\0';
@@ -179,9 +210,17 @@ private:
     int m_noiseMaxBurst = 0;
     int m_noisyReplies = 0;
     QRandomGenerator m_random;
+    int m_lateMinMs = 1600;
+    int m_lateMaxMs = 1700;
+    int m_latePercent = 0;
+    int m_garbledPercent = 0;
+    int m_lateReplies = 0;
+    int m_garbledRequests = 0;
+    QRandomGenerator m_lineRandom;
 
     QByteArray m_input;             // the instrument's thread only
     std::deque<Segment> m_outgoing; // the instrument's thread only
+    std::deque<Held> m_held;        // by due time; the instrument's thread only
     QTimer m_tx;
     QElapsedTimer m_clock;
 };
