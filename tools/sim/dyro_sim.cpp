@@ -15,6 +15,10 @@
 // with four digits, its serial number through "T3", and answers its
 // calibration commands ("A0" to "A9" store a test value, "B0" to "B6" keep
 // their code).
+// The line carries its bytes at --baud N (default 9600, the instruments'
+// speed), as a real line does: the program takes no reply that arrives before
+// its own request can have been on the line, so an instrument that answered
+// at once would never be heard. --baud 0 passes the bytes on at once.
 // With --link the device is also reachable under PATH (a symbolic link).
 // With --modbus the line carries a V6195 conductivity module instead: a Modbus
 // RTU slave 127 (libmodbus) whose holding registers 0 to 399 the values seed;
@@ -89,6 +93,7 @@ int run_modbus(QCoreApplication& app, const QStringList& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PtyPeer::Options options;
+    options.baud = 9600;
     QString linkPath;
     qint64 measured = 1234567;
     qint64 decimals = 2;
