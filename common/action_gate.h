@@ -42,7 +42,4 @@ private:
     void menu_closing();
 
     QWidget* m_window;
-    // The item being chosen while the menu handles the event that chose it.
-    QAction* m_chosen = nullptr;
-    bool m_refused = false;
 };

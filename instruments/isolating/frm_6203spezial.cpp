@@ -55,10 +55,6 @@ NumberRule pot_rule(bool upper) {
     return rule;
 }
 
-std::optional<double> number_of(const QString& text) {
-    return parse_number(text);
-}
-
 QList<SpecialRangeControls::Kind> kind_options() {
     QList<SpecialRangeControls::Kind> options;
     for (const KindDefaults& k : kKinds)
@@ -190,8 +186,9 @@ void Frm_6203Spezial::program() {
     QList<WordValue> words;
     if (m_potsOn)
         for (int i = 0; i < 4; ++i)
-            words << WordValue{kPotWords + i, static_cast<qint32>(round_half_even(
-                                                  number_of(m_pots[i]->text()).value_or(0) * 10))};
+            words << WordValue{kPotWords + i,
+                               static_cast<qint32>(round_half_even(
+                                   parse_number(m_pots[i]->text()).value_or(0) * 10))};
     words << plan.words;
     shared().instrument.g_config_word = plan.rangeWord;
     run_plan(plan, words);

@@ -91,13 +91,12 @@ void SpecialRangeWindow::show_loaded_range(const SpecialRangeShown& shown) {
 
 SpecialRangeEntry SpecialRangeWindow::entry() const {
     const IsolatingState& r = shared().isolating;
-    const auto number_of = [](const QString& text) { return parse_number(text); };
     SpecialRangeEntry e;
     e.kind = m_kind;
-    e.inStart = number_of(r.g_range_in_min);
-    e.inEnd = number_of(r.g_range_in_max);
-    e.outStart = number_of(r.g_range_out_min);
-    e.outEnd = number_of(r.g_range_out_max);
+    e.inStart = parse_number(r.g_range_in_min);
+    e.inEnd = parse_number(r.g_range_in_max);
+    e.outStart = parse_number(r.g_range_out_min);
+    e.outEnd = parse_number(r.g_range_out_max);
     e.outputIsMa = r.g_output_is_ma;
     return e;
 }
