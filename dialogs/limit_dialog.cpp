@@ -23,52 +23,48 @@ namespace {
 constexpr int kDisplayFilterWord = 27;
 constexpr int kLastBarPosition = 6; // 2^6 = 64
 
-QString numbered(const char* text, int n) {
-    return QString::fromUtf8(text).arg(n);
-}
+// How the messages of one entry field name it: `quoted` as the invalid-entry
+// message quotes the field, `subject` opening the out-of-range messages, and
+// the German pronoun that refers back to that subject.
+struct LimitFieldName {
+    TextPair quoted;
+    TextPair subject;
+    const char* pronoun;
+};
 
-LimitFieldTexts common_texts() {
+LimitFieldTexts field_texts(const LimitFieldName& name, int n) {
+    const auto numbered = [n](const QString& words) {
+        return words + QLatin1Char(' ') + QString::number(n);
+    };
+    const QString quotedDe = numbered(name.quoted.de);
+    const QString quotedEn = numbered(name.quoted.en);
+    const QString subjectDe = numbered(name.subject.de);
+    const QString subjectEn = numbered(name.subject.en);
     LimitFieldTexts t;
+    t.invalid = caption(
+        QStringLiteral("Die Eingabe im Feld '%1' ist ungültig, nur Zahlen zwischen ").arg(quotedDe),
+        QStringLiteral("The input value in field '%1' is invalid, only values between ")
+            .arg(quotedEn));
     t.joiner = caption(QStringLiteral(" und "), QStringLiteral(" and "));
     t.end = caption(QStringLiteral(" sind möglich"), QStringLiteral(" are possible"));
+    const auto outside = [&](const char* sideDe, const char* sideEn) {
+        return caption(
+            QStringLiteral("%1 liegt ausserhalb der %2 Grenze, %3 wird angepasst")
+                .arg(subjectDe, QString::fromUtf8(sideDe), QString::fromUtf8(name.pronoun)),
+            QStringLiteral("%1 is out of range from the %2 limit, it will be corrected")
+                .arg(subjectEn, QString::fromUtf8(sideEn)));
+    };
+    t.below = outside("unteren", "lower");
+    t.above = outside("oberen", "upper");
     t.invalidTitle = shared().texts.g_invalid_title;
     t.adjustTitle = shared().texts.g_adjust_title;
     return t;
 }
 
-LimitFieldTexts limit_texts(int n) {
-    LimitFieldTexts t = common_texts();
-    t.invalid = caption(
-        numbered("Die Eingabe im Feld 'Grenzwert %1' ist ungültig, nur Zahlen zwischen ", n),
-        numbered("The input value in field 'limit contact %1' is invalid, only values "
-                 "between ",
-                 n));
-    t.below = caption(
-        numbered("Der Grenzwert %1 liegt ausserhalb der unteren Grenze, er wird angepasst", n),
-        numbered("The limit contact %1 is out of range from the lower limit, it will be corrected",
-                 n));
-    t.above = caption(
-        numbered("Der Grenzwert %1 liegt ausserhalb der oberen Grenze, er wird angepasst", n),
-        numbered("The limit contact %1 is out of range from the upper limit, it will be corrected",
-                 n));
-    return t;
-}
-
-LimitFieldTexts hysteresis_texts(int n) {
-    LimitFieldTexts t = common_texts();
-    t.invalid = caption(
-        numbered("Die Eingabe im Feld 'Hysterese %1' ist ungültig, nur Zahlen zwischen ", n),
-        numbered("The input value in field 'Hysterese %1' is invalid, only values between ", n));
-    t.below = caption(
-        numbered("Die Hysterese %1 liegt ausserhalb der unteren Grenze, sie wird angepasst", n),
-        numbered("The Hysteresis %1 is out of range from the lower limit, it will be corrected",
-                 n));
-    t.above = caption(
-        numbered("Die Hysterese %1 liegt ausserhalb der oberen Grenze, sie wird angepasst", n),
-        numbered("The Hysteresis %1 is out of range from the upper limit, it will be corrected",
-                 n));
-    return t;
-}
+const LimitFieldName kLimitName{
+    {"Grenzwert", "limit contact"}, {"Der Grenzwert", "The limit contact"}, "er"};
+const LimitFieldName kHysteresisName{
+    {"Hysterese", "Hysterese"}, {"Die Hysterese", "The Hysteresis"}, "sie"};
 
 void watch_parts(QLineEdit* field, const NumberRule& rule, qint32 LimitDialogContext::*value) {
     watch_number(field, rule,
@@ -216,11 +212,13 @@ void LimitDialog::load() {
     Chk_RelGW1->setChecked(inverted.relay1);
     Chk_RelGW2->setChecked(inverted.relay2);
 
-    watch_parts(Txt_Gw1, limit_rule(m_scale, limit_texts(1)), &LimitDialogContext::g_limit1);
-    watch_parts(Txt_Gw2, limit_rule(m_scale, limit_texts(2)), &LimitDialogContext::g_limit2);
-    watch_parts(Txt_Hy1, hysteresis_rule(m_scale, hysteresis_texts(1)),
+    watch_parts(Txt_Gw1, limit_rule(m_scale, field_texts(kLimitName, 1)),
+                &LimitDialogContext::g_limit1);
+    watch_parts(Txt_Gw2, limit_rule(m_scale, field_texts(kLimitName, 2)),
+                &LimitDialogContext::g_limit2);
+    watch_parts(Txt_Hy1, hysteresis_rule(m_scale, field_texts(kHysteresisName, 1)),
                 &LimitDialogContext::g_limit_hyst1);
-    watch_parts(Txt_Hy2, hysteresis_rule(m_scale, hysteresis_texts(2)),
+    watch_parts(Txt_Hy2, hysteresis_rule(m_scale, field_texts(kHysteresisName, 2)),
                 &LimitDialogContext::g_limit_hyst2);
 }
 

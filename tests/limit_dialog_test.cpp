@@ -527,4 +527,56 @@ TEST_F(LimitDialogTest, EnglishTexts) {
     EXPECT_EQ(boxes.shown().at(2).title, QStringLiteral("Programming"));
 }
 
+// Every field's three messages, in both languages: the number in the text is the
+// field's, and a hysteresis is "sie" in German where a limit is "er".
+TEST_F(LimitDialogTest, EachFieldNamesItselfInItsMessages) {
+    const struct {
+        int language;
+        const char* field;
+        QStringList texts; // for letters, a number too low, one too high
+    } cases[] = {
+        {1,
+         "Txt_Gw1",
+         {QStringLiteral("Die Eingabe im Feld 'Grenzwert 1' ist ungültig, nur Zahlen zwischen 0 "
+                         "und 2000 sind möglich"),
+          QStringLiteral("Der Grenzwert 1 liegt ausserhalb der unteren Grenze, er wird angepasst"),
+          QStringLiteral("Der Grenzwert 1 liegt ausserhalb der oberen Grenze, er wird angepasst")}},
+        {1,
+         "Txt_Hy2",
+         {QStringLiteral("Die Eingabe im Feld 'Hysterese 2' ist ungültig, nur Zahlen zwischen 0.1 "
+                         "und 1000 sind möglich"),
+          QStringLiteral("Die Hysterese 2 liegt ausserhalb der unteren Grenze, sie wird angepasst"),
+          QStringLiteral(
+              "Die Hysterese 2 liegt ausserhalb der oberen Grenze, sie wird angepasst")}},
+        {2,
+         "Txt_Gw2",
+         {QStringLiteral("The input value in field 'limit contact 2' is invalid, only values "
+                         "between 0 and 2000 are possible"),
+          QStringLiteral(
+              "The limit contact 2 is out of range from the lower limit, it will be corrected"),
+          QStringLiteral(
+              "The limit contact 2 is out of range from the upper limit, it will be corrected")}},
+        {2,
+         "Txt_Hy1",
+         {QStringLiteral("The input value in field 'Hysterese 1' is invalid, only values between "
+                         "0.1 and 1000 are possible"),
+          QStringLiteral(
+              "The Hysteresis 1 is out of range from the lower limit, it will be corrected"),
+          QStringLiteral(
+              "The Hysteresis 1 is out of range from the upper limit, it will be corrected")}},
+    };
+    for (const auto& c : cases) {
+        shared().options.g_language = c.language;
+        assign_shared_texts(c.language);
+        fill(kV5281);
+        auto w = open<Frm_Grenzwerte>();
+        boxes.clear();
+        for (const char* typed : {"abc", "-99999", "99999"}) {
+            boxes.answer(PromptAnswer::Ok);
+            enter_text(w.get(), c.field, typed);
+        }
+        EXPECT_EQ(boxes.texts(), c.texts) << c.field;
+    }
+}
+
 } // namespace
