@@ -13,13 +13,7 @@ namespace {
 // The range options as each family's window shows them. The blanks inside the
 // captions are the families' own and differ between them: they must reach the
 // screen byte for byte.
-struct ShownRange {
-    const char* option;
-    const char* caption;
-    qint32 code;
-};
-
-const ShownRange kV5307Shown[] = {
+const OptionChoice kV5307Shown[] = {
     {"Opt_2uSC001", "0 ... 2uS      C=0.01", 0x03}, {"Opt_20uSC001", "0 ... 20uS    C=0.01", 0x02},
     {"Opt_200uSC001", "0 ... 200uS  C=0.01", 0x01}, {"Opt_2uSC01", "0 ... 2uS       C=0.1", 0x0B},
     {"Opt_20uSC01", "0 ... 20uS     C=0.1", 0x0A},  {"Opt_200uSC01", "0 ... 200uS   C=0.1", 0x09},
@@ -28,7 +22,7 @@ const ShownRange kV5307Shown[] = {
     {"Opt_200mSC10", "0 ... 200mS  C=10", 0x19},
 };
 
-const ShownRange kV5768ConductiveShown[] = {
+const OptionChoice kV5768ConductiveShown[] = {
     {"Opt_2uSC001", "0 ... 2uS      C=0.01", 0x03}, {"Opt_20uSC001", "0 ... 20uS    C=0.01", 0x02},
     {"Opt_2uSC01", "0 ... 2uS      C=0.1", 0x0B},   {"Opt_20uSC01", "0 ... 20uS    C=0.1", 0x0A},
     {"Opt_200uSC01", "0 ... 200uS  C=0.1", 0x09},   {"Opt_20uSC1", "0 ... 20uS    C=1.0", 0x12},
@@ -36,14 +30,14 @@ const ShownRange kV5768ConductiveShown[] = {
     {"Opt_20mSC1", "0 ... 20mS    C=1.0", 0x16},
 };
 
-const ShownRange kV5768InductiveShown[] = {
+const OptionChoice kV5768InductiveShown[] = {
     {"Opt_2mSind", "0 ... 2mS", 0x110},
     {"Opt_20mSind", "0 ... 20mS", 0x116},
     {"Opt_200mSind", "0 ... 200mS", 0x115},
     {"Opt_2Sind", "0 ... 2S", 0x114},
 };
 
-void expect_rows(std::span<const OptionChoice> table, std::span<const ShownRange> expected) {
+void expect_rows(std::span<const OptionChoice> table, std::span<const OptionChoice> expected) {
     ASSERT_EQ(table.size(), expected.size());
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(expected[i].option);
@@ -64,8 +58,8 @@ class ConductiveRangeWindows : public SettingsWindowTest {
 protected:
     // Every option shows its caption exactly, and choosing it puts its code
     // into the configuration word that programming writes.
-    static void expect_window_rows(QWidget* w, std::span<const ShownRange> rows, qint32 mask) {
-        for (const ShownRange& row : rows) {
+    static void expect_window_rows(QWidget* w, std::span<const OptionChoice> rows, qint32 mask) {
+        for (const OptionChoice& row : rows) {
             SCOPED_TRACE(row.option);
             auto* option = find_child<QRadioButton>(w, row.option);
             EXPECT_EQ(option->text().toUtf8(), QByteArray(row.caption));

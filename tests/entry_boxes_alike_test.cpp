@@ -51,13 +51,12 @@ TEST_F(EntryBoxesAlike, ControllerFieldTellsEveryOutcomeWithItsAdjustBox) {
 // A calibration field takes a number beyond its bounds as no number: the
 // substitute, told with the same wrong-entry box.
 TEST_F(EntryBoxesAlike, CalibrationFieldTellsOutOfBoundsAsNoNumber) {
-    ModuleEntry entry;
-    entry.low = 0;
-    entry.high = 4095;
-    entry.substitute = 3800;
-    entry.lowText = QStringLiteral("0");
-    entry.highText = QStringLiteral("4095");
-    entry.pattern = QStringLiteral("####0");
+    const ModuleEntry entry{.low = 0,
+                            .high = 4095,
+                            .substitute = 3800,
+                            .lowText = QStringLiteral("0"),
+                            .highText = QStringLiteral("4095"),
+                            .pattern = QStringLiteral("####0")};
     ASSERT_EQ(entry.kind, ModuleEntry::Kind::Field);
     for (const char* typed : {"abc", "5000", "-1"}) {
         SCOPED_TRACE(typed);
