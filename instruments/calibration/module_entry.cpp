@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/calibration/step_highlight.h"
+#include "instruments/settings/settings_fields.h"
 
 #include <QLineEdit>
 
@@ -39,10 +40,7 @@ NumberRule module_rule(const ModuleEntry& entry) {
         // Out of bounds is as wrong as no number at all.
         rule.below = entry.substitute;
         rule.above = entry.substitute;
-        rule.belowText = rule.invalidText;
-        rule.aboveText = rule.invalidText;
-        rule.adjustTitle = rule.invalidTitle;
-        rule.adjustIcon = rule.invalidIcon;
+        tell_every_outcome_alike(rule);
     }
     return rule;
 }

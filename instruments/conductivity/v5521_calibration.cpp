@@ -3,6 +3,7 @@
 #include "common/entry_rules.h"
 #include "common/numbers.h"
 #include "common/two_point.h"
+#include "instruments/calibration/reading_tolerance.h"
 
 namespace v5521 {
 
@@ -16,16 +17,13 @@ bool fits_word(qint64 value) {
     return value >= kWordLow && value <= kWordHigh;
 }
 
-Refusal tolerance_refusal(const char* field, const char* bounds) {
-    return {QStringLiteral("Das Feld %1 ist ausserhalb der Toleranz. Bitte korrigieren (%2)")
-                .arg(QLatin1String(field), QLatin1String(bounds)),
-            QStringLiteral("Fehler Wert %1").arg(QLatin1String(field))};
+Refusal tolerance_refusal(const ReadingTolerance& tolerance) {
+    return {tolerance.refusal_text(), tolerance.refusal_title()};
 }
 
-bool within(const std::optional<double>& reading, double low, double high) {
+bool within(const std::optional<double>& reading, const ReadingTolerance& tolerance) {
     // A reading never entered counts as 0, which no tolerance accepts.
-    const double r = reading.value_or(0.0);
-    return r >= low && r <= high;
+    return tolerance.accepts(reading.value_or(0.0));
 }
 
 } // namespace
@@ -91,10 +89,10 @@ std::variant<qint32, Refusal> word_value(double number, int decimals, const QStr
 }
 
 std::variant<StoreValues, Refusal> plan_store(const StoreInput& in) {
-    if (!within(in.reading4, kReading4Low, kReading4High))
-        return tolerance_refusal("4mA", "3.5mA bis 5.5mA");
-    if (!within(in.reading20, kReading20Low, kReading20High))
-        return tolerance_refusal("20mA", "18.0mA bis 21.5mA");
+    if (!within(in.reading4, kReading4mATolerance))
+        return tolerance_refusal(kReading4mATolerance);
+    if (!within(in.reading20, kReading20mATolerance))
+        return tolerance_refusal(kReading20mATolerance);
 
     StoreValues out;
     const struct {
@@ -125,7 +123,7 @@ std::variant<StoreValues, Refusal> plan_store(const StoreInput& in) {
     const std::optional<qint32> code20 =
         dac_code(two_point_code(kCode4mA, kCode20mA, r4, r20, 20.0).value_or(-1.0));
     if (!code4 || !code20)
-        return tolerance_refusal("20mA", "18.0mA bis 21.5mA");
+        return tolerance_refusal(kReading20mATolerance);
     out.code4 = *code4;
     out.code20 = *code20;
     return out;

@@ -54,12 +54,6 @@ bool frequency_automatic(qint32 word);
 constexpr qint32 kCode4mA = 1680;
 constexpr qint32 kCode20mA = 3650;
 
-// Tolerances within which "Messen" accepts the two readings.
-constexpr double kReading4Low = 3.5;
-constexpr double kReading4High = 5.5;
-constexpr double kReading20Low = 18.0;
-constexpr double kReading20High = 21.5;
-
 // A box that stops "Messen" before anything is sent.
 struct Refusal {
     QString text;

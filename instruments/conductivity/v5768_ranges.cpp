@@ -1,22 +1,23 @@
 #include "instruments/conductivity/v5768_ranges.h"
 
+#include "instruments/conductivity/conductive_range_codes.h"
+
 #include <algorithm>
 
-const std::array<OptionChoice, 13> kV5768RangeCodes{{
-    {"Opt_2uSC001", "0 ... 2uS      C=0.01", 0x03},
-    {"Opt_20uSC001", "0 ... 20uS    C=0.01", 0x02},
-    {"Opt_2uSC01", "0 ... 2uS      C=0.1", 0x0B},
-    {"Opt_20uSC01", "0 ... 20uS    C=0.1", 0x0A},
-    {"Opt_200uSC01", "0 ... 200uS  C=0.1", 0x09},
-    {"Opt_20uSC1", "0 ... 20uS    C=1.0", 0x12},
-    {"Opt_200uSC1", "0 ... 200uS  C=1.0", 0x11},
-    {"Opt_2000uSC1", "0 ... 2000uS C=1.0", 0x10},
-    {"Opt_20mSC1", "0 ... 20mS    C=1.0", 0x16},
+namespace {
+
+// The old generation's inductive range codes: bit 8 set.
+constexpr std::array<OptionChoice, 4> kV5768InductiveRangeCodes{{
     {"Opt_2mSind", "0 ... 2mS", 0x110},
     {"Opt_20mSind", "0 ... 20mS", 0x116},
     {"Opt_200mSind", "0 ... 200mS", 0x115},
     {"Opt_2Sind", "0 ... 2S", 0x114},
 }};
+
+} // namespace
+
+const std::array<OptionChoice, 13> kV5768RangeCodes =
+    conductive_range_choices<13>(&ConductiveRangeCode::captionV5768, kV5768InductiveRangeCodes);
 
 const std::array<OptionChoice, 6> kV5768ConductiveRanges{{
     {"Opt_2uS", "0 ... 2uS", 1},

@@ -1,6 +1,7 @@
 #include "instruments/ph/controller_fields.h"
 
 #include "common/numbers.h"
+#include "instruments/settings/settings_fields.h"
 
 #include <QLatin1String>
 #include <cmath>
@@ -126,10 +127,7 @@ NumberRule entry_rule(const Field& f, const QString& adjustText, const QString& 
     r.invalidText = adjustText;
     r.invalidTitle = adjustTitle;
     r.invalidIcon = PromptIcon::Information;
-    r.belowText = adjustText;
-    r.aboveText = adjustText;
-    r.adjustTitle = adjustTitle;
-    r.adjustIcon = PromptIcon::Information;
+    tell_every_outcome_alike(r);
     return r;
 }
 

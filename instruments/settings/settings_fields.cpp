@@ -53,3 +53,10 @@ double loaded_value(qint32 raw, int low, int high, double scale) {
 double loaded_temperature(qint32 raw) {
     return loaded_value(raw, 0, 1300, 10.0);
 }
+
+void tell_every_outcome_alike(NumberRule& rule) {
+    rule.belowText = rule.invalidText;
+    rule.aboveText = rule.invalidText;
+    rule.adjustTitle = rule.invalidTitle;
+    rule.adjustIcon = rule.invalidIcon;
+}

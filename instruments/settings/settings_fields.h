@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/entry_rules.h"
 #include "common/settings_field.h"
 
 #include <QString>
@@ -26,3 +27,7 @@ double loaded_value(qint32 raw, int low, int high, double scale);
 // so the load keeps a stored temperature up to that bound: limiting it to
 // 120.0 would turn a programmed 125.0 °C into 120.0 at the next programming.
 double loaded_temperature(qint32 raw);
+
+// Makes a number rule tell whatever it refuses or moves with the box of a text
+// that is no number: the same text, title and icon for every outcome.
+void tell_every_outcome_alike(NumberRule& rule);
