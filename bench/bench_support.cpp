@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -81,6 +82,32 @@ BenchEnvironment::~BenchEnvironment() {
     set_settings(nullptr);
 }
 
+namespace {
+
+TimedSerialPort* g_benchPort = nullptr;
+
+qint64 monotonic_ns() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+} // namespace
+
+QByteArray TimedSerialPort::readAll() {
+    QByteArray bytes = QtSerialPort::readAll();
+    if (!bytes.isEmpty())
+        m_lastReadNs = monotonic_ns();
+    return bytes;
+}
+
+bool TimedSerialPort::write(const QByteArray& bytes) {
+    if (m_lastReadNs > 0)
+        m_codeNs += monotonic_ns() - m_lastReadNs;
+    m_lastReadNs = 0;
+    return QtSerialPort::write(bytes);
+}
+
 BenchLine::BenchLine(int number) {
     if (!pty.isValid())
         bench_fail("no pty");
@@ -89,9 +116,11 @@ BenchLine::BenchLine(int number) {
     if (!port.open())
         bench_fail("the port did not open on the pty");
     set_serial_port(&port);
+    g_benchPort = &port;
 }
 
 BenchLine::~BenchLine() {
+    g_benchPort = nullptr;
     set_serial_port(nullptr);
 }
 
@@ -100,6 +129,7 @@ PacedRound measure_paced(PtyPeer& peer, int baud, const std::function<void()>& r
     const qint64 late0 = peer.lateNs();
     const qint64 gap0 = peer.programGapNs();
     const quint64 answers0 = peer.answers();
+    const qint64 code0 = g_benchPort ? g_benchPort->codeNs() : 0;
     QElapsedTimer clock;
     clock.start();
     run();
@@ -108,12 +138,13 @@ PacedRound measure_paced(PtyPeer& peer, int baud, const std::function<void()>& r
     r.wireMs = wire_ms(peer.bytesFromProgram() + peer.bytesToProgram() - bytes0, baud);
     r.peerLateMs = double(peer.lateNs() - late0) / 1e6;
     r.gapMs = double(peer.programGapNs() - gap0) / 1e6;
+    r.codeMs = g_benchPort ? double(g_benchPort->codeNs() - code0) / 1e6 : 0.0;
     r.transactions = peer.answers() - answers0;
     return r;
 }
 
 void report_paced(const char* name, const std::vector<PacedRound>& rounds) {
-    std::vector<double> wall, wire, ratio, onTime, late, share, gap, count;
+    std::vector<double> wall, wire, ratio, onTime, late, share, gap, code, count;
     for (const PacedRound& r : rounds) {
         const double n = r.transactions > 0 ? double(r.transactions) : 1.0;
         wall.push_back(r.wallMs);
@@ -123,6 +154,7 @@ void report_paced(const char* name, const std::vector<PacedRound>& rounds) {
         late.push_back(r.peerLateMs);
         share.push_back(r.programMs() / n);
         gap.push_back(r.gapMs / n);
+        code.push_back(r.codeMs / n);
         count.push_back(double(r.transactions));
     }
     const std::string n(name);
@@ -134,6 +166,7 @@ void report_paced(const char* name, const std::vector<PacedRound>& rounds) {
     print_spread((n + "_wall_to_wire_ratio_peer_on_time").c_str(), spread_of(onTime));
     print_spread((n + "_program_ms_per_transaction").c_str(), spread_of(share), "%.3f");
     print_spread((n + "_answer_to_request_ms_per_transaction").c_str(), spread_of(gap), "%.3f");
+    print_spread((n + "_program_code_ms_per_transaction").c_str(), spread_of(code), "%.4f");
 }
 
 void print_peer_priority(const PtyPeer& peer) {

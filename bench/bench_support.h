@@ -53,12 +53,27 @@ private:
     std::unique_ptr<Settings> m_store;
 };
 
+// The production port, noting how long the program's own code takes from
+// taking in the last characters of an answer to handing the next request to
+// the system: the part of its share that neither the kernel's pty nor the
+// waking of a sleeping thread adds.
+class TimedSerialPort : public QtSerialPort {
+public:
+    bool write(const QByteArray& bytes) override;
+    QByteArray readAll() override;
+    qint64 codeNs() const { return m_codeNs; }
+
+private:
+    qint64 m_lastReadNs = 0; // when input was last taken, 0 after a write
+    qint64 m_codeNs = 0;     // summed from there to the next write
+};
+
 // One pty line with the production port open on it as COM `number`.
 struct BenchLine {
     explicit BenchLine(int number = 1);
     ~BenchLine();
     PtyPair pty;
-    QtSerialPort port;
+    TimedSerialPort port;
 };
 
 // One run against a paced peer, split into whose time it was: the bytes'
@@ -71,12 +86,14 @@ struct PacedRound {
     double wallMs = 0;
     double wireMs = 0;
     double peerLateMs = 0;
-    double gapMs = 0; // answer's end to the next request, measured by the peer
+    double gapMs = 0;  // answer's end to the next request, measured by the peer
+    double codeMs = 0; // within it, the program's code from input taken to request written
     quint64 transactions = 0;
     double programMs() const { return wallMs - wireMs - peerLateMs; }
 };
 
-// Times `run` against what crossed `peer`'s line at `baud` while it ran.
+// Times `run` against what crossed `peer`'s line at `baud` while it ran
+// (through the open BenchLine's port).
 PacedRound measure_paced(PtyPeer& peer, int baud, const std::function<void()>& run);
 
 // The rounds' figures under `name`: wall and wire, their ratio, the peer's
