@@ -158,7 +158,7 @@ void Frm_6217PhasenmodulBootloader::show_counters() {
 }
 
 Frm_6217PhasenmodulBootloader::Attempt
-Frm_6217PhasenmodulBootloader::send_page(const QByteArray& image, int page) {
+Frm_6217PhasenmodulBootloader::send_page(const QByteArray& image, int page, CancellableRun& run) {
     BusState& bus = shared().bus;
     const QByteArray data = phase_page_data(image, page);
     std::copy(data.begin(), data.end(), bus.g_byte_buffer.begin());
@@ -170,6 +170,8 @@ Frm_6217PhasenmodulBootloader::send_page(const QByteArray& image, int page) {
         port_lost();
         return Attempt::PortLost;
     }
+    if (!run.next(page))
+        return Attempt::Cancelled;
     const HalvikTiming& timing = halvik_bus().timing();
     halvik_wait_reply(timing.page_reply_ms);
     const std::optional<quint8> status = acknowledged_status("s581");
@@ -216,10 +218,8 @@ bool Frm_6217PhasenmodulBootloader::flash_phase_module(const QByteArray& image) 
         m_pageNr->setText(QString::number(page));
         int failed = 0;
         for (;;) {
-            if (!run.next(page))
-                return false;
-            const Attempt attempt = send_page(image, page);
-            if (attempt == Attempt::PortLost)
+            const Attempt attempt = send_page(image, page, run);
+            if (attempt == Attempt::PortLost || attempt == Attempt::Cancelled)
                 return false;
             if (attempt == Attempt::Written)
                 ++m_pagesWritten;

@@ -9,6 +9,7 @@
 class Controls;
 class QLabel;
 class QPushButton;
+class CancellableRun;
 class TraceBox;
 
 // Writes a firmware image into the flash of the V6217 application board's
@@ -33,10 +34,13 @@ protected:
     void reject() override;
 
 private:
-    enum class Attempt { Written, Failed, PortLost };
+    enum class Attempt { Written, Failed, PortLost, Cancelled };
 
     void load_file(); // But_Load_File
-    Attempt send_page(const QByteArray& image, int page);
+    // The user's input is let through (`run`) while the page is on the line,
+    // not between the reply and the next page: the window's painting then
+    // happens while the line is busy anyway.
+    Attempt send_page(const QByteArray& image, int page, CancellableRun& run);
     // Sends a request without data after the threshold of its reply; false when
     // it did not go out.
     bool send_plain(const char* command, int threshold);
