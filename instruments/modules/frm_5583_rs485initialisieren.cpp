@@ -176,8 +176,7 @@ void Frm_5583_RS485Initialisieren::load() {
         return; // the check box stays as it is and stores nothing
     ui->set_checked(Chk_5000nA, settings().getInt(kSection, kKey5000, 0) == 1);
     m_loading = false;
-    register_halvik_trace_sink(kTraceSensorModule, Txt_Trace);
-    shared().bus.g_form_context = kTraceSensorModule;
+    show_bus_trace(kTraceSensorModule, Txt_Trace);
 }
 
 bool Frm_5583_RS485Initialisieren::with5000() const {

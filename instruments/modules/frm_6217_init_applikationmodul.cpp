@@ -222,14 +222,8 @@ void Frm_6217_Init_Applikationmodul::watch_readings() {
 void Frm_6217_Init_Applikationmodul::load() {
     for (QLineEdit* f : {Txt_MagnitudeF, Txt_MagnitudeR, Txt_Phi_raw_filtered, Txt_Tm, Txt_Tb})
         f->setText(kNotRead);
-    // The board at 3 answers the program at 1; this window's box and lamp show
-    // the bus trace. The simulator's mode stays as it set it.
-    BusState& bus = shared().bus;
-    bus.g_halvik_own_address = kHalvikMaster;
-    bus.g_halvik_peer_address = kHalvikModule;
-    register_halvik_trace_sink(kTraceApplicationBoard, Txt_Trace);
-    bus.g_form_context = kTraceApplicationBoard;
-    open_halvik_port();
+    // This window's box and lamp show the bus trace.
+    talk_to_module(kTraceApplicationBoard, Txt_Trace);
 }
 
 bool Frm_6217_Init_Applikationmodul::send(const BoardCommand& command, const QByteArray& data) {
