@@ -97,24 +97,21 @@ void Frm_5583_RS485_mAInitialisieren::register_types() {
         return;
     ProgramRun run;
     run.unlock();
-    for (int i = 0; i < 3; ++i) {
+    // Each type is read back into its field; one that came back otherwise is
+    // told after the run, which stops there.
+    bool mismatch = false;
+    m_types->register_each([this, &run, &mismatch](int i) {
         const int word = SensorTypeFields::kFirstWord + i;
         const qint32 type = m_types->type(i);
-        if (!run.write(word, type) || !run.read(word, 0)) {
-            m_types->paint_normal(i);
-            run.finish();
-            return;
-        }
+        if (!run.write(word, type) || !run.read(word, 0))
+            return false;
         const qint32 back = shared().link.g_reply_value;
         m_types->field(i)->setText(QString::number(back));
-        if (back != type) {
-            run.finish();
-            prompts().message(QStringLiteral("SensWert falsch übertragen, Taste nochmals drücken"),
-                              QStringLiteral("Übertragungsfeher"), PromptIcon::Critical);
-            m_types->paint_normal(i);
-            return;
-        }
-        m_types->paint_registered(i);
-    }
+        mismatch = back != type;
+        return !mismatch;
+    });
     run.finish();
+    if (mismatch)
+        prompts().message(QStringLiteral("SensWert falsch übertragen, Taste nochmals drücken"),
+                          QStringLiteral("Übertragungsfeher"), PromptIcon::Critical);
 }

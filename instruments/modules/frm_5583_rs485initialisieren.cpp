@@ -239,14 +239,9 @@ void Frm_5583_RS485Initialisieren::register_types() {
         return;
     ProgramRun run;
     run.unlock();
-    for (int i = 0; i < 3; ++i) {
-        if (!run.write_verified(SensorTypeFields::kFirstWord + i, m_types->type(i))) {
-            m_types->paint_normal(i);
-            run.finish();
-            return;
-        }
-        m_types->paint_registered(i);
-    }
+    m_types->register_each([this, &run](int i) {
+        return run.write_verified(SensorTypeFields::kFirstWord + i, m_types->type(i));
+    });
     if (run.finish())
         But_Messen->setFocus();
 }
