@@ -11,6 +11,7 @@
 #include "instruments/calibration/module_waits.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
+#include "instruments/custom/output_point.h"
 #include "instruments/custom/output_tolerance.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -38,10 +39,6 @@ QLineEdit* result_box(Controls* ui, const char* name) {
     QLineEdit* b = wide(ui->field(QString::fromUtf8(name)));
     b->setReadOnly(true);
     return b;
-}
-
-void show_prompt(const output_tolerance::Refusal& r) {
-    prompts().message(r.text, r.title, PromptIcon::Critical);
 }
 
 } // namespace
@@ -126,19 +123,9 @@ void Frm_6459_Initialisieren::watch_readings() {
 }
 
 void Frm_6459_Initialisieren::drive(bool twenty) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.unlock();
-    run.command(twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
-                twenty ? kNominal.high : kNominal.low);
-    if (!run.finish())
-        return;
-    QLineEdit* reading = twenty ? Txt_20mA : Txt_4mA;
-    m_steps->mark(reading);
-    reading->setText(twenty ? QStringLiteral("19.") : QStringLiteral("4."));
-    reading->setCursorPosition(static_cast<int>(reading->text().size()));
+    drive_output_point(m_busy, twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
+                       twenty ? kNominal.high : kNominal.low, twenty ? Txt_20mA : Txt_4mA,
+                       twenty ? QStringLiteral("19.") : QStringLiteral("4."), *m_steps);
 }
 
 void Frm_6459_Initialisieren::measure_output() {
@@ -211,7 +198,7 @@ void Frm_6459_Initialisieren::set_pwm() {
         return;
     const std::optional<qint32> value = output_tolerance::pwm_value(Txt_PWM->text(), kPwmHigh);
     if (!value) {
-        show_prompt(output_tolerance::refused_pwm(kPwmHigh));
+        output_tolerance::tell(output_tolerance::refused_pwm(kPwmHigh));
         return;
     }
     ProgramRun run(RunKind::Write, false);

@@ -7,6 +7,7 @@
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/calibration/step_highlight.h"
+#include "instruments/custom/output_point.h"
 #include "instruments/custom/output_tolerance.h"
 #include "instruments/custom/v6298_model.h"
 #include "link/port_mode.h"
@@ -22,10 +23,6 @@
 using namespace v6298;
 
 namespace {
-
-void tell(const output_tolerance::Refusal& r) {
-    prompts().message(r.text, r.title, PromptIcon::Critical);
-}
 
 QFrame* line(Controls* ui, const QString& name, QFrame::Shape shape) {
     auto* l = ui->make<QFrame>(name);
@@ -108,10 +105,12 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
     grid->setColumnStretch(4, 1);
 
     connect(But_20mA, &QPushButton::clicked, this, [this] {
-        drive(QStringLiteral("A3"), kNominal.high, Txt_20mA, QStringLiteral("20."), *m_current);
+        drive_output_point(m_busy, QStringLiteral("A3"), kNominal.high, Txt_20mA,
+                           QStringLiteral("20."), *m_current);
     });
     connect(But_4mA, &QPushButton::clicked, this, [this] {
-        drive(QStringLiteral("A2"), kNominal.low, Txt_4mA, QStringLiteral("4."), *m_current);
+        drive_output_point(m_busy, QStringLiteral("A2"), kNominal.low, Txt_4mA,
+                           QStringLiteral("4."), *m_current);
     });
     connect(But_Messen, &QPushButton::clicked, this,
             &Frm_V6298_V83_BT_mA_Abgleich::measure_current);
@@ -138,8 +137,9 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
         fields << m_voltageFields[i];
         connect(b, &QPushButton::clicked, this, [this, i] {
             const VoltagePoint& p = kPoints[i];
-            drive(QString::fromLatin1(p.command), static_cast<qint32>(kVoltageNominal[i]),
-                  m_voltageFields[i], QString::fromUtf8(p.prefill), *m_voltage);
+            drive_output_point(m_busy, QString::fromLatin1(p.command),
+                               static_cast<qint32>(kVoltageNominal[i]), m_voltageFields[i],
+                               QString::fromUtf8(p.prefill), *m_voltage);
         });
     }
     But_Minus500mV = findChild<QPushButton*>(QStringLiteral("But_Minus500mV"));
@@ -201,21 +201,6 @@ void Frm_V6298_V83_BT_mA_Abgleich::load() {
     Txt_4mAWert->setText(QStringLiteral("min. 1000"));
 }
 
-void Frm_V6298_V83_BT_mA_Abgleich::drive(const QString& command, qint32 code, QLineEdit* field,
-                                         const QString& prefill, StepHighlight& steps) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.unlock();
-    run.command(command, code);
-    if (!run.finish())
-        return;
-    steps.mark(field);
-    field->setText(prefill);
-    field->setCursorPosition(static_cast<int>(field->text().size()));
-}
-
 void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
     const auto busy = m_busy.enter();
     if (!busy)
@@ -255,7 +240,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
                           calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         return;
     case Outcome::OutOfRange:
-        tell(output_tolerance::refused_codes());
+        output_tolerance::tell(output_tolerance::refused_codes());
         return;
     case Outcome::Codes:
         break;
@@ -279,7 +264,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::set_pwm() {
         return;
     const std::optional<qint32> value = output_tolerance::pwm_value(Txt_SetPWM->text(), kPwmHigh);
     if (!value) {
-        tell(output_tolerance::refused_pwm(kPwmHigh));
+        output_tolerance::tell(output_tolerance::refused_pwm(kPwmHigh));
         return;
     }
     ProgramRun run;
