@@ -250,51 +250,45 @@ std::optional<qint32> Frm_6459_Initialisieren::entry_value(QLineEdit* entry, int
     return value;
 }
 
-void Frm_6459_Initialisieren::write_parameter(const ParameterStep& step) {
+void Frm_6459_Initialisieren::write_and_read_back(
+    QLineEdit* entry, int scale, int word, const std::function<bool(ProgramRun&, qint32)>& write,
+    double low, double below, int divisor) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    QLineEdit* entry = box(step.box);
-    const std::optional<qint32> value = entry_value(entry, step.scale);
+    const std::optional<qint32> value = entry_value(entry, scale);
     if (!value)
         return;
-    // "T1" only into the word that "T0" selected: after a failed "T0" it
-    // would land in whatever word was selected before.
     ProgramRun run;
     run.unlock();
-    run.write(step.word, *value);
-    if (!run.ok()) {
+    if (!write(run, *value)) {
         run.finish();
         return;
     }
     wait_ms(1000);
-    if (!run.read(step.word, 33) || !run.finish())
+    if (!run.read(word, 33) || !run.finish())
         return; // the box keeps what the user typed: nothing was read
-    entry->setText(read_back_text(
-        readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor)));
+    entry->setText(read_back_text(readback_text(shared().link.g_reply_value, low, below, divisor)));
+}
+
+void Frm_6459_Initialisieren::write_parameter(const ParameterStep& step) {
+    // "T1" only into the word that "T0" selected: after a failed "T0" it
+    // would land in whatever word was selected before.
+    write_and_read_back(
+        box(step.box), step.scale, step.word,
+        [&step](ProgramRun& run, qint32 value) { return run.write(step.word, value); }, step.low,
+        step.below, step.divisor);
 }
 
 void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    QLineEdit* entry = box(step.box);
-    const std::optional<qint32> value = entry_value(entry, 100);
-    if (!value)
-        return;
     // On this module "T3" and "T4" are plain 16-bit writes of the two range
     // words: four digits, the ordinary acknowledgement, no "T0" before them.
-    ProgramRun run;
-    run.unlock();
-    run.command(QString::fromLatin1(step.command), *value);
-    if (!run.ok()) {
-        run.finish();
-        return;
-    }
-    wait_ms(1000);
-    if (!run.read(step.word, 33) || !run.finish())
-        return;
-    entry->setText(read_back_text(readback_text(shared().link.g_reply_value, -16384, -16384, 100)));
+    write_and_read_back(
+        box(step.box), 100, step.word,
+        [&step](ProgramRun& run, qint32 value) {
+            return run.command(QString::fromLatin1(step.command), value);
+        },
+        -16384, -16384, 100);
 }
 
 void Frm_6459_Initialisieren::watch_entries() {
