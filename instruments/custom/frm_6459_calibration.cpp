@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace v6459;
-
 namespace {
 
 const QString kFailed = QStringLiteral("Fehler");
@@ -61,7 +59,7 @@ QLayout* Frm_6459_Initialisieren::build_calibration() {
     connect(But_Messen, &QPushButton::clicked, this, &Frm_6459_Initialisieren::measure_output);
 
     QList<QWidget*> guided{But_20mA, But_4mA, But_Messen, Txt_20mA, Txt_4mA};
-    for (const CaptureStep& step : capture_steps()) {
+    for (const v6459::CaptureStep& step : v6459::capture_steps()) {
         QPushButton* b = ui->button(QString::fromUtf8(step.button), step.caption);
         grid->addWidget(b, row, 0);
         grid->addWidget(result_box(ui, step.box), row++, 1);
@@ -95,7 +93,7 @@ QLayout* Frm_6459_Initialisieren::build_measurements() {
     auto* frame = ui->frame(QStringLiteral("Fra_Messen"), "Messungen");
     auto* grid = new QGridLayout(frame);
     int row = 0;
-    for (const Measurement& m : measurements()) {
+    for (const v6459::Measurement& m : v6459::measurements()) {
         QPushButton* b = ui->button(QString::fromUtf8(m.button), m.caption);
         grid->addWidget(b, row, 0);
         grid->addWidget(result_box(ui, m.box), row++, 1);
@@ -124,7 +122,8 @@ void Frm_6459_Initialisieren::watch_readings() {
 
 void Frm_6459_Initialisieren::drive(bool twenty) {
     drive_output_point(m_busy, twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
-                       twenty ? kNominal.high : kNominal.low, twenty ? Txt_20mA : Txt_4mA,
+                       twenty ? v6459::kNominal.high : v6459::kNominal.low,
+                       twenty ? Txt_20mA : Txt_4mA,
                        twenty ? QStringLiteral("19.") : QStringLiteral("4."), *m_steps);
 }
 
@@ -132,13 +131,13 @@ void Frm_6459_Initialisieren::measure_output() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const OutputStore store = output_store(m_reading4, m_reading20);
+    const v6459::OutputStore store = v6459::output_store(m_reading4, m_reading20);
     // Codes out of range are never sent as their 16-bit wrap, and not even
     // "A5" goes then.
     if (output_tolerance::tell_refused(store.outcome))
         return;
     ProgramRun run;
-    if (store.outcome == OutputStore::Outcome::Codes) {
+    if (store.outcome == v6459::OutputStore::Outcome::Codes) {
         run.command(QStringLiteral("A2"), store.code4);
         run.command(QStringLiteral("A3"), store.code20);
     }
@@ -148,7 +147,7 @@ void Frm_6459_Initialisieren::measure_output() {
     m_steps->mark(But_20mA);
 }
 
-void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
+void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -163,14 +162,14 @@ void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
         // The word is read all the same: it shows what the module holds.
         wait_ms(step.pauseMs);
         const std::optional<qint32> value = read_word_value(step.word, 33, ReadFailure::nowhere());
-        result->setText(value ? read_back_text(captured_text(*value)) : kFailed);
+        result->setText(value ? read_back_text(v6459::captured_text(*value)) : kFailed);
         ok = sent && value;
     }
     if (ok && step.next)
         m_steps->mark(button(step.next));
 }
 
-void Frm_6459_Initialisieren::measurement(const Measurement& m) {
+void Frm_6459_Initialisieren::measurement(const v6459::Measurement& m) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -183,7 +182,7 @@ void Frm_6459_Initialisieren::measurement(const Measurement& m) {
     }
     wait_ms(1000);
     const std::optional<qint32> value =
-        read_word_value(words::kMeasurement, 15, ReadFailure::nowhere());
+        read_word_value(v6459::words::kMeasurement, 15, ReadFailure::nowhere());
     result->setText(value ? read_back_text(QString::number(*value)) : kFailed);
 }
 
@@ -196,9 +195,10 @@ void Frm_6459_Initialisieren::set_pwm() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const std::optional<qint32> value = output_tolerance::pwm_value(Txt_PWM->text(), kPwmHigh);
+    const std::optional<qint32> value =
+        output_tolerance::pwm_value(Txt_PWM->text(), v6459::kPwmHigh);
     if (!value) {
-        output_tolerance::tell(output_tolerance::refused_pwm(kPwmHigh));
+        output_tolerance::tell(output_tolerance::refused_pwm(v6459::kPwmHigh));
         return;
     }
     ProgramRun run(RunKind::Write, false);

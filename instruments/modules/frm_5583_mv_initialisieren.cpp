@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr qint32 kDemo = 11;
+constexpr qint32 kMvDemo = 11;
 constexpr qint32 kPwmHigh = 8192; // the largest code sent, whatever the model
 
 // A point's code follows the hardware model chosen (point()).
@@ -34,13 +34,13 @@ struct PointRow {
 // -500, 0 and +500 mV, top to bottom.
 const PointRow& mv_row(int i) {
     static const PointRow rows[3] = {
-        {{"But_500mVminus", "-500mV", "Txt_m500mV", "A6", 0, kDemo, "-4"},
+        {{"But_500mVminus", "-500mV", "Txt_m500mV", "A6", 0, kMvDemo, "-4"},
          "Lab_m500Dig",
          meter_reading_entry(-580, -420, -500, "-580.0", "-420.0", "0.#")},
-        {{"But_0mV", "0mV", "Txt_0mV", "A7", 0, kDemo, " "},
+        {{"But_0mV", "0mV", "Txt_0mV", "A7", 0, kMvDemo, " "},
          "Lab_nullDig",
          meter_reading_entry(-50, 50, 0, "-50.0", "50.0", "0.#")},
-        {{"But_500mVplus", "+500mV", "Txt_p500mV", "A8", 0, kDemo, "4"},
+        {{"But_500mVplus", "+500mV", "Txt_p500mV", "A8", 0, kMvDemo, "4"},
          "Lab_p500Dig",
          meter_reading_entry(420, 580, 500, "420.0", "580.0", "0.#")},
     };
@@ -151,7 +151,7 @@ void Frm_5583_mV_Initialisieren::read_back() {
         return;
     ProgramRun run;
     for (int i = 0; i < 3; ++i) {
-        if (!run.read(kCodeWords[i], kDemo))
+        if (!run.read(kCodeWords[i], kMvDemo))
             break;
         EntryValue value = double(shared().link.g_reply_value);
         m_codes[i]->setText(QString::number(clamp_value(value, 0, kPwmHigh, -1, kPwmHigh)));
@@ -174,6 +174,6 @@ void Frm_5583_mV_Initialisieren::set_pwm() {
     const qint64 code = std::clamp<qint64>(round_half_even(number), 0, kPwmHigh);
     ProgramRun run;
     run.unlock();
-    run.command(QStringLiteral("A9"), static_cast<qint32>(code), kDemo);
+    run.command(QStringLiteral("A9"), static_cast<qint32>(code), kMvDemo);
     run.finish();
 }

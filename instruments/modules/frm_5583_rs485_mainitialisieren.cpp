@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint32 kDemo = 11;
+constexpr qint32 kMilliampDemo = 11;
 
 // A reading in mA, shown with three decimals.
 ModuleEntry reading(double low, double high, double substitute, const char* lowText,
@@ -43,8 +43,9 @@ Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
 
 void Frm_5583_RS485_mAInitialisieren::build() {
     auto* grid = new QGridLayout;
-    m_points[0] = add_point(grid, {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, kDemo, "20"});
-    m_points[1] = add_point(grid, {"But_4mA", "4mA", "Txt_4mA", "A2", 250, kDemo, "4."});
+    m_points[0] =
+        add_point(grid, {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, kMilliampDemo, "20"});
+    m_points[1] = add_point(grid, {"But_4mA", "4mA", "Txt_4mA", "A2", 250, kMilliampDemo, "4."});
     m_types = new SensorTypeFields(ui, this, "0");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
 
