@@ -25,27 +25,26 @@ constexpr qint32 kMvDemo = 11;
 constexpr qint32 kPwmHigh = 8192; // the largest code sent, whatever the model
 
 // A point's code follows the hardware model chosen (point()).
-struct PointRow {
-    SensorModuleWindow::PointText text;
+struct MvRow {
+    SensorModuleWindow::PointRow point;
     const char* codeLabel;
-    ModuleEntry entry;
 };
 
-// -500, 0 and +500 mV, top to bottom.
-const PointRow& mv_row(int i) {
-    static const PointRow rows[3] = {
-        {{"But_500mVminus", "-500mV", "Txt_m500mV", "A6", 0, kMvDemo, "-4"},
-         "Lab_m500Dig",
-         meter_reading_entry(-580, -420, -500, "-580.0", "-420.0", "0.#")},
-        {{"But_0mV", "0mV", "Txt_0mV", "A7", 0, kMvDemo, " "},
-         "Lab_nullDig",
-         meter_reading_entry(-50, 50, 0, "-50.0", "50.0", "0.#")},
-        {{"But_500mVplus", "+500mV", "Txt_p500mV", "A8", 0, kMvDemo, "4"},
-         "Lab_p500Dig",
-         meter_reading_entry(420, 580, 500, "420.0", "580.0", "0.#")},
+const MvRow& mv_row(int i) {
+    static const MvRow rows[3] = {
+        {{{{"But_500mVminus", "-500mV", "Txt_m500mV", "A6", kMvDemo}, 0, "-4"},
+          meter_reading_entry(-580, -420, -500, "-580.0", "-420.0", "0.#")},
+         "Lab_m500Dig"},
+        {{{{"But_0mV", "0mV", "Txt_0mV", "A7", kMvDemo}, 0, " "},
+          meter_reading_entry(-50, 50, 0, "-50.0", "50.0", "0.#")},
+         "Lab_nullDig"},
+        {{{{"But_500mVplus", "+500mV", "Txt_p500mV", "A8", kMvDemo}, 0, "4"},
+          meter_reading_entry(420, 580, 500, "420.0", "580.0", "0.#")},
+         "Lab_p500Dig"},
     };
     return rows[i];
 }
+
 constexpr int kCodeWords[3] = {2, 3, 4};
 
 } // namespace
@@ -59,7 +58,7 @@ Frm_5583_mV_Initialisieren::Frm_5583_mV_Initialisieren(QWidget* owner)
 void Frm_5583_mV_Initialisieren::build() {
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        m_points[i] = add_point(grid, mv_row(i).text);
+        m_points[i] = add_point(grid, mv_row(i).point.text);
         m_codes[i] = ui->label(QString::fromUtf8(mv_row(i).codeLabel), "Digitalwert");
         m_codes[i]->setForegroundRole(QPalette::PlaceholderText);
         grid->addWidget(m_codes[i], grid->rowCount() - 1, 2);
@@ -102,7 +101,7 @@ void Frm_5583_mV_Initialisieren::build() {
         connect(m_points[i].button, &QPushButton::clicked, this,
                 [this, i] { drive_point(point(i)); });
         QWidget* next = i < 2 ? static_cast<QWidget*>(m_points[i + 1].button) : But_Messen;
-        watch_reading(m_points[i].box, mv_row(i).entry, next, m_readings[i]);
+        watch_reading(m_points[i].box, mv_row(i).point.entry, next, m_readings[i]);
     }
     connect(But_Messen, &QPushButton::clicked, this, &Frm_5583_mV_Initialisieren::measure);
     connect(But_Read, &QPushButton::clicked, this, &Frm_5583_mV_Initialisieren::read_back);
