@@ -11,6 +11,7 @@
 #include "instruments/calibration/module_waits.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
+#include "instruments/custom/output_point.h"
 #include "instruments/custom/output_tolerance.h"
 #include "link/link.h"
 #include "link/program_run.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using namespace v6459;
 
 namespace {
 
@@ -38,10 +37,6 @@ QLineEdit* result_box(Controls* ui, const char* name) {
     QLineEdit* b = wide(ui->field(QString::fromUtf8(name)));
     b->setReadOnly(true);
     return b;
-}
-
-void show_prompt(const output_tolerance::Refusal& r) {
-    prompts().message(r.text, r.title, PromptIcon::Critical);
 }
 
 } // namespace
@@ -64,7 +59,7 @@ QLayout* Frm_6459_Initialisieren::build_calibration() {
     connect(But_Messen, &QPushButton::clicked, this, &Frm_6459_Initialisieren::measure_output);
 
     QList<QWidget*> guided{But_20mA, But_4mA, But_Messen, Txt_20mA, Txt_4mA};
-    for (const CaptureStep& step : capture_steps()) {
+    for (const v6459::CaptureStep& step : v6459::capture_steps()) {
         QPushButton* b = ui->button(QString::fromUtf8(step.button), step.caption);
         grid->addWidget(b, row, 0);
         grid->addWidget(result_box(ui, step.box), row++, 1);
@@ -98,7 +93,7 @@ QLayout* Frm_6459_Initialisieren::build_measurements() {
     auto* frame = ui->frame(QStringLiteral("Fra_Messen"), "Messungen");
     auto* grid = new QGridLayout(frame);
     int row = 0;
-    for (const Measurement& m : measurements()) {
+    for (const v6459::Measurement& m : v6459::measurements()) {
         QPushButton* b = ui->button(QString::fromUtf8(m.button), m.caption);
         grid->addWidget(b, row, 0);
         grid->addWidget(result_box(ui, m.box), row++, 1);
@@ -126,32 +121,23 @@ void Frm_6459_Initialisieren::watch_readings() {
 }
 
 void Frm_6459_Initialisieren::drive(bool twenty) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.unlock();
-    run.command(twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
-                twenty ? kNominal.high : kNominal.low);
-    if (!run.finish())
-        return;
-    QLineEdit* reading = twenty ? Txt_20mA : Txt_4mA;
-    m_steps->mark(reading);
-    reading->setText(twenty ? QStringLiteral("19.") : QStringLiteral("4."));
-    reading->setCursorPosition(static_cast<int>(reading->text().size()));
+    drive_output_point(m_busy, twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
+                       twenty ? v6459::kNominal.high : v6459::kNominal.low,
+                       twenty ? Txt_20mA : Txt_4mA,
+                       twenty ? QStringLiteral("19.") : QStringLiteral("4."), *m_steps);
 }
 
 void Frm_6459_Initialisieren::measure_output() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const OutputStore store = output_store(m_reading4, m_reading20);
+    const v6459::OutputStore store = v6459::output_store(m_reading4, m_reading20);
     // Codes out of range are never sent as their 16-bit wrap, and not even
     // "A5" goes then.
     if (output_tolerance::tell_refused(store.outcome))
         return;
     ProgramRun run;
-    if (store.outcome == OutputStore::Outcome::Codes) {
+    if (store.outcome == v6459::OutputStore::Outcome::Codes) {
         run.command(QStringLiteral("A2"), store.code4);
         run.command(QStringLiteral("A3"), store.code20);
     }
@@ -161,7 +147,7 @@ void Frm_6459_Initialisieren::measure_output() {
     m_steps->mark(But_20mA);
 }
 
-void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
+void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -176,14 +162,14 @@ void Frm_6459_Initialisieren::capture(const CaptureStep& step) {
         // The word is read all the same: it shows what the module holds.
         wait_ms(step.pauseMs);
         const std::optional<qint32> value = read_word_value(step.word, 33, ReadFailure::nowhere());
-        result->setText(value ? read_back_text(captured_text(*value)) : kFailed);
+        result->setText(value ? read_back_text(v6459::captured_text(*value)) : kFailed);
         ok = sent && value;
     }
     if (ok && step.next)
         m_steps->mark(button(step.next));
 }
 
-void Frm_6459_Initialisieren::measurement(const Measurement& m) {
+void Frm_6459_Initialisieren::measurement(const v6459::Measurement& m) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -196,7 +182,7 @@ void Frm_6459_Initialisieren::measurement(const Measurement& m) {
     }
     wait_ms(1000);
     const std::optional<qint32> value =
-        read_word_value(words::kMeasurement, 15, ReadFailure::nowhere());
+        read_word_value(v6459::words::kMeasurement, 15, ReadFailure::nowhere());
     result->setText(value ? read_back_text(QString::number(*value)) : kFailed);
 }
 
@@ -209,9 +195,10 @@ void Frm_6459_Initialisieren::set_pwm() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const std::optional<qint32> value = output_tolerance::pwm_value(Txt_PWM->text(), kPwmHigh);
+    const std::optional<qint32> value =
+        output_tolerance::pwm_value(Txt_PWM->text(), v6459::kPwmHigh);
     if (!value) {
-        show_prompt(output_tolerance::refused_pwm(kPwmHigh));
+        output_tolerance::tell(output_tolerance::refused_pwm(v6459::kPwmHigh));
         return;
     }
     ProgramRun run(RunKind::Write, false);

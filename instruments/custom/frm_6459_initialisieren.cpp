@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace v6459;
-
 namespace {
 
 // The start texts of the entry boxes.
@@ -134,17 +132,17 @@ QLayout* Frm_6459_Initialisieren::build_parameters() {
         grid->addWidget(b, row, column);
         return b;
     };
-    const auto step = [&](const char* name) -> const ParameterStep& {
-        for (const ParameterStep& s : parameter_steps())
+    const auto step = [&](const char* name) -> const v6459::ParameterStep& {
+        for (const v6459::ParameterStep& s : v6459::parameter_steps())
             if (qstrcmp(s.button, name) == 0)
                 return s;
         Q_UNREACHABLE();
     };
-    const auto wire = [this](QPushButton* b, const ParameterStep& s) {
+    const auto wire = [this](QPushButton* b, const v6459::ParameterStep& s) {
         connect(b, &QPushButton::clicked, this, [this, &s] { write_parameter(s); });
     };
     const auto parameter = [&](const char* name, int column = 0) {
-        const ParameterStep& s = step(name);
+        const v6459::ParameterStep& s = step(name);
         wire(add(s.button, s.caption, s.box, column), s);
     };
 
@@ -180,7 +178,7 @@ QLayout* Frm_6459_Initialisieren::build_parameters() {
     ++row;
     parameter("But_SollGain_2");
     ++row;
-    for (const RangeStep& r : range_steps()) {
+    for (const v6459::RangeStep& r : v6459::range_steps()) {
         QPushButton* b = add(r.button, r.caption, r.box);
         connect(b, &QPushButton::clicked, this, [this, &r] { write_range(r); });
         ++row;
@@ -218,7 +216,7 @@ QLayout* Frm_6459_Initialisieren::build_readout() {
     connect(clear, &QPushButton::clicked, this, &Frm_6459_Initialisieren::clear_data);
     grid->addWidget(get, 0, 0);
     grid->addWidget(clear, 0, 1);
-    const QList<ReadoutRow>& rows = readout_rows();
+    const QList<v6459::ReadoutRow>& rows = v6459::readout_rows();
     for (int i = 0; i < rows.size(); ++i) {
         QLineEdit* b = ui->field(Controls::element(QStringLiteral("Txt_EEPROM"), i));
         b->setReadOnly(true);
@@ -243,74 +241,72 @@ void Frm_6459_Initialisieren::load() {
 // --- Parameter words -------------------------------------------------------------
 
 std::optional<qint32> Frm_6459_Initialisieren::entry_value(QLineEdit* entry, int scale) const {
-    const std::optional<qint32> value = parameter_value(entry->text(), scale);
+    const std::optional<qint32> value = v6459::parameter_value(entry->text(), scale);
     if (!value)
-        prompts().message(parameter_refusal(scale), calibration_texts::kWrongEntryTitle,
+        prompts().message(v6459::parameter_refusal(scale), calibration_texts::kWrongEntryTitle,
                           PromptIcon::Critical);
     return value;
 }
 
-void Frm_6459_Initialisieren::write_parameter(const ParameterStep& step) {
+void Frm_6459_Initialisieren::write_and_read_back(
+    QLineEdit* entry, int scale, int word, const std::function<bool(ProgramRun&, qint32)>& write,
+    double low, double below, int divisor) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    QLineEdit* entry = box(step.box);
-    const std::optional<qint32> value = entry_value(entry, step.scale);
+    const std::optional<qint32> value = entry_value(entry, scale);
     if (!value)
         return;
-    // "T1" only into the word that "T0" selected: after a failed "T0" it
-    // would land in whatever word was selected before.
     ProgramRun run;
     run.unlock();
-    run.write(step.word, *value);
-    if (!run.ok()) {
+    if (!write(run, *value)) {
         run.finish();
         return;
     }
     wait_ms(1000);
-    if (!run.read(step.word, 33) || !run.finish())
+    if (!run.read(word, 33) || !run.finish())
         return; // the box keeps what the user typed: nothing was read
-    entry->setText(read_back_text(
-        readback_text(shared().link.g_reply_value, step.low, step.below, step.divisor)));
+    entry->setText(
+        read_back_text(v6459::readback_text(shared().link.g_reply_value, low, below, divisor)));
 }
 
-void Frm_6459_Initialisieren::write_range(const RangeStep& step) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    QLineEdit* entry = box(step.box);
-    const std::optional<qint32> value = entry_value(entry, 100);
-    if (!value)
-        return;
+void Frm_6459_Initialisieren::write_parameter(const v6459::ParameterStep& step) {
+    // "T1" only into the word that "T0" selected: after a failed "T0" it
+    // would land in whatever word was selected before.
+    write_and_read_back(
+        box(step.box), step.scale, step.word,
+        [&step](ProgramRun& run, qint32 value) { return run.write(step.word, value); }, step.low,
+        step.below, step.divisor);
+}
+
+void Frm_6459_Initialisieren::write_range(const v6459::RangeStep& step) {
     // On this module "T3" and "T4" are plain 16-bit writes of the two range
     // words: four digits, the ordinary acknowledgement, no "T0" before them.
-    ProgramRun run;
-    run.unlock();
-    run.command(QString::fromLatin1(step.command), *value);
-    if (!run.ok()) {
-        run.finish();
-        return;
-    }
-    wait_ms(1000);
-    if (!run.read(step.word, 33) || !run.finish())
-        return;
-    entry->setText(read_back_text(readback_text(shared().link.g_reply_value, -16384, -16384, 100)));
+    write_and_read_back(
+        box(step.box), 100, step.word,
+        [&step](ProgramRun& run, qint32 value) {
+            return run.command(QString::fromLatin1(step.command), value);
+        },
+        -16384, -16384, 100);
 }
 
 void Frm_6459_Initialisieren::watch_entries() {
     const struct {
         const char* box;
-        EntryCheck check;
+        v6459::EntryCheck check;
     } checked[] = {
-        {"Txt_SollGain_1", EntryCheck::SetGain1}, {"Txt_SollGain_2", EntryCheck::SetGain2},
-        {"Txt_SollZero", EntryCheck::SetZero},    {"Txt_Filter", EntryCheck::Filter},
-        {"Txt_NTC_Beta", EntryCheck::NtcBeta},
+        {"Txt_SollGain_1", v6459::EntryCheck::SetGain1},
+        {"Txt_SollGain_2", v6459::EntryCheck::SetGain2},
+        {"Txt_SollZero", v6459::EntryCheck::SetZero},
+        {"Txt_Filter", v6459::EntryCheck::Filter},
+        {"Txt_NTC_Beta", v6459::EntryCheck::NtcBeta},
     };
     for (const auto& c : checked) {
         QLineEdit* entry = box(c.box);
-        const EntryCheck check = c.check;
+        const v6459::EntryCheck check = c.check;
         EntryField::watch(entry, [entry, check] {
-            if (const std::optional<EntryAdjustment> a = adjust_entry(check, entry->text())) {
+            if (const std::optional<v6459::EntryAdjustment> a =
+                    v6459::adjust_entry(check, entry->text())) {
                 entry->setText(a->text);
                 prompts().message(a->message, calibration_texts::kAdjustTitle,
                                   PromptIcon::Information);

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class Controls;
+class ProgramRun;
 class QFrame;
 class QGridLayout;
 class QLineEdit;
@@ -41,6 +43,12 @@ private:
     void watch_entries();
     // The entry as the value to send, or nothing after the box that refuses it.
     std::optional<qint32> entry_value(QLineEdit* box, int scale) const;
+    // The entry's value (x `scale`) goes in by `write` after "T8"; a second
+    // later `word` is read back into the box as readback_text shows it. A
+    // refused entry sends nothing; after a failed write nothing is read.
+    void write_and_read_back(QLineEdit* entry, int scale, int word,
+                             const std::function<bool(ProgramRun&, qint32)>& write, double low,
+                             double below, int divisor);
 
     // Calibration steps (frm_6459_calibration.cpp).
     void drive(bool twenty);

@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QPalette>
 
-using namespace v6459;
-
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
@@ -42,9 +40,9 @@ void Frm_6459_Initialisieren::check_init() {
     const WaitCursor hourglass;
     Txt_init_EEPROM->setText(QStringLiteral("Checking..."));
     QList<std::optional<qint32>> reads;
-    for (int word : check_words())
+    for (int word : v6459::check_words())
         reads << read_word_value(word, -1, ReadFailure::nowhere());
-    light(Ind_init_status, initialised(reads) ? QColor(Qt::green) : QColor(Qt::red));
+    light(Ind_init_status, v6459::initialised(reads) ? QColor(Qt::green) : QColor(Qt::red));
     Txt_init_EEPROM->setText(kBlank);
 }
 
@@ -57,7 +55,7 @@ void Frm_6459_Initialisieren::init_eeprom() {
         light(Ind_init_status, grey(Ind_init_status));
         ProgramRun run;
         run.unlock();
-        run.write(words::kInitFlag, 0);
+        run.write(v6459::words::kInitFlag, 0);
         if (!run.ok()) {
             run.finish();
             return;
@@ -77,7 +75,7 @@ void Frm_6459_Initialisieren::get_eeprom() {
     if (!busy)
         return;
     const WaitCursor hourglass;
-    const QList<ReadoutRow>& rows = readout_rows();
+    const QList<v6459::ReadoutRow>& rows = v6459::readout_rows();
     // The last two keep their text until they are filled.
     for (int i = 0; i < rows.size() - 2; ++i)
         Txt_EEPROM[i]->setText(kBlank);
@@ -92,7 +90,7 @@ void Frm_6459_Initialisieren::get_eeprom() {
                 Txt_EEPROM[j]->setText(kBlank);
             return;
         }
-        Txt_EEPROM[i]->setText(read_back_text(readout_text(rows[i], *value)));
+        Txt_EEPROM[i]->setText(read_back_text(v6459::readout_text(rows[i], *value)));
     }
 }
 
@@ -107,7 +105,7 @@ void Frm_6459_Initialisieren::warm_start() {
         return;
     const WaitCursor hourglass;
     const std::optional<qint32> value =
-        read_word_value(words::kInitFlag, 0, ReadFailure::nowhere());
+        read_word_value(v6459::words::kInitFlag, 0, ReadFailure::nowhere());
     Txt_EEPROM[0]->setText(value ? read_back_text(QString::number(*value)) : kFailed);
 }
 

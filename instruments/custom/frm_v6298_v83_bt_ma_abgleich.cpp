@@ -7,6 +7,7 @@
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/calibration/step_highlight.h"
+#include "instruments/custom/output_point.h"
 #include "instruments/custom/output_tolerance.h"
 #include "instruments/custom/v6298_model.h"
 #include "link/port_mode.h"
@@ -23,10 +24,6 @@ using namespace v6298;
 
 namespace {
 
-void tell(const output_tolerance::Refusal& r) {
-    prompts().message(r.text, r.title, PromptIcon::Critical);
-}
-
 QFrame* line(Controls* ui, const QString& name, QFrame::Shape shape) {
     auto* l = ui->make<QFrame>(name);
     l->setFrameShape(shape);
@@ -34,8 +31,17 @@ QFrame* line(Controls* ui, const QString& name, QFrame::Shape shape) {
     return l;
 }
 
-// The voltage points: button, command, nominal code, field, prefill, the
-// labels of its code, the check of its reading.
+// A voltage reading: a text is no reading, so that "Messen" names the
+// missing one.
+ModuleEntry voltage_reading(double low, double high, double substitute, const char* lowText,
+                            const char* highText) {
+    ModuleEntry reading = meter_reading_entry(low, high, substitute, lowText, highText, "0.#");
+    reading.kind = ModuleEntry::Kind::Meter;
+    return reading;
+}
+
+// The voltage points: button, command, field, prefill, the labels of its
+// code, the check of its reading.
 struct VoltagePoint {
     const char* button;
     const char* caption;
@@ -44,21 +50,19 @@ struct VoltagePoint {
     const char* prefill;
     const char* decimal;
     const char* hex;
-    double low;
-    double high;
-    double substitute;
+    ModuleEntry reading;
 };
 
-const VoltagePoint kPoints[] = {
-    {"But_Minus500mV", "-500mV", "A6", "Txt_m500mV", "-4", "Lab_m500Dig", "Lab_m500hex", -700, -300,
-     -500},
-    {"But_0mV", "0mV", "A7", "Txt_0mV", " ", "Lab_nullDig", "Lab_nullHex", -50, 50, 0},
-    {"But_500mVplus", "+500mV", "A8", "Txt_p500mV", "4", "Lab_p500Dig", "Lab_p500Hex", 300, 700,
-     500},
-};
-
-QString bound_text(double value) {
-    return QString::number(value, 'f', 1);
+const VoltagePoint& voltage_point(int i) {
+    static const VoltagePoint points[] = {
+        {"But_Minus500mV", "-500mV", "A6", "Txt_m500mV", "-4", "Lab_m500Dig", "Lab_m500hex",
+         voltage_reading(-700, -300, -500, "-700.0", "-300.0")},
+        {"But_0mV", "0mV", "A7", "Txt_0mV", " ", "Lab_nullDig", "Lab_nullHex",
+         voltage_reading(-50, 50, 0, "-50.0", "50.0")},
+        {"But_500mVplus", "+500mV", "A8", "Txt_p500mV", "4", "Lab_p500Dig", "Lab_p500Hex",
+         voltage_reading(300, 700, 500, "300.0", "700.0")},
+    };
+    return points[i];
 }
 
 } // namespace
@@ -108,10 +112,12 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
     grid->setColumnStretch(4, 1);
 
     connect(But_20mA, &QPushButton::clicked, this, [this] {
-        drive(QStringLiteral("A3"), kNominal.high, Txt_20mA, QStringLiteral("20."), *m_current);
+        drive_output_point(m_busy, QStringLiteral("A3"), kNominal.high, Txt_20mA,
+                           QStringLiteral("20."), *m_current);
     });
     connect(But_4mA, &QPushButton::clicked, this, [this] {
-        drive(QStringLiteral("A2"), kNominal.low, Txt_4mA, QStringLiteral("4."), *m_current);
+        drive_output_point(m_busy, QStringLiteral("A2"), kNominal.low, Txt_4mA,
+                           QStringLiteral("4."), *m_current);
     });
     connect(But_Messen, &QPushButton::clicked, this,
             &Frm_V6298_V83_BT_mA_Abgleich::measure_current);
@@ -126,7 +132,7 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
     grid->addWidget(ui->label(QStringLiteral("Label6"), "Hex Werte:"), 1, 3);
     QList<QWidget*> fields;
     for (int i = 0; i < 3; ++i) {
-        const VoltagePoint& p = kPoints[i];
+        const VoltagePoint& p = voltage_point(i);
         QPushButton* b = ui->button(QString::fromUtf8(p.button), p.caption);
         m_voltageFields[i] = ui->field(QString::fromUtf8(p.field));
         m_decimal[i] = ui->label(QString::fromUtf8(p.decimal), "Ges. Wert");
@@ -137,9 +143,10 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
         grid->addWidget(m_hex[i], i + 2, 3);
         fields << m_voltageFields[i];
         connect(b, &QPushButton::clicked, this, [this, i] {
-            const VoltagePoint& p = kPoints[i];
-            drive(QString::fromLatin1(p.command), static_cast<qint32>(kVoltageNominal[i]),
-                  m_voltageFields[i], QString::fromUtf8(p.prefill), *m_voltage);
+            const VoltagePoint& p = voltage_point(i);
+            drive_output_point(m_busy, QString::fromLatin1(p.command),
+                               static_cast<qint32>(kVoltageNominal[i]), m_voltageFields[i],
+                               QString::fromUtf8(p.prefill), *m_voltage);
         });
     }
     But_Minus500mV = findChild<QPushButton*>(QStringLiteral("But_Minus500mV"));
@@ -174,17 +181,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
 
     QWidget* next[] = {But_0mV, But_500mVplus, But_MessenmV};
     for (int i = 0; i < 3; ++i) {
-        const VoltagePoint& p = kPoints[i];
-        ModuleEntry voltage;
-        // A text is no reading: "Messen mV" names the missing one.
-        voltage.kind = ModuleEntry::Kind::Meter;
-        voltage.low = p.low;
-        voltage.high = p.high;
-        voltage.substitute = p.substitute;
-        voltage.lowText = bound_text(p.low);
-        voltage.highText = bound_text(p.high);
-        voltage.pattern = QStringLiteral("0.#");
-        watch_module_reading(m_voltageFields[i], voltage, *m_voltage, next[i],
+        watch_module_reading(m_voltageFields[i], voltage_point(i).reading, *m_voltage, next[i],
                              [this, i](const ModuleCheck& c) {
                                  m_voltageReadings[i] =
                                      c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
@@ -199,21 +196,6 @@ void Frm_V6298_V83_BT_mA_Abgleich::load() {
     shared().link.g_two_wire_mode = true;
     Txt_20mAWert->setText(QStringLiteral("max. 56000"));
     Txt_4mAWert->setText(QStringLiteral("min. 1000"));
-}
-
-void Frm_V6298_V83_BT_mA_Abgleich::drive(const QString& command, qint32 code, QLineEdit* field,
-                                         const QString& prefill, StepHighlight& steps) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
-    ProgramRun run;
-    run.unlock();
-    run.command(command, code);
-    if (!run.finish())
-        return;
-    steps.mark(field);
-    field->setText(prefill);
-    field->setCursorPosition(static_cast<int>(field->text().size()));
 }
 
 void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
@@ -255,7 +237,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
                           calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         return;
     case Outcome::OutOfRange:
-        tell(output_tolerance::refused_codes());
+        output_tolerance::tell(output_tolerance::refused_codes());
         return;
     case Outcome::Codes:
         break;
@@ -263,7 +245,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
     // The point steps opened the module for changes.
     ProgramRun run;
     for (int i = 0; i < 3; ++i)
-        run.command(QString::fromLatin1(kPoints[i].command), codes.codes[i]);
+        run.command(QString::fromLatin1(voltage_point(i).command), codes.codes[i]);
     run.lock();
     if (!run.finish())
         return;
@@ -279,7 +261,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::set_pwm() {
         return;
     const std::optional<qint32> value = output_tolerance::pwm_value(Txt_SetPWM->text(), kPwmHigh);
     if (!value) {
-        tell(output_tolerance::refused_pwm(kPwmHigh));
+        output_tolerance::tell(output_tolerance::refused_pwm(kPwmHigh));
         return;
     }
     ProgramRun run;

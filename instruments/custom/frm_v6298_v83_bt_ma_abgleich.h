@@ -29,9 +29,6 @@ private:
     void watch_readings();
     void load();
 
-    // A point: its command driven with the nominal code, then its field.
-    void drive(const QString& command, qint32 code, QLineEdit* field, const QString& prefill,
-               StepHighlight& steps);
     void measure_current();
     void measure_voltage();
     void set_pwm();

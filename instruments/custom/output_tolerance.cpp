@@ -52,6 +52,10 @@ CurrentCodes current_codes(const OutputSetPoints& nominal, double reading4, doub
     return out;
 }
 
+void tell(const Refusal& refusal) {
+    prompts().message(refusal.text, refusal.title, PromptIcon::Critical);
+}
+
 bool tell_refused(CurrentCodes::Outcome outcome) {
     using Outcome = CurrentCodes::Outcome;
     std::optional<Refusal> r;
@@ -62,7 +66,7 @@ bool tell_refused(CurrentCodes::Outcome outcome) {
     else if (outcome == Outcome::OutOfRange)
         r = refused_codes();
     if (r)
-        prompts().message(r->text, r->title, PromptIcon::Critical);
+        tell(*r);
     return r.has_value();
 }
 

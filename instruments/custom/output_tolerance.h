@@ -23,6 +23,9 @@ struct Refusal {
     QString title;
 };
 
+// Shows the box, with the error icon.
+void tell(const Refusal& refusal);
+
 // "Das Feld 4mA ist ausserhalb der Toleranz ..." under "Fehler Wert 4mA".
 Refusal refused_4mA();
 // The same for the 20 mA reading.

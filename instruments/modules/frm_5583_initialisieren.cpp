@@ -10,16 +10,11 @@
 
 namespace {
 
-struct PointRow {
-    SensorModuleWindow::PointText text;
-    ModuleEntry entry;
-};
-
 struct Table {
     const char* name;
     const char* caption;
-    PointRow high; // the upper row of the window
-    PointRow low;
+    SensorModuleWindow::PointRow high; // the upper row of the window
+    SensorModuleWindow::PointRow low;
     bool captures;
     SensorOutput output;
     SensorModuleWindow::Tolerance lowBand; // checked first
@@ -33,9 +28,9 @@ SensorModuleWindow::Tolerance band(double low, double high, const char* title, c
 Table milliamp(const char* name, const char* caption, bool captures) {
     return {name,
             caption,
-            {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, 11, "20.",
+            {{{"But_20mA", "20mA", "Txt_20mA", "A3", 11}, 3450, "20."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
-            {"But_4mA", "4mA", "Txt_4mA", "A2", 250, 22, "4.",
+            {{{"But_4mA", "4mA", "Txt_4mA", "A2", 22}, 250, "4."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
             captures,
             kOutput4to20mA,
@@ -58,9 +53,9 @@ Table table(Frm_5583_Initialisieren::Variant v) {
     }
     return {"Frm_5583_pH_pH_Initialisieren",
             "V5583 initialisieren",
-            {"But_p1000mV", "+1000mV", "Txt_p1000mV", "A3", 3750, 11, " ",
+            {{{"But_p1000mV", "+1000mV", "Txt_p1000mV", "A3", 11}, 3750, " "},
              meter_reading_entry(900, 1100, 1000, "900", "1100", "0")},
-            {"But_m1000mV", "-1000mV", "Txt_m1000mV", "A2", 250, 22, "-",
+            {{{"But_m1000mV", "-1000mV", "Txt_m1000mV", "A2", 22}, 250, "-"},
              meter_reading_entry(-1100, -900, -1000, "-900", "-1100", "0")},
             true,
             kOutputPlusMinus1000mV,
@@ -88,29 +83,13 @@ void Frm_5583_Initialisieren::build() {
     m_points[1] = add_point(grid, t.low.text);
 
     if (t.captures) {
-        const struct {
-            const char* button;
-            const char* caption;
-            const char* box;
-            const char* command;
-            qint32 demo;
-            int word;
-        } rows[] = {
-            {"But_Emin", "min. Eingang", "Txt_Emin", "A0", 33, 1},
-            {"But_Emitte", "mitte Eingang", "Txt_Emitte", "A6", 44, 2},
-            {"But_Emax", "max. Eingang", "Txt_Emax", "A1", 55, 3},
+        const CaptureText rows[] = {
+            {{"But_Emin", "min. Eingang", "Txt_Emin", "A0", 33}, 1},
+            {{"But_Emitte", "mitte Eingang", "Txt_Emitte", "A6", 44}, 2},
+            {{"But_Emax", "max. Eingang", "Txt_Emax", "A1", 55}, 3},
         };
-        for (const auto& r : rows) {
-            Capture c;
-            c.button = ui->button(QString::fromUtf8(r.button), r.caption);
-            c.box = ui->field(QString::fromUtf8(r.box));
-            c.box->setReadOnly(true);
-            c.command = QString::fromUtf8(r.command);
-            c.demo = r.demo;
-            c.word = r.word;
-            add_row(grid, c.button, c.box);
-            m_captures << c;
-        }
+        for (const CaptureText& r : rows)
+            m_captures << add_capture(grid, r);
     }
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
     grid->addWidget(But_Messen, grid->rowCount(), 0, 1, 2);

@@ -21,31 +21,30 @@
 
 namespace {
 
-constexpr qint32 kDemo = 11;
+constexpr qint32 kMvDemo = 11;
 constexpr qint32 kPwmHigh = 8192; // the largest code sent, whatever the model
 
-struct PointRow {
-    const char* button;
-    const char* caption;
-    const char* box;
+// A point's code follows the hardware model chosen (point()).
+struct MvRow {
+    SensorModuleWindow::PointRow point;
     const char* codeLabel;
-    const char* command;
-    const char* prefill;
-    double low;
-    double high;
-    double substitute;
-    const char* lowText;
-    const char* highText;
 };
 
-// -500, 0 and +500 mV, top to bottom.
-constexpr PointRow kRows[3] = {
-    {"But_500mVminus", "-500mV", "Txt_m500mV", "Lab_m500Dig", "A6", "-4", -580, -420, -500,
-     "-580.0", "-420.0"},
-    {"But_0mV", "0mV", "Txt_0mV", "Lab_nullDig", "A7", " ", -50, 50, 0, "-50.0", "50.0"},
-    {"But_500mVplus", "+500mV", "Txt_p500mV", "Lab_p500Dig", "A8", "4", 420, 580, 500, "420.0",
-     "580.0"},
-};
+const MvRow& mv_row(int i) {
+    static const MvRow rows[3] = {
+        {{{{"But_500mVminus", "-500mV", "Txt_m500mV", "A6", kMvDemo}, 0, "-4"},
+          meter_reading_entry(-580, -420, -500, "-580.0", "-420.0", "0.#")},
+         "Lab_m500Dig"},
+        {{{{"But_0mV", "0mV", "Txt_0mV", "A7", kMvDemo}, 0, " "},
+          meter_reading_entry(-50, 50, 0, "-50.0", "50.0", "0.#")},
+         "Lab_nullDig"},
+        {{{{"But_500mVplus", "+500mV", "Txt_p500mV", "A8", kMvDemo}, 0, "4"},
+          meter_reading_entry(420, 580, 500, "420.0", "580.0", "0.#")},
+         "Lab_p500Dig"},
+    };
+    return rows[i];
+}
+
 constexpr int kCodeWords[3] = {2, 3, 4};
 
 } // namespace
@@ -59,30 +58,27 @@ Frm_5583_mV_Initialisieren::Frm_5583_mV_Initialisieren(QWidget* owner)
 void Frm_5583_mV_Initialisieren::build() {
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        const PointRow& r = kRows[i];
-        m_buttons[i] = ui->button(QString::fromUtf8(r.button), r.caption);
-        m_boxes[i] = ui->field(QString::fromUtf8(r.box));
-        m_codes[i] = ui->label(QString::fromUtf8(r.codeLabel), "Digitalwert");
+        m_points[i] = add_point(grid, mv_row(i).point.text);
+        m_codes[i] = ui->label(QString::fromUtf8(mv_row(i).codeLabel), "Digitalwert");
         m_codes[i]->setForegroundRole(QPalette::PlaceholderText);
-        grid->addWidget(m_buttons[i], i, 0);
-        grid->addWidget(m_boxes[i], i, 1);
-        grid->addWidget(m_codes[i], i, 2);
+        grid->addWidget(m_codes[i], grid->rowCount() - 1, 2);
     }
+    int row = grid->rowCount();
     But_Read = ui->button(QStringLiteral("But_Read"), "Read");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
-    grid->addWidget(But_Read, 3, 0);
-    grid->addWidget(But_Messen, 4, 0);
+    grid->addWidget(But_Read, row++, 0);
+    grid->addWidget(But_Messen, row++, 0);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Lin_Debugging"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 5, 0, 1, 3);
-    grid->addWidget(ui->label(QStringLiteral("Label1"), " for debugging"), 6, 0, 1, 3);
+    grid->addWidget(line, row++, 0, 1, 3);
+    grid->addWidget(ui->label(QStringLiteral("Label1"), " for debugging"), row++, 0, 1, 3);
     But_SetPWM = ui->button(QStringLiteral("But_SetPWM"), "Set PWM");
     Txt_SetPWM = ui->field(QStringLiteral("Txt_SetPWM"));
-    grid->addWidget(But_SetPWM, 7, 0);
-    grid->addWidget(Txt_SetPWM, 7, 1);
+    grid->addWidget(But_SetPWM, row, 0);
+    grid->addWidget(Txt_SetPWM, row++, 1);
 
     QLabel* heading = ui->label(QStringLiteral("Label2"), "Hardware Model");
     heading->setFrameShape(QFrame::Box);
@@ -96,18 +92,16 @@ void Frm_5583_mV_Initialisieren::build() {
     models->addWidget(ui->label(QStringLiteral("Lab_Mod01"), "PIC16F1829"), 1, 1);
     models->addWidget(Opt_Mod00, 2, 0);
     models->addWidget(ui->label(QStringLiteral("Lab_Mod00"), "PIC16F690"), 2, 1);
-    grid->addLayout(models, 8, 0, 1, 3);
+    grid->addLayout(models, row, 0, 1, 3);
     ui->layout()->addLayout(grid);
 
-    set_steps(
-        {m_buttons[0], m_buttons[1], m_buttons[2], But_Messen, m_boxes[0], m_boxes[1], m_boxes[2]});
+    set_steps({m_points[0].button, m_points[1].button, m_points[2].button, But_Messen,
+               m_points[0].box, m_points[1].box, m_points[2].box});
     for (int i = 0; i < 3; ++i) {
-        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { drive_point(point(i)); });
-        const PointRow& r = kRows[i];
-        const ModuleEntry entry =
-            meter_reading_entry(r.low, r.high, r.substitute, r.lowText, r.highText, "0.#");
-        QWidget* next = i < 2 ? static_cast<QWidget*>(m_buttons[i + 1]) : But_Messen;
-        watch_reading(m_boxes[i], entry, next, m_readings[i]);
+        connect(m_points[i].button, &QPushButton::clicked, this,
+                [this, i] { drive_point(point(i)); });
+        QWidget* next = i < 2 ? static_cast<QWidget*>(m_points[i + 1].button) : But_Messen;
+        watch_reading(m_points[i].box, mv_row(i).point.entry, next, m_readings[i]);
     }
     connect(But_Messen, &QPushButton::clicked, this, &Frm_5583_mV_Initialisieren::measure);
     connect(But_Read, &QPushButton::clicked, this, &Frm_5583_mV_Initialisieren::read_back);
@@ -126,12 +120,9 @@ const PwmModel& Frm_5583_mV_Initialisieren::model() const {
 }
 
 SensorModuleWindow::Point Frm_5583_mV_Initialisieren::point(int index) const {
-    return {m_buttons[index],
-            m_boxes[index],
-            QString::fromUtf8(kRows[index].command),
-            static_cast<qint32>(model().nominal[index]),
-            kDemo,
-            QString::fromUtf8(kRows[index].prefill)};
+    Point p = m_points[index];
+    p.code = static_cast<qint32>(model().nominal[index]);
+    return p;
 }
 
 void Frm_5583_mV_Initialisieren::measure() {
@@ -145,7 +136,7 @@ void Frm_5583_mV_Initialisieren::measure() {
         return;
     ProgramRun run;
     for (int i = 0; i < 3; ++i)
-        run.command(QString::fromUtf8(kRows[i].command), codes.codes[i]);
+        run.command(m_points[i].command, codes.codes[i]);
     run.lock();
     if (!run.finish())
         return;
@@ -159,7 +150,7 @@ void Frm_5583_mV_Initialisieren::read_back() {
         return;
     ProgramRun run;
     for (int i = 0; i < 3; ++i) {
-        if (!run.read(kCodeWords[i], kDemo))
+        if (!run.read(kCodeWords[i], kMvDemo))
             break;
         EntryValue value = double(shared().link.g_reply_value);
         m_codes[i]->setText(QString::number(clamp_value(value, 0, kPwmHigh, -1, kPwmHigh)));
@@ -182,6 +173,6 @@ void Frm_5583_mV_Initialisieren::set_pwm() {
     const qint64 code = std::clamp<qint64>(round_half_even(number), 0, kPwmHigh);
     ProgramRun run;
     run.unlock();
-    run.command(QStringLiteral("A9"), static_cast<qint32>(code), kDemo);
+    run.command(QStringLiteral("A9"), static_cast<qint32>(code), kMvDemo);
     run.finish();
 }

@@ -24,8 +24,7 @@ private:
     void read_back();
     void set_pwm();
 
-    QPushButton* m_buttons[3] = {};
-    QLineEdit* m_boxes[3] = {};
+    Point m_points[3]; // top to bottom: -500, 0 and +500 mV
     QLabel* m_codes[3] = {};
     std::optional<double> m_readings[3];
     QPushButton* But_Read = nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint32 kDemo = 11;
+constexpr qint32 kMilliampDemo = 11;
 
 // A reading in mA, shown with three decimals.
 ModuleEntry reading(double low, double high, double substitute, const char* lowText,
@@ -43,8 +43,9 @@ Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
 
 void Frm_5583_RS485_mAInitialisieren::build() {
     auto* grid = new QGridLayout;
-    m_points[0] = add_point(grid, {"But_20mA", "20mA", "Txt_20mA", "A3", 3450, kDemo, "20"});
-    m_points[1] = add_point(grid, {"But_4mA", "4mA", "Txt_4mA", "A2", 250, kDemo, "4."});
+    m_points[0] =
+        add_point(grid, {{"But_20mA", "20mA", "Txt_20mA", "A3", kMilliampDemo}, 3450, "20"});
+    m_points[1] = add_point(grid, {{"But_4mA", "4mA", "Txt_4mA", "A2", kMilliampDemo}, 250, "4."});
     m_types = new SensorTypeFields(ui, this, "0");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
 
@@ -97,24 +98,21 @@ void Frm_5583_RS485_mAInitialisieren::register_types() {
         return;
     ProgramRun run;
     run.unlock();
-    for (int i = 0; i < 3; ++i) {
+    // Each type is read back into its field; one that came back otherwise is
+    // told after the run, which stops there.
+    bool mismatch = false;
+    m_types->register_each([this, &run, &mismatch](int i) {
         const int word = SensorTypeFields::kFirstWord + i;
         const qint32 type = m_types->type(i);
-        if (!run.write(word, type) || !run.read(word, 0)) {
-            m_types->paint_normal(i);
-            run.finish();
-            return;
-        }
+        if (!run.write(word, type) || !run.read(word, 0))
+            return false;
         const qint32 back = shared().link.g_reply_value;
         m_types->field(i)->setText(QString::number(back));
-        if (back != type) {
-            run.finish();
-            prompts().message(QStringLiteral("SensWert falsch übertragen, Taste nochmals drücken"),
-                              QStringLiteral("Übertragungsfeher"), PromptIcon::Critical);
-            m_types->paint_normal(i);
-            return;
-        }
-        m_types->paint_registered(i);
-    }
+        mismatch = back != type;
+        return !mismatch;
+    });
     run.finish();
+    if (mismatch)
+        prompts().message(QStringLiteral("SensWert falsch übertragen, Taste nochmals drücken"),
+                          QStringLiteral("Übertragungsfeher"), PromptIcon::Critical);
 }

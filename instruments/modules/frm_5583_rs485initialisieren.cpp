@@ -25,31 +25,26 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("5583_RS485init");
+const QString kRs485Section = QStringLiteral("5583_RS485init");
 const QString kKey5000 = QStringLiteral("5000nA");
 constexpr qint32 kPointCode = 3900;
 
-struct PointRow {
-    SensorModuleWindow::PointText text;
-    double low;
-    double high;
-    double substitute;
-    const char* lowText;
-    const char* highText;
-    const char* pattern;
-};
-
-constexpr PointRow kRows[] = {
-    {"But_5000nA", "5000nA", "Txt_5000nA", "T6", kPointCode, 11, "", 4500, 5500, 5000, "4500.0",
-     "5500.0", "0.0"},
-    {"But_600nA", "600nA", "Txt_600nA", "T3", kPointCode, kPointCode, "", 550, 750, 590, "550.0",
-     "750.0", "0.00"},
-    {"But_146nA", "146nA", "Txt_146nA", "T4", kPointCode, kPointCode, "", 130, 180, 146, "130.0",
-     "180.0", "0.00"},
-    {"But_36nA", "36nA", "Txt_36nA", "T5", kPointCode, kPointCode, "", 30, 50, 35, "30.0", "50.0",
-     "0.00"},
-    {"But_0nA", "0nA", "Txt_0nA", "T5", 0, 0, "-0.", -5, 5, 0, "-5.0", "5.0", "0.00"},
-};
+// The five points, top to bottom.
+const SensorModuleWindow::PointRow& nanoamp_row(int i) {
+    static const SensorModuleWindow::PointRow rows[] = {
+        {{{"But_5000nA", "5000nA", "Txt_5000nA", "T6", 11}, kPointCode, ""},
+         meter_reading_entry(4500, 5500, 5000, "4500.0", "5500.0", "0.0")},
+        {{{"But_600nA", "600nA", "Txt_600nA", "T3", kPointCode}, kPointCode, ""},
+         meter_reading_entry(550, 750, 590, "550.0", "750.0", "0.00")},
+        {{{"But_146nA", "146nA", "Txt_146nA", "T4", kPointCode}, kPointCode, ""},
+         meter_reading_entry(130, 180, 146, "130.0", "180.0", "0.00")},
+        {{{"But_36nA", "36nA", "Txt_36nA", "T5", kPointCode}, kPointCode, ""},
+         meter_reading_entry(30, 50, 35, "30.0", "50.0", "0.00")},
+        {{{"But_0nA", "0nA", "Txt_0nA", "T5", 0}, 0, "-0."},
+         meter_reading_entry(-5, 5, 0, "-5.0", "5.0", "0.00")},
+    };
+    return rows[i];
+}
 
 struct NtcRow {
     const char* box;
@@ -72,7 +67,7 @@ Frm_5583_RS485Initialisieren::Frm_5583_RS485Initialisieren(QWidget* owner)
 
 void Frm_5583_RS485Initialisieren::build_points(QGridLayout* grid) {
     for (int i = 0; i < kPoints; ++i)
-        m_points[i] = add_point(grid, kRows[i].text);
+        m_points[i] = add_point(grid, nanoamp_row(i).text);
 }
 
 void Frm_5583_RS485Initialisieren::build() {
@@ -123,7 +118,7 @@ void Frm_5583_RS485Initialisieren::build() {
     watch_points();
     ui->on_click(Chk_5000nA, [this] {
         if (!m_loading)
-            settings().save(kSection, kKey5000,
+            settings().save(kRs485Section, kKey5000,
                             Chk_5000nA->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     for (int i = 0; i < 2; ++i)
@@ -137,12 +132,10 @@ void Frm_5583_RS485Initialisieren::build() {
 
 void Frm_5583_RS485Initialisieren::watch_points() {
     for (int i = 0; i < kPoints; ++i) {
-        const PointRow& r = kRows[i];
-        const ModuleEntry entry =
-            meter_reading_entry(r.low, r.high, r.substitute, r.lowText, r.highText, r.pattern);
+        const ModuleEntry& entry = nanoamp_row(i).entry;
         QLineEdit* box = m_points[i].box;
         watch_module_entry(box, entry,
-                           [this, i, box, substitute = r.substitute](const ModuleCheck& c) {
+                           [this, i, box, substitute = entry.substitute](const ModuleCheck& c) {
                                m_readings[i] = c.value;
                                if (!c.typedNumber) {
                                    // The substitute shows with one decimal; the guidance stays.
@@ -174,10 +167,9 @@ void Frm_5583_RS485Initialisieren::load() {
         m_types->field(i)->setText(QStringLiteral("%1").arg(i == 0 ? 1 : i == 1 ? 5 : 0));
     if (!prepare_port())
         return; // the check box stays as it is and stores nothing
-    ui->set_checked(Chk_5000nA, settings().getInt(kSection, kKey5000, 0) == 1);
+    ui->set_checked(Chk_5000nA, settings().getInt(kRs485Section, kKey5000, 0) == 1);
     m_loading = false;
-    register_halvik_trace_sink(kTraceSensorModule, Txt_Trace);
-    shared().bus.g_form_context = kTraceSensorModule;
+    show_bus_trace(kTraceSensorModule, Txt_Trace);
 }
 
 bool Frm_5583_RS485Initialisieren::with5000() const {
@@ -240,14 +232,9 @@ void Frm_5583_RS485Initialisieren::register_types() {
         return;
     ProgramRun run;
     run.unlock();
-    for (int i = 0; i < 3; ++i) {
-        if (!run.write_verified(SensorTypeFields::kFirstWord + i, m_types->type(i))) {
-            m_types->paint_normal(i);
-            run.finish();
-            return;
-        }
-        m_types->paint_registered(i);
-    }
+    m_types->register_each([this, &run](int i) {
+        return run.write_verified(SensorTypeFields::kFirstWord + i, m_types->type(i));
+    });
     if (run.finish())
         But_Messen->setFocus();
 }

@@ -149,60 +149,74 @@ QWidget* Frm_6217_Init_Applikationmodul::build_readouts() {
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto readout = [&](QGridLayout* grid, const char* name, const char* caption) {
-        const int row = grid->rowCount();
-        QLineEdit* field = ui->field(QString::fromUtf8(name));
-        field->setReadOnly(true);
-        grid->addWidget(
-            ui->label(QString::fromUtf8(name).replace(0, 3, QStringLiteral("Lbl")), caption), row,
-            0);
-        grid->addWidget(field, row, 1);
-        return field;
+    struct ButtonText {
+        const char* name;
+        const char* caption;
+    };
+    struct Readout {
+        QLineEdit*& field;
+        const char* name; // its label is named "Lbl..." for "Txt..."
+        const char* caption;
+    };
+    // A frame of read-outs: the buttons that fetch them on its top row (one
+    // button in the first column), then each read-only field with its label.
+    const auto readout_frame = [&](const char* name, const char* title,
+                                   std::initializer_list<ButtonText> buttons,
+                                   std::initializer_list<Readout> readouts) {
+        QGroupBox* frame = ui->frame(QString::fromUtf8(name), title);
+        auto* grid = new QGridLayout(frame);
+        QList<QPushButton*> made;
+        for (const ButtonText& b : buttons)
+            made << ui->button(QString::fromUtf8(b.name), b.caption);
+        if (made.size() == 1) {
+            grid->addWidget(made.first(), 0, 0);
+        } else {
+            auto* row = new QHBoxLayout;
+            for (QPushButton* b : made)
+                row->addWidget(b);
+            grid->addLayout(row, 0, 0, 1, 2);
+        }
+        for (const Readout& r : readouts) {
+            const int row = grid->rowCount();
+            r.field = ui->field(QString::fromUtf8(r.name));
+            r.field->setReadOnly(true);
+            grid->addWidget(
+                ui->label(QString::fromUtf8(r.name).replace(0, 3, QStringLiteral("Lbl")),
+                          r.caption),
+                row, 0);
+            grid->addWidget(r.field, row, 1);
+        }
+        column->addWidget(frame);
+        return made;
     };
 
-    QGroupBox* pt1000 = ui->frame(QStringLiteral("Fra_PT1000"),
-                                  "Phasenmodul PT1000 Messung (Ab AppFW 3.14 PhFW 0.20)");
-    auto* pt = new QGridLayout(pt1000);
-    QPushButton* pt0 = ui->button(QStringLiteral("But_PT1000_0C"), "Set PT1000 0°C");
-    QPushButton* pt100 = ui->button(QStringLiteral("But_PT1000_100C"), "Set PT1000 100°C");
-    QPushButton* getPt =
-        ui->button(QStringLiteral("But_Get_PT1000_Setting"), "Get PT1000 Settings");
-    auto* ptButtons = new QHBoxLayout;
-    ptButtons->addWidget(pt0);
-    ptButtons->addWidget(pt100);
-    ptButtons->addWidget(getPt);
-    pt->addLayout(ptButtons, 0, 0, 1, 2);
-    Txt_PT1000_0 = readout(pt, "Txt_PT1000_0", "Kalibrationswert 0°C (ungleich 260)");
-    Txt_PT1000_100 = readout(pt, "Txt_PT1000_100", "Kalibrationswert 100°C (ungleich 3500)");
-    Txt_PT1000_AD_VALUE = readout(pt, "Txt_PT1000_AD_VALUE", "Aktueller AD Wert");
-    Txt_AD_Soll_50 = readout(pt, "Txt_AD_Soll_50", "Soll bei 50°C");
-    Txt_PT1000_Alpha = readout(pt, "Txt_PT1000_Alpha", "Tiefpasskonstante Alpha");
-    Txt_PT1000_Integration = readout(pt, "Txt_PT1000_Integration", "Integrationszahl");
-    column->addWidget(pt1000);
-
-    QGroupBox* magnitude = ui->frame(QStringLiteral("Fra_Magnitude"), "Magnitude");
-    auto* mag = new QGridLayout(magnitude);
-    QPushButton* getMag = ui->button(QStringLiteral("But_GetMagn"), "Get Magnitude");
-    mag->addWidget(getMag, 0, 0);
-    Txt_MagnitudeF = readout(mag, "Txt_MagnitudeF", "MagnitudeF (15-60*E6)");
-    Txt_MagnitudeR = readout(mag, "Txt_MagnitudeR", "MagnitudeR (50-140*E6)");
-    column->addWidget(magnitude);
-
-    QGroupBox* o2 = ui->frame(QStringLiteral("Fra_O2"), "O2");
-    auto* og = new QGridLayout(o2);
-    QPushButton* getO2 = ui->button(QStringLiteral("But_GetO2_G100"), "Get O2");
-    og->addWidget(getO2, 0, 0);
-    Txt_Phi_raw_filtered = readout(og, "Txt_Phi_raw_filtered", "Phi_Raw");
-    Txt_Tm = readout(og, "Txt_Tm", "Tm (Phasenmodul)");
-    Txt_Tb = readout(og, "Txt_Tb", "Tb (Applikationsboard)");
-    column->addWidget(o2);
+    const QList<QPushButton*> pt =
+        readout_frame("Fra_PT1000", "Phasenmodul PT1000 Messung (Ab AppFW 3.14 PhFW 0.20)",
+                      {{"But_PT1000_0C", "Set PT1000 0°C"},
+                       {"But_PT1000_100C", "Set PT1000 100°C"},
+                       {"But_Get_PT1000_Setting", "Get PT1000 Settings"}},
+                      {{Txt_PT1000_0, "Txt_PT1000_0", "Kalibrationswert 0°C (ungleich 260)"},
+                       {Txt_PT1000_100, "Txt_PT1000_100", "Kalibrationswert 100°C (ungleich 3500)"},
+                       {Txt_PT1000_AD_VALUE, "Txt_PT1000_AD_VALUE", "Aktueller AD Wert"},
+                       {Txt_AD_Soll_50, "Txt_AD_Soll_50", "Soll bei 50°C"},
+                       {Txt_PT1000_Alpha, "Txt_PT1000_Alpha", "Tiefpasskonstante Alpha"},
+                       {Txt_PT1000_Integration, "Txt_PT1000_Integration", "Integrationszahl"}});
+    const QList<QPushButton*> mag =
+        readout_frame("Fra_Magnitude", "Magnitude", {{"But_GetMagn", "Get Magnitude"}},
+                      {{Txt_MagnitudeF, "Txt_MagnitudeF", "MagnitudeF (15-60*E6)"},
+                       {Txt_MagnitudeR, "Txt_MagnitudeR", "MagnitudeR (50-140*E6)"}});
+    const QList<QPushButton*> o2 =
+        readout_frame("Fra_O2", "O2", {{"But_GetO2_G100", "Get O2"}},
+                      {{Txt_Phi_raw_filtered, "Txt_Phi_raw_filtered", "Phi_Raw"},
+                       {Txt_Tm, "Txt_Tm", "Tm (Phasenmodul)"},
+                       {Txt_Tb, "Txt_Tb", "Tb (Applikationsboard)"}});
     column->addStretch(1);
 
-    connect(pt0, &QPushButton::clicked, this, [this] { set_pt1000_point(0); });
-    connect(pt100, &QPushButton::clicked, this, [this] { set_pt1000_point(1); });
-    connect(getPt, &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_pt1000);
-    connect(getMag, &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_magnitude);
-    connect(getO2, &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_o2);
+    connect(pt[0], &QPushButton::clicked, this, [this] { set_pt1000_point(0); });
+    connect(pt[1], &QPushButton::clicked, this, [this] { set_pt1000_point(1); });
+    connect(pt[2], &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_pt1000);
+    connect(mag[0], &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_magnitude);
+    connect(o2[0], &QPushButton::clicked, this, &Frm_6217_Init_Applikationmodul::get_o2);
     return panel;
 }
 
@@ -222,14 +236,8 @@ void Frm_6217_Init_Applikationmodul::watch_readings() {
 void Frm_6217_Init_Applikationmodul::load() {
     for (QLineEdit* f : {Txt_MagnitudeF, Txt_MagnitudeR, Txt_Phi_raw_filtered, Txt_Tm, Txt_Tb})
         f->setText(kNotRead);
-    // The board at 3 answers the program at 1; this window's box and lamp show
-    // the bus trace. The simulator's mode stays as it set it.
-    BusState& bus = shared().bus;
-    bus.g_halvik_own_address = kHalvikMaster;
-    bus.g_halvik_peer_address = kHalvikModule;
-    register_halvik_trace_sink(kTraceApplicationBoard, Txt_Trace);
-    bus.g_form_context = kTraceApplicationBoard;
-    open_halvik_port();
+    // This window's box and lamp show the bus trace.
+    talk_to_module(kTraceApplicationBoard, Txt_Trace);
 }
 
 bool Frm_6217_Init_Applikationmodul::send(const BoardCommand& command, const QByteArray& data) {

@@ -89,14 +89,8 @@ Frm_6217PhasenmodulBootloader::Frm_6217PhasenmodulBootloader(QWidget* owner)
     layout->addLayout(buttons);
     connect(load, &QPushButton::clicked, this, &Frm_6217PhasenmodulBootloader::load_file);
 
-    // Load: the board at 3 answers the program at 1; this window's box shows
-    // the bus trace. The simulator's mode stays as it set it.
-    BusState& bus = shared().bus;
-    bus.g_halvik_own_address = kHalvikMaster;
-    bus.g_halvik_peer_address = kHalvikModule;
-    register_halvik_trace_sink(kTraceBootloader, m_trace);
-    bus.g_form_context = kTraceBootloader;
-    open_halvik_port();
+    // Load: the board passes the pages on; this window's box shows the bus trace.
+    talk_to_module(kTraceBootloader, m_trace);
     ui->place(300);
 }
 

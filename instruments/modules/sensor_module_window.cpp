@@ -124,14 +124,27 @@ void SensorModuleWindow::add_row(QGridLayout* grid, QPushButton* button, QLineEd
     grid->addWidget(box, row, 1);
 }
 
+void SensorModuleWindow::add_step(QGridLayout* grid, const StepText& text, Step& step) {
+    step.button = ui->button(QString::fromUtf8(text.button), text.caption);
+    step.box = ui->field(QString::fromUtf8(text.box));
+    step.command = QString::fromUtf8(text.command);
+    step.demo = text.demo;
+    add_row(grid, step.button, step.box);
+}
+
 SensorModuleWindow::Point SensorModuleWindow::add_point(QGridLayout* grid, const PointText& text) {
     Point p;
-    p.button = ui->button(QString::fromUtf8(text.button), text.caption);
-    p.box = ui->field(QString::fromUtf8(text.box));
-    p.command = QString::fromUtf8(text.command);
+    add_step(grid, text.step, p);
     p.code = text.code;
-    p.demo = text.demo;
     p.prefill = QString::fromUtf8(text.prefill);
-    add_row(grid, p.button, p.box);
     return p;
+}
+
+SensorModuleWindow::Capture SensorModuleWindow::add_capture(QGridLayout* grid,
+                                                            const CaptureText& text) {
+    Capture c;
+    add_step(grid, text.step, c);
+    c.box->setReadOnly(true);
+    c.word = text.word;
+    return c;
 }

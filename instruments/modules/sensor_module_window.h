@@ -22,37 +22,52 @@ class StepHighlight;
 class SensorModuleWindow : public CalibrationWindow {
     Q_OBJECT
 public:
-    // An output point: the button drives the output with the point's code and
-    // opens its box for the meter reading.
-    struct Point {
+    // What a point and a capture have alike: the button sends the command
+    // (`demo` stands for the module's reply offline) and the box shows what
+    // follows.
+    struct Step {
         QPushButton* button = nullptr;
         QLineEdit* box = nullptr;
         QString command;
-        qint32 code = 0;
         qint32 demo = 0;
-        QString prefill;
     };
 
-    // The texts and codes of a point, as a window's table gives them.
-    struct PointText {
-        const char* button;
-        const char* caption;
-        const char* box;
-        const char* command;
-        qint32 code;
-        qint32 demo;
-        const char* prefill;
+    // An output point: the button drives the output with the point's code and
+    // opens its box for the meter reading.
+    struct Point : Step {
+        qint32 code = 0;
+        QString prefill;
     };
 
     // An input capture: the module takes the signal at its input as the
     // word's value; the box shows the word read back.
-    struct Capture {
-        QPushButton* button = nullptr;
-        QLineEdit* box = nullptr;
-        QString command;
-        qint32 demo = 0;
+    struct Capture : Step {
         int word = 0;
         QWidget* next = nullptr;
+    };
+
+    // The texts of a step's controls and its command, as a window's table
+    // gives them.
+    struct StepText {
+        const char* button;
+        const char* caption;
+        const char* box;
+        const char* command;
+        qint32 demo;
+    };
+    struct PointText {
+        StepText step;
+        qint32 code;
+        const char* prefill;
+    };
+    // A point as a window's table gives it, with the check of its reading.
+    struct PointRow {
+        PointText text;
+        ModuleEntry entry;
+    };
+    struct CaptureText {
+        StepText step;
+        int word;
     };
 
     // A reading that "Messen" accepts: outside it, the box and nothing sent.
@@ -109,7 +124,12 @@ protected:
     static void add_row(QGridLayout* grid, QPushButton* button, QLineEdit* box);
     // Makes a point's button and box and adds them as the grid's next row.
     Point add_point(QGridLayout* grid, const PointText& text);
+    // The same for a capture, its box read-only; `next` is the window's to set.
+    Capture add_capture(QGridLayout* grid, const CaptureText& text);
 
 private:
+    // The step's button and box as the grid's next row, and its command.
+    void add_step(QGridLayout* grid, const StepText& text, Step& step);
+
     StepHighlight* m_steps = nullptr;
 };

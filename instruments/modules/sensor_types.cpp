@@ -72,3 +72,14 @@ void SensorTypeFields::paint_all_normal() {
     for (int i = 0; i < 3; ++i)
         paint_normal(i);
 }
+
+bool SensorTypeFields::register_each(const std::function<bool(int i)>& write) {
+    for (int i = 0; i < 3; ++i) {
+        if (!write(i)) {
+            paint_normal(i);
+            return false;
+        }
+        paint_registered(i);
+    }
+    return true;
+}

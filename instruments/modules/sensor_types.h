@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class Controls;
 class QGroupBox;
@@ -29,6 +30,12 @@ public:
     void paint_registered(int i);
     void paint_normal(int i);
     void paint_all_normal();
+
+    // "Registrieren": the three types go to the module one after another by
+    // `write` (given the field's index; true when the module holds the
+    // type). A field turns green once its type went in; the first that did
+    // not stays normal and the rest are not sent. True when all three went in.
+    bool register_each(const std::function<bool(int i)>& write);
 
 private:
     void check(int i);

@@ -23,3 +23,13 @@ public:
 private:
     QPointer<StatusLamp> m_lamp;
 };
+
+// The window's box shows the bus trace from now on: it is the sink of
+// `context`, and the bus writes to that context.
+void show_bus_trace(int context, TraceBox* box);
+
+// The program talks as the bus master (address 1) to the module at 3, the
+// bus trace going to `box` (show_bus_trace), and the port is opened; false
+// when it did not open (its box has told so). The simulator's mode stays as
+// it was set.
+bool talk_to_module(int context, TraceBox* box);
