@@ -194,8 +194,20 @@ RangeChoice choose_range(const RangeEdit& edit, const RangeRules& rules) {
     return c;
 }
 
+// One of the entered input values beyond what the input takes: below its
+// least value (`low`) or above its largest, named with its unit.
+static RangeMessage input_beyond_limit(bool low, const char* limit) {
+    const QString value = QString::fromUtf8(limit);
+    return {{(low ? QStringLiteral("Einer der Eingangswerte ist zu tief! Minimum ")
+                  : QStringLiteral("Einer der Eingangswerte ist zu gross! Maximum ")) +
+                 value + QStringLiteral(" ist zulässig."),
+             (low ? QStringLiteral("One of the input parameters is to low! Minimum ")
+                  : QStringLiteral("One of the input parameters is to high! Maximum ")) +
+                 value + QStringLiteral(" is possible.")},
+            {"Eingangsbereich nicht möglich!", "Input range impossible!"}};
+}
+
 RangeMessage range_refusal_message(RangeRefusal refusal) {
-    const TextPair impossibleTitle{"Eingangsbereich nicht möglich!", "Input range impossible!"};
     switch (refusal) {
     case RangeRefusal::None:
         break;
@@ -204,21 +216,13 @@ RangeMessage range_refusal_message(RangeRefusal refusal) {
                  "Value of in- or output impossible. Please enter values again!"},
                 {"Eingangswerte unmöglich", "Values impossible"}};
     case RangeRefusal::VoltageTooLow1V:
-        return {{"Einer der Eingangswerte ist zu tief! Minimum -1.05V ist zulässig.",
-                 "One of the input parameters is to low! Minimum -1.05V is possible."},
-                impossibleTitle};
+        return input_beyond_limit(true, "-1.05V");
     case RangeRefusal::VoltageTooHigh:
-        return {{"Einer der Eingangswerte ist zu gross! Maximum 10.5V ist zulässig.",
-                 "One of the input parameters is to high! Maximum 10.5V is possible."},
-                impossibleTitle};
+        return input_beyond_limit(false, "10.5V");
     case RangeRefusal::CurrentTooHigh:
-        return {{"Einer der Eingangswerte ist zu gross! Maximum 20.50mA ist zulässig.",
-                 "One of the input parameters is to high! Maximum 20.50mA is possible."},
-                impossibleTitle};
+        return input_beyond_limit(false, "20.50mA");
     case RangeRefusal::CurrentTooLow:
-        return {{"Einer der Eingangswerte ist zu tief! Minimum -20.50mA ist zulässig.",
-                 "One of the input parameters is to low! Minimum -20.50mA is possible."},
-                impossibleTitle};
+        return input_beyond_limit(true, "-20.50mA");
     case RangeRefusal::FrequencyOutOfLimits:
         return {{"Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 1000.0Hz "
                  "Minimal 0Hz möglich.",
