@@ -4,23 +4,15 @@
 #include <QPainterPath>
 #include <algorithm>
 
-LimitSwitchPicture::LimitSwitchPicture(QWidget* parent)
-    : ScaledPicture(parent, {170, 276}, {130, 210}, QSizePolicy::Preferred) {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-}
+namespace {
 
-void LimitSwitchPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+void draw_limit_switch(QPainter& p, const QRectF& area) {
     p.setPen(QPen(QColor(160, 160, 160), 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
 
-    const PictureGrid g(QRectF(rect()).adjusted(8, 8, -8, -8), 10, 16);
+    const PictureGrid g(area.adjusted(8, 8, -8, -8), 10, 16);
     const double u = g.unit();
-    QFont f = font();
+    QFont f = p.font();
     f.setPixelSize(std::max(8, static_cast<int>(u * 0.75)));
 
     // The housing with its name plate and the two relay lamps.
@@ -61,4 +53,16 @@ void LimitSwitchPicture::paintEvent(QPaintEvent*) {
     p.drawLine(g.at(7.4, 14), g.at(7.4, 15.2));
     p.setPen(QColor(40, 40, 40));
     p.drawText(g.box(5.0, 15.3, 4.9, 1.2), Qt::AlignCenter, QStringLiteral("4...20 mA"));
+}
+
+} // namespace
+
+ScaledPicture* limit_switch_picture(QWidget* parent) {
+    auto* picture = new ScaledPicture(parent, {170, 276}, {130, 210}, draw_limit_switch,
+                                      QSizePolicy::Preferred);
+    picture->setAutoFillBackground(true);
+    QPalette white = picture->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picture->setPalette(white);
+    return picture;
 }

@@ -4,12 +4,10 @@
 #include <QPainterPath>
 #include <algorithm>
 
-LoadCellPicture::LoadCellPicture(QWidget* parent) : ScaledPicture(parent, {520, 300}, {320, 190}) {}
+namespace {
 
-void LoadCellPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const PictureGrid g(QRectF(rect()).adjusted(10, 10, -10, -10), 26, 15);
+void draw_loadcell(QPainter& p, const QRectF& area) {
+    const PictureGrid g(area.adjusted(10, 10, -10, -10), 26, 15);
     const double u = g.unit();
 
     // Ground, mounting block and the beam cell.
@@ -30,7 +28,7 @@ void LoadCellPicture::paintEvent(QPaintEvent*) {
     weight.addRoundedRect(g.box(7.5, 4, 4, 4.5), 0.4 * u, 0.4 * u);
     p.drawPath(weight);
     p.setPen(Qt::white);
-    QFont f = font();
+    QFont f = p.font();
     f.setPixelSize(std::max(8, static_cast<int>(u * 1.1)));
     f.setBold(true);
     p.setFont(f);
@@ -55,4 +53,10 @@ void LoadCellPicture::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.drawText(g.box(20.6, 9.3, 5.4, 1.6), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("4...20 mA"));
+}
+
+} // namespace
+
+ScaledPicture* loadcell_picture(QWidget* parent) {
+    return new ScaledPicture(parent, {520, 300}, {320, 190}, draw_loadcell);
 }

@@ -4,10 +4,21 @@
 #include <QString>
 #include <algorithm>
 
-ScaledPicture::ScaledPicture(QWidget* parent, QSize hint, QSize least,
+ScaledPicture::ScaledPicture(QWidget* parent, QSize hint, QSize least, Drawing drawing,
                              QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
-    : QWidget(parent), m_hint(hint), m_least(least) {
+    : QWidget(parent), m_hint(hint), m_least(least), m_drawing(drawing) {
     setSizePolicy(horizontal, vertical);
+}
+
+ScaledPicture::ScaledPicture(QWidget* parent, QSize hint, QSize least)
+    : ScaledPicture(parent, hint, least, nullptr) {}
+
+void ScaledPicture::paintEvent(QPaintEvent*) {
+    if (!m_drawing)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_drawing(p, QRectF(rect()));
 }
 
 PictureGrid::PictureGrid(const QRectF& area, double columns, double rows)

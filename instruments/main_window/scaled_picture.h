@@ -10,21 +10,32 @@ class QPainter;
 class QString;
 
 // A drawing of an instrument in a window: it asks its layout for a preferred
-// and a least size and grows as far as the layout lets it.
+// and a least size and grows as far as the layout lets it. A picture is
+// either a drawing handed to it or a class of its own that paints itself.
 class ScaledPicture : public QWidget {
     Q_OBJECT
 public:
+    // Draws the picture into `area`, the whole widget, with a painter that
+    // starts with the widget's font and smooth edges.
+    using Drawing = void (*)(QPainter& p, const QRectF& area);
+
+    ScaledPicture(QWidget* parent, QSize hint, QSize least, Drawing drawing,
+                  QSizePolicy::Policy horizontal = QSizePolicy::Expanding,
+                  QSizePolicy::Policy vertical = QSizePolicy::Expanding);
+
     QSize sizeHint() const override { return m_hint; }
     QSize minimumSizeHint() const override { return m_least; }
 
 protected:
-    ScaledPicture(QWidget* parent, QSize hint, QSize least,
-                  QSizePolicy::Policy horizontal = QSizePolicy::Expanding,
-                  QSizePolicy::Policy vertical = QSizePolicy::Expanding);
+    // For a picture that overrides paintEvent itself.
+    ScaledPicture(QWidget* parent, QSize hint, QSize least);
+
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QSize m_hint;
     QSize m_least;
+    Drawing m_drawing = nullptr;
 };
 
 // The squares a picture is drawn in: `columns` x `rows` of them, each as large

@@ -57,13 +57,11 @@ void draw_switch_block(QPainter& p, const QRectF& area) {
     p.restore();
 }
 
-TransducerPicture::TransducerPicture(QWidget* parent)
-    : ScaledPicture(parent, {420, 300}, {260, 190}) {}
+namespace {
 
-void TransducerPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const PictureGrid g(QRectF(rect()).adjusted(10, 10, -10, -10), 24, 16);
+void draw_transducer(QPainter& p, const QRectF& area) {
+    const QFont base = p.font();
+    const PictureGrid g(area.adjusted(10, 10, -10, -10), 24, 16);
     const double u = g.unit();
 
     // The DIN rail behind the housing.
@@ -72,7 +70,7 @@ void TransducerPicture::paintEvent(QPaintEvent*) {
     p.drawRect(g.box(6, 7, 12, 2));
 
     // The housing, its label strip and the terminal rows.
-    p.setFont(sized(font(), u * 1.1, true));
+    p.setFont(sized(base, u * 1.1, true));
     draw_module_housing(p, g, {8, 0.5, 8, 15}, 3, 1.8, QStringLiteral("V5537"));
     p.setPen(QPen(QColor(40, 40, 40), 1));
     for (int i = 0; i < 4; ++i) {
@@ -88,7 +86,7 @@ void TransducerPicture::paintEvent(QPaintEvent*) {
     p.drawEllipse(g.box(11.6, 11, 0.8, 0.8));
 
     // The analog input on the left, the frequency output on the right.
-    p.setFont(sized(font(), u * 0.9));
+    p.setFont(sized(base, u * 0.9));
     p.setPen(QPen(QColor(40, 90, 160), 2));
     p.drawLine(g.at(1, 1.7), g.at(8.6, 1.7));
     p.setPen(QColor(40, 40, 40));
@@ -108,14 +106,20 @@ void TransducerPicture::paintEvent(QPaintEvent*) {
     p.drawText(g.box(17, 11, 7, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("f"));
 }
 
-SwitchBlockPicture::SwitchBlockPicture(QWidget* parent)
-    : ScaledPicture(parent, {150, 80}, {120, 64}, QSizePolicy::Preferred, QSizePolicy::Preferred) {}
-
-void SwitchBlockPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+void draw_switch_picture(QPainter& p, const QRectF& widget) {
+    const QRectF area = widget.adjusted(2, 2, -2, -2);
     const double h = std::min(area.height(), area.width() * 0.55);
     const double w = h / 0.55;
     draw_switch_block(p, QRectF(area.left(), area.center().y() - h / 2, w, h));
+}
+
+} // namespace
+
+ScaledPicture* transducer_picture(QWidget* parent) {
+    return new ScaledPicture(parent, {420, 300}, {260, 190}, draw_transducer);
+}
+
+ScaledPicture* switch_block_picture(QWidget* parent) {
+    return new ScaledPicture(parent, {150, 80}, {120, 64}, draw_switch_picture,
+                             QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
