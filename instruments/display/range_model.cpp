@@ -66,14 +66,19 @@ bool range_values_possible(const RangeEdit& edit, const RangeRules& rules) {
     return true;
 }
 
-RangeFieldCheck check_input_end(const QString& typed) {
+// A field's text that is no number: the field shows 0 instead.
+static RangeFieldCheck range_field_not_a_number() {
     RangeFieldCheck c;
+    c.outcome = RangeFieldCheck::Outcome::NotANumber;
+    c.text = QStringLiteral("0");
+    return c;
+}
+
+RangeFieldCheck check_input_end(const QString& typed) {
     const std::optional<double> n = parse_number(typed);
-    if (!n) {
-        c.outcome = RangeFieldCheck::Outcome::NotANumber;
-        c.text = QStringLiteral("0");
-        return c;
-    }
+    if (!n)
+        return range_field_not_a_number();
+    RangeFieldCheck c;
     c.value = *n;
     if (c.value < 0) {
         c.value = 0;
@@ -84,13 +89,10 @@ RangeFieldCheck check_input_end(const QString& typed) {
 }
 
 RangeFieldCheck check_display_end(const QString& typed, const RangeRules& rules) {
-    RangeFieldCheck c;
     const std::optional<double> n = parse_number(typed);
-    if (!n) {
-        c.outcome = RangeFieldCheck::Outcome::NotANumber;
-        c.text = QStringLiteral("0");
-        return c;
-    }
+    if (!n)
+        return range_field_not_a_number();
+    RangeFieldCheck c;
     c.value = std::floor(*n);
     if (c.value < rules.displayLow || c.value > rules.displayHigh) {
         c.value = c.value < rules.displayLow ? rules.displayLow : rules.displayHigh;
