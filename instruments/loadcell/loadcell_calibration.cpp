@@ -56,6 +56,28 @@ LoadCellCalibration::LoadCellCalibration(QWidget* owner, const QString& name, co
     : CalibrationWindow(owner, name, TextPair(title)), m_layout(layout), m_readout(layout.readout) {
 }
 
+QList<LoadCellCalibration::ReadoutRow>
+LoadCellCalibration::readout_rows(std::initializer_list<int> wordsInOrder) {
+    static const ReadoutRow table[] = {
+        {"Lbl_EingangMin", "Eingang ADC Minimum =", words::kAdcMin, "Txt_iemin", 234},
+        {"Lbl_EingangMax", "Eingang ADC Maximum =", words::kAdcMax, "Txt_iemax", 3789},
+        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", words::kDac4mA, "Txt_i4mA", 106},
+        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", words::kDac20mA, "Txt_i20mA", 3890},
+        {"Lbl_AbglPoti", "Position Abgleichpoti =", words::kPoti, "Txt_ipoti", 0},
+        {"Lbl_Zero", "Zero in 1/100% =", words::kZero, "Txt_iemin_4mA", 0},
+        {"Lbl_Gain", "Gain in 1/100% = ", words::kGain, "Txt_iemax_20mA", 10000},
+        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", words::kIntegration, "Txt_ianz_mw_int", 4},
+        {"Lbl_EingangMitte", "Eingang ADC Mitte =", words::kAdcMiddle, "Txt_iemitte", 1856},
+        {"Lbl_Config", "Chip config = ", words::kConfig, "Txt_iI16_config", 0},
+    };
+    QList<ReadoutRow> rows;
+    for (const int word : wordsInOrder)
+        for (const ReadoutRow& r : table)
+            if (r.word == word)
+                rows << r;
+    return rows;
+}
+
 void LoadCellCalibration::build() {
     build_shared();
     build_own();
