@@ -66,14 +66,19 @@ bool range_values_possible(const RangeEdit& edit, const RangeRules& rules) {
     return true;
 }
 
-RangeFieldCheck check_input_end(const QString& typed) {
+// A field's text that is no number: the field shows 0 instead.
+static RangeFieldCheck range_field_not_a_number() {
     RangeFieldCheck c;
+    c.outcome = RangeFieldCheck::Outcome::NotANumber;
+    c.text = QStringLiteral("0");
+    return c;
+}
+
+RangeFieldCheck check_input_end(const QString& typed) {
     const std::optional<double> n = parse_number(typed);
-    if (!n) {
-        c.outcome = RangeFieldCheck::Outcome::NotANumber;
-        c.text = QStringLiteral("0");
-        return c;
-    }
+    if (!n)
+        return range_field_not_a_number();
+    RangeFieldCheck c;
     c.value = *n;
     if (c.value < 0) {
         c.value = 0;
@@ -84,13 +89,10 @@ RangeFieldCheck check_input_end(const QString& typed) {
 }
 
 RangeFieldCheck check_display_end(const QString& typed, const RangeRules& rules) {
-    RangeFieldCheck c;
     const std::optional<double> n = parse_number(typed);
-    if (!n) {
-        c.outcome = RangeFieldCheck::Outcome::NotANumber;
-        c.text = QStringLiteral("0");
-        return c;
-    }
+    if (!n)
+        return range_field_not_a_number();
+    RangeFieldCheck c;
     c.value = std::floor(*n);
     if (c.value < rules.displayLow || c.value > rules.displayHigh) {
         c.value = c.value < rules.displayLow ? rules.displayLow : rules.displayHigh;
@@ -194,8 +196,20 @@ RangeChoice choose_range(const RangeEdit& edit, const RangeRules& rules) {
     return c;
 }
 
+// One of the entered input values beyond what the input takes: below its
+// least value (`low`) or above its largest, named with its unit.
+static RangeMessage input_beyond_limit(bool low, const char* limit) {
+    const QString value = QString::fromUtf8(limit);
+    return {{(low ? QStringLiteral("Einer der Eingangswerte ist zu tief! Minimum ")
+                  : QStringLiteral("Einer der Eingangswerte ist zu gross! Maximum ")) +
+                 value + QStringLiteral(" ist zulässig."),
+             (low ? QStringLiteral("One of the input parameters is to low! Minimum ")
+                  : QStringLiteral("One of the input parameters is to high! Maximum ")) +
+                 value + QStringLiteral(" is possible.")},
+            {"Eingangsbereich nicht möglich!", "Input range impossible!"}};
+}
+
 RangeMessage range_refusal_message(RangeRefusal refusal) {
-    const TextPair impossibleTitle{"Eingangsbereich nicht möglich!", "Input range impossible!"};
     switch (refusal) {
     case RangeRefusal::None:
         break;
@@ -204,21 +218,13 @@ RangeMessage range_refusal_message(RangeRefusal refusal) {
                  "Value of in- or output impossible. Please enter values again!"},
                 {"Eingangswerte unmöglich", "Values impossible"}};
     case RangeRefusal::VoltageTooLow1V:
-        return {{"Einer der Eingangswerte ist zu tief! Minimum -1.05V ist zulässig.",
-                 "One of the input parameters is to low! Minimum -1.05V is possible."},
-                impossibleTitle};
+        return input_beyond_limit(true, "-1.05V");
     case RangeRefusal::VoltageTooHigh:
-        return {{"Einer der Eingangswerte ist zu gross! Maximum 10.5V ist zulässig.",
-                 "One of the input parameters is to high! Maximum 10.5V is possible."},
-                impossibleTitle};
+        return input_beyond_limit(false, "10.5V");
     case RangeRefusal::CurrentTooHigh:
-        return {{"Einer der Eingangswerte ist zu gross! Maximum 20.50mA ist zulässig.",
-                 "One of the input parameters is to high! Maximum 20.50mA is possible."},
-                impossibleTitle};
+        return input_beyond_limit(false, "20.50mA");
     case RangeRefusal::CurrentTooLow:
-        return {{"Einer der Eingangswerte ist zu tief! Minimum -20.50mA ist zulässig.",
-                 "One of the input parameters is to low! Minimum -20.50mA is possible."},
-                impossibleTitle};
+        return input_beyond_limit(true, "-20.50mA");
     case RangeRefusal::FrequencyOutOfLimits:
         return {{"Frequenz für diese Art der Messung ausserhalb der Limiten, Maximal 1000.0Hz "
                  "Minimal 0Hz möglich.",

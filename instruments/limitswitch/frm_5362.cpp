@@ -145,7 +145,7 @@ void Frm_5362::build() {
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addSpacing(8);
-    columns->addWidget(new LimitSwitchPicture(this));
+    columns->addWidget(limit_switch_picture(this));
     ui->layout()->addLayout(columns, 1);
 }
 

@@ -20,7 +20,7 @@ Frm_5653::Frm_5653(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
                      {"&Linearbereich", "&Linear range"}, QStringLiteral("Frm_5653Linear"));
     connect(exit, &QAction::triggered, this, &QDialog::accept);
 
-    auto* picture = new LoadCellPicture(this);
+    auto* picture = loadcell_picture(this);
     picture->setObjectName(QStringLiteral("Pic_Waegezelle"));
     Lbl_Load =
         ui->label(QStringLiteral("Lbl_Load"), {"Verbinde und lade Daten...Bitte warten!",

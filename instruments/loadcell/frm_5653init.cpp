@@ -31,18 +31,11 @@ const Target& target(Frm_5653Init::Variant v) {
 }
 
 QList<LoadCellCalibration::ReadoutRow> readout(Frm_5653Init::Variant v) {
-    QList<LoadCellCalibration::ReadoutRow> rows = {
-        {"Lbl_EingangMin", "Eingang ADC Minimum =", 1, "Txt_iemin", 234},
-        {"Lbl_EingangMax", "Eingang ADC Maximum =", 2, "Txt_iemax", 3789},
-        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", 3, "Txt_i4mA", 106},
-        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", 4, "Txt_i20mA", 3890},
-        {"Lbl_Zero", "Zero in 1/100% =", 6, "Txt_iemin_4mA", 0},
-        {"Lbl_Gain", "Gain in 1/100% = ", 7, "Txt_iemax_20mA", 10000},
-        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", 8, "Txt_ianz_mw_int", 4},
-    };
+    using namespace words;
+    QList<LoadCellCalibration::ReadoutRow> rows = LoadCellCalibration::readout_rows(
+        {kAdcMin, kAdcMax, kDac4mA, kDac20mA, kZero, kGain, kIntegration});
     if (v != Frm_5653Init::Variant::V5)
-        rows << LoadCellCalibration::ReadoutRow{"Lbl_Config", "Chip config = ", 10,
-                                                "Txt_iI16_config", 0};
+        rows << LoadCellCalibration::readout_rows({kConfig});
     return rows;
 }
 

@@ -47,23 +47,14 @@ const SoftwareKey kSoftwareKeys[] = {
     {Software::V200, "Target Version 20", false},
 };
 
-const QList<LoadCellCalibration::ReadoutRow> kReadout = {
-    {"Lbl_EingangMin", "Eingang ADC Minimum =", 1, "Txt_iemin", 234},
-    {"Lbl_EingangMitte", "Eingang ADC Mitte =", 9, "Txt_iemitte", 1856},
-    {"Lbl_EingangMax", "Eingang ADC Maximum =", 2, "Txt_iemax", 3789},
-    {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", 3, "Txt_i4mA", 106},
-    {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", 4, "Txt_i20mA", 3890},
-    {"Lbl_AbglPoti", "Position Abgleichpoti =", 5, "Txt_ipoti", 0},
-    {"Lbl_Zero", "Zero in 1/100% =", 6, "Txt_iemin_4mA", 0},
-    {"Lbl_Gain", "Gain in 1/100% = ", 7, "Txt_iemax_20mA", 10000},
-    {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", 8, "Txt_ianz_mw_int", 4},
-};
-
 } // namespace
 
 Frm_5653Waegezelle::Frm_5653Waegezelle(QWidget* owner)
     : LoadCellCalibration(owner, QStringLiteral("Frm_5653Waegezelle"),
-                          QStringLiteral("V5653 Wägezelle initialisieren"), {true, kReadout}) {
+                          QStringLiteral("V5653 Wägezelle initialisieren"),
+                          {true, readout_rows({words::kAdcMin, words::kAdcMiddle, words::kAdcMax,
+                                               words::kDac4mA, words::kDac20mA, words::kPoti,
+                                               words::kZero, words::kGain, words::kIntegration})}) {
     assemble({900, {}});
 }
 

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace loadcell;
 
@@ -53,6 +54,28 @@ QLineEdit* shown_box(Controls* ui, const QString& name) {
 LoadCellCalibration::LoadCellCalibration(QWidget* owner, const QString& name, const QString& title,
                                          const Layout& layout)
     : CalibrationWindow(owner, name, TextPair(title)), m_layout(layout), m_readout(layout.readout) {
+}
+
+QList<LoadCellCalibration::ReadoutRow>
+LoadCellCalibration::readout_rows(std::initializer_list<int> wordsInOrder) {
+    static const ReadoutRow table[] = {
+        {"Lbl_EingangMin", "Eingang ADC Minimum =", words::kAdcMin, "Txt_iemin", 234},
+        {"Lbl_EingangMax", "Eingang ADC Maximum =", words::kAdcMax, "Txt_iemax", 3789},
+        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", words::kDac4mA, "Txt_i4mA", 106},
+        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", words::kDac20mA, "Txt_i20mA", 3890},
+        {"Lbl_AbglPoti", "Position Abgleichpoti =", words::kPoti, "Txt_ipoti", 0},
+        {"Lbl_Zero", "Zero in 1/100% =", words::kZero, "Txt_iemin_4mA", 0},
+        {"Lbl_Gain", "Gain in 1/100% = ", words::kGain, "Txt_iemax_20mA", 10000},
+        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", words::kIntegration, "Txt_ianz_mw_int", 4},
+        {"Lbl_EingangMitte", "Eingang ADC Mitte =", words::kAdcMiddle, "Txt_iemitte", 1856},
+        {"Lbl_Config", "Chip config = ", words::kConfig, "Txt_iI16_config", 0},
+    };
+    QList<ReadoutRow> rows;
+    for (const int word : wordsInOrder)
+        for (const ReadoutRow& r : table)
+            if (r.word == word)
+                rows << r;
+    return rows;
 }
 
 void LoadCellCalibration::build() {
@@ -202,21 +225,28 @@ void LoadCellCalibration::build_shared() {
 }
 
 void LoadCellCalibration::connect_steps() {
-    connect(But_20mA, &QPushButton::clicked, this, &LoadCellCalibration::drive_20mA);
-    connect(But_4mA, &QPushButton::clicked, this, &LoadCellCalibration::drive_4mA);
-    connect(But_ENull, &QPushButton::clicked, this, [this] { capture(false); });
-    connect(But_GEingang, &QPushButton::clicked, this, [this] { capture(true); });
+    // Every step and tool talks to the module alone: a click while another
+    // one runs is dropped.
+    const auto step = [this](QPushButton* button, std::function<void()> action) {
+        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+            const auto busy = m_busy.enter();
+            if (busy)
+                action();
+        });
+    };
+    step(But_20mA, [this] { drive_20mA(); });
+    step(But_4mA, [this] { drive_4mA(); });
+    step(But_ENull, [this] { capture(false); });
+    step(But_GEingang, [this] { capture(true); });
     if (But_EMitte)
-        connect(But_EMitte, &QPushButton::clicked, this, &LoadCellCalibration::capture_middle);
-    connect(But_Messen, &QPushButton::clicked, this, &LoadCellCalibration::measure);
-    connect(But_Rohdaten, &QPushButton::clicked, this, &LoadCellCalibration::send_raw);
-    connect(But_RohdatenRechnen, &QPushButton::clicked, this, &LoadCellCalibration::compute_raw);
-    connect(But_VIntegrationLesen, &QPushButton::clicked, this,
-            &LoadCellCalibration::read_integration);
-    connect(But_VIntegrationSchreiben, &QPushButton::clicked, this,
-            &LoadCellCalibration::write_integration);
-    connect(But_EEPROMLesen, &QPushButton::clicked, this, &LoadCellCalibration::read_out);
-    connect(But_EESchreiben, &QPushButton::clicked, this, &LoadCellCalibration::write_single);
+        step(But_EMitte, [this] { capture_middle(); });
+    step(But_Messen, [this] { measure(); });
+    step(But_Rohdaten, [this] { send_raw(); });
+    step(But_RohdatenRechnen, [this] { compute_raw(); });
+    step(But_VIntegrationLesen, [this] { read_integration(); });
+    step(But_VIntegrationSchreiben, [this] { write_integration(); });
+    step(But_EEPROMLesen, [this] { read_out(); });
+    step(But_EESchreiben, [this] { write_single(); });
 }
 
 // A whole-number field of the tools: its bounds as the message names them.
@@ -301,9 +331,6 @@ void LoadCellCalibration::start_steps() {
 // --- Output and input steps -----------------------------------------------------
 
 void LoadCellCalibration::drive_20mA() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     run.unlock();
     before_20mA(run);
@@ -315,9 +342,6 @@ void LoadCellCalibration::drive_20mA() {
 }
 
 void LoadCellCalibration::drive_4mA() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     run.unlock();
     run.command(commands::kDrive4mA, profile().nominal.low);
@@ -356,9 +380,6 @@ bool LoadCellCalibration::read_adc(ProgramRun& run, int word, int highWord, qint
 }
 
 void LoadCellCalibration::capture(bool maximum) {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     const Profile p = profile();
     ProgramRun run;
     run.unlock();
@@ -391,9 +412,6 @@ void LoadCellCalibration::capture(bool maximum) {
 }
 
 void LoadCellCalibration::capture_middle() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     run.command(commands::kMeasure, 0);
     if (!going_on(run))
@@ -411,9 +429,6 @@ void LoadCellCalibration::capture_middle() {
 }
 
 void LoadCellCalibration::measure() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     const Profile p = profile();
     const DacCorrection codes =
         correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
@@ -451,9 +466,6 @@ bool LoadCellCalibration::read_raw_back(ProgramRun& run, qint32& value) const {
 }
 
 void LoadCellCalibration::send_raw() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     run.unlock();
     if (!going_on(run))
@@ -477,9 +489,6 @@ void LoadCellCalibration::send_raw() {
 }
 
 void LoadCellCalibration::compute_raw() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     const bool filled = !Txt_RohdatenX->text().isEmpty() && !Txt_Eichgewicht->text().isEmpty() &&
                         !Txt_EndGewicht->text().isEmpty() && !Txt_Eingang_Min->text().isEmpty();
     if (!filled || m_adcMin == 0 || m_reference == 0 || m_rawMeasured == 0 || m_endWeight == 0) {
@@ -524,9 +533,6 @@ void LoadCellCalibration::show_adc_max(const QString& text) {
 // --- Integration, read-out, single word -----------------------------------------------
 
 void LoadCellCalibration::read_integration() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     finish_with_integration(run);
 }
@@ -538,9 +544,6 @@ void LoadCellCalibration::finish_with_integration(ProgramRun& run) {
 }
 
 void LoadCellCalibration::write_integration() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     ProgramRun run;
     run.unlock();
     if (!going_on(run))
@@ -553,9 +556,6 @@ void LoadCellCalibration::write_integration() {
 }
 
 void LoadCellCalibration::read_out() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     const bool wide = profile().wide22;
     ProgramRun run;
     if (!run.command(commands::kRead, 1, 0)) {
@@ -588,9 +588,6 @@ void LoadCellCalibration::read_out() {
 }
 
 void LoadCellCalibration::write_single() {
-    const auto busy = m_busy.enter();
-    if (!busy)
-        return;
     if (Txt_EEAdresse->text().isEmpty() || Txt_EEDaten->text().isEmpty()) {
         prompts().message(QStringLiteral("Keine Daten im Adress- oder Datenfeld"),
                           QStringLiteral("Falsche Daten"), PromptIcon::Critical);

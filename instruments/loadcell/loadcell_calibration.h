@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 #include <optional>
 
 class Controls;
@@ -58,6 +59,10 @@ public:
         std::optional<qint32> config; // word 10, written by "Messen"
         bool rawBackToMaxBox = true;  // the raw read-back also shows in Txt_Eingang_Max
     };
+
+    // The read-out rows of `words` in that order, from the one table of every
+    // word the module's read-out shows.
+    static QList<ReadoutRow> readout_rows(std::initializer_list<int> words);
 
 protected:
     // A derived window ends its constructor with assemble(): build() makes

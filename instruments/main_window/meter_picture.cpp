@@ -10,17 +10,8 @@ constexpr double kAspect = 2.0;
 
 MeterPicture::MeterPicture(const QString& model, const QString& reading, const QString& unit,
                            QWidget* parent)
-    : QWidget(parent), m_model(model), m_reading(reading), m_unit(unit) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
-QSize MeterPicture::sizeHint() const {
-    return {360, 200};
-}
-
-QSize MeterPicture::minimumSizeHint() const {
-    return {240, 140};
-}
+    : ScaledPicture(parent, {360, 200}, {240, 140}), m_model(model), m_reading(reading),
+      m_unit(unit) {}
 
 void MeterPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "instruments/main_window/scaled_picture.h"
+
 #include <QString>
-#include <QWidget>
 
 // The front of a panel meter as the family main windows show it: a panel
 // housing with its display (a typical reading and its unit), two contact
 // lamps, the keys and the model name.
-class MeterPicture : public QWidget {
+class MeterPicture : public ScaledPicture {
     Q_OBJECT
 public:
     MeterPicture(const QString& model, const QString& reading, const QString& unit,
                  QWidget* parent);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -56,7 +56,7 @@ Frm_5537::Frm_5537(QWidget* owner)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    auto* picture = new TransducerPicture(this);
+    auto* picture = transducer_picture(this);
     picture->setObjectName(QStringLiteral("Img_5537"));
     ui->layout()->insertWidget(0, picture, 1);
 

@@ -61,7 +61,7 @@ Frm_5537Bereich::Frm_5537Bereich(QWidget* owner) : QDialog(owner), ui(new Contro
 
     QLabel* Lbl_1 =
         heading(ui->label(QStringLiteral("Lbl_1"), {"1. Schalter einstellen", "1. Set switches"}));
-    auto* Picture1 = new SwitchBlockPicture(this);
+    auto* Picture1 = switch_block_picture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     QLabel* Lbl_switch = ui->label(QStringLiteral("Lbl_switch"),
                                    {"--> Schalterstellung für den programmierbaren Bereich",

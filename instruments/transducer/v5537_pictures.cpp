@@ -57,93 +57,69 @@ void draw_switch_block(QPainter& p, const QRectF& area) {
     p.restore();
 }
 
-TransducerPicture::TransducerPicture(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
+namespace {
 
-QSize TransducerPicture::sizeHint() const {
-    return {420, 300};
-}
-
-QSize TransducerPicture::minimumSizeHint() const {
-    return {260, 190};
-}
-
-void TransducerPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
-    const double u = std::min(area.width() / 24.0, area.height() / 16.0);
-    const QPointF o(area.center().x() - 12 * u, area.center().y() - 8 * u);
-    const auto r = [&](double x, double y, double w, double h) {
-        return QRectF(o.x() + x * u, o.y() + y * u, w * u, h * u);
-    };
+void draw_transducer(QPainter& p, const QRectF& area) {
+    const QFont base = p.font();
+    const PictureGrid g(area.adjusted(10, 10, -10, -10), 24, 16);
+    const double u = g.unit();
 
     // The DIN rail behind the housing.
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.setBrush(QColor(190, 190, 195));
-    p.drawRect(r(6, 7, 12, 2));
+    p.drawRect(g.box(6, 7, 12, 2));
 
     // The housing, its label strip and the terminal rows.
-    p.setPen(QPen(QColor(40, 40, 40), 1.5));
-    p.setBrush(QColor(225, 225, 215));
-    p.drawRoundedRect(r(8, 0.5, 8, 15), 0.3 * u, 0.3 * u);
-    p.setBrush(QColor(40, 90, 160));
-    p.drawRect(r(8, 3, 8, 1.8));
-    p.setPen(Qt::white);
-    p.setFont(sized(font(), u * 1.1, true));
-    p.drawText(r(8, 3, 8, 1.8), Qt::AlignCenter, QStringLiteral("V5537"));
+    p.setFont(sized(base, u * 1.1, true));
+    draw_module_housing(p, g, {8, 0.5, 8, 15}, 3, 1.8, QStringLiteral("V5537"));
     p.setPen(QPen(QColor(40, 40, 40), 1));
     for (int i = 0; i < 4; ++i) {
         p.setBrush(QColor(150, 150, 150));
-        p.drawRect(r(8.6 + i * 1.8, 1, 1.4, 1.4));
-        p.drawRect(r(8.6 + i * 1.8, 13.6, 1.4, 1.4));
+        p.drawRect(g.box(8.6 + i * 1.8, 1, 1.4, 1.4));
+        p.drawRect(g.box(8.6 + i * 1.8, 13.6, 1.4, 1.4));
         p.setBrush(QColor(90, 90, 90));
-        p.drawEllipse(r(9.0 + i * 1.8, 1.4, 0.6, 0.6));
-        p.drawEllipse(r(9.0 + i * 1.8, 14.0, 0.6, 0.6));
+        p.drawEllipse(g.box(9.0 + i * 1.8, 1.4, 0.6, 0.6));
+        p.drawEllipse(g.box(9.0 + i * 1.8, 14.0, 0.6, 0.6));
     }
-    draw_switch_block(p, r(9, 6.2, 6, 3.4));
+    draw_switch_block(p, g.box(9, 6.2, 6, 3.4));
     p.setBrush(QColor(60, 180, 70));
-    p.drawEllipse(r(11.6, 11, 0.8, 0.8));
+    p.drawEllipse(g.box(11.6, 11, 0.8, 0.8));
 
     // The analog input on the left, the frequency output on the right.
-    p.setFont(sized(font(), u * 0.9));
+    p.setFont(sized(base, u * 0.9));
     p.setPen(QPen(QColor(40, 90, 160), 2));
-    p.drawLine(o + QPointF(1 * u, 1.7 * u), o + QPointF(8.6 * u, 1.7 * u));
+    p.drawLine(g.at(1, 1.7), g.at(8.6, 1.7));
     p.setPen(QColor(40, 40, 40));
-    p.drawText(r(0, 2.2, 8, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("mA / V / °C"));
+    p.drawText(g.box(0, 2.2, 8, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("mA / V / °C"));
     p.setPen(QPen(QColor(180, 30, 30), 2));
-    QPainterPath pulses(o + QPointF(15.4 * u, 14.3 * u));
+    QPainterPath pulses(g.at(15.4, 14.3));
     for (int i = 0; i < 4; ++i) {
         const double x = 17 + i * 1.5;
-        pulses.lineTo(o + QPointF(x * u, 14.3 * u));
-        pulses.lineTo(o + QPointF(x * u, 12.8 * u));
-        pulses.lineTo(o + QPointF((x + 0.75) * u, 12.8 * u));
-        pulses.lineTo(o + QPointF((x + 0.75) * u, 14.3 * u));
+        pulses.lineTo(g.at(x, 14.3));
+        pulses.lineTo(g.at(x, 12.8));
+        pulses.lineTo(g.at(x + 0.75, 12.8));
+        pulses.lineTo(g.at(x + 0.75, 14.3));
     }
     p.setBrush(Qt::NoBrush);
     p.drawPath(pulses);
     p.setPen(QColor(40, 40, 40));
-    p.drawText(r(17, 11, 7, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("f"));
+    p.drawText(g.box(17, 11, 7, 1.4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("f"));
 }
 
-SwitchBlockPicture::SwitchBlockPicture(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-QSize SwitchBlockPicture::sizeHint() const {
-    return {150, 80};
-}
-
-QSize SwitchBlockPicture::minimumSizeHint() const {
-    return {120, 64};
-}
-
-void SwitchBlockPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+void draw_switch_picture(QPainter& p, const QRectF& widget) {
+    const QRectF area = widget.adjusted(2, 2, -2, -2);
     const double h = std::min(area.height(), area.width() * 0.55);
     const double w = h / 0.55;
     draw_switch_block(p, QRectF(area.left(), area.center().y() - h / 2, w, h));
+}
+
+} // namespace
+
+ScaledPicture* transducer_picture(QWidget* parent) {
+    return new ScaledPicture(parent, {420, 300}, {260, 190}, draw_transducer);
+}
+
+ScaledPicture* switch_block_picture(QWidget* parent) {
+    return new ScaledPicture(parent, {150, 80}, {120, 64}, draw_switch_picture,
+                             QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

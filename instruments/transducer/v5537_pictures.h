@@ -1,38 +1,18 @@
 #pragma once
 
-#include <QWidget>
+#include "instruments/main_window/scaled_picture.h"
 
 class QPainter;
 class QRectF;
 
 // The V5537 as its main window shows it: the DIN-rail housing with its
 // switch block, the analog input and the frequency output.
-class TransducerPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit TransducerPicture(QWidget* parent);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+ScaledPicture* transducer_picture(QWidget* parent);
 
 // The instrument's block of five switches, numbered 1 to 5 with their ON and
 // OFF sides: switch 1 chooses the temperature range, switch 5 the frequency
 // range that a range window's rows "S5 = AUS" and "S5 = EIN" program.
-class SwitchBlockPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit SwitchBlockPicture(QWidget* parent);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+ScaledPicture* switch_block_picture(QWidget* parent);
 
 // Draws the switch block into `area` (used by both pictures).
 void draw_switch_block(QPainter& p, const QRectF& area);
