@@ -83,6 +83,34 @@ constexpr qint64 kNsPerMs = 1'000'000;
 // completed.
 enum class Verdict { None, Clean, DeviceError, Other };
 
+// Leaves a read's value in the shared reply values; false when its data
+// frame does not decode. The value comes from the data frame in front of the
+// acknowledgement that was found, never from characters counted back from
+// the end, which noise behind the reply would shift.
+bool store_reply_value(LinkState& s, const ReplyScan& scan, ReplyShape shape, ReplyData data) {
+    const QByteArray dataFrame =
+        scan.frame >= 0 ? s.g_reply.mid(scan.frame, data_frame_length(shape)) : QByteArray();
+    if (data == ReplyData::Word16) {
+        const DataFrame16 d = decode_data_frame(dataFrame);
+        s.g_reply_value = d.value;
+        return d.ok;
+    }
+    if (data == ReplyData::Long32) {
+        const DataFrame32 d = decode_data_frame32(dataFrame);
+        s.g_reply_value = d.value;
+        if (d.decoded) {
+            s.g_reply_value32 = d.value;
+            s.g_reply_value32_high = d.high;
+            s.g_reply_value32_low = d.low;
+            s.g_reply_value32_high_signed = d.high_signed;
+            s.g_reply_value32_low_signed = d.low_signed;
+            s.g_reply_value32_unsigned = d.unsigned_value;
+        }
+        return d.ok;
+    }
+    return true;
+}
+
 } // namespace
 
 // What belongs to the running transaction alone, so that a refused nested
@@ -409,31 +437,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
                                                : Verdict::Other;
             if (verdict != Verdict::Clean && (run.stale || scan.foreign))
                 expect_late_reply(phaseMs);
-            // A read's value comes from the data frame in front of the
-            // acknowledgement that was found, never from characters counted
-            // back from the end, which noise behind the reply would shift.
-            const QByteArray dataFrame = scan.frame >= 0
-                                             ? s.g_reply.mid(scan.frame, data_frame_length(shape))
-                                             : QByteArray();
-            bool decoded = true;
-            if (data == ReplyData::Word16) {
-                const DataFrame16 d = decode_data_frame(dataFrame);
-                s.g_reply_value = d.value;
-                decoded = d.ok;
-            } else if (data == ReplyData::Long32) {
-                const DataFrame32 d = decode_data_frame32(dataFrame);
-                s.g_reply_value = d.value;
-                if (d.decoded) {
-                    s.g_reply_value32 = d.value;
-                    s.g_reply_value32_high = d.high;
-                    s.g_reply_value32_low = d.low;
-                    s.g_reply_value32_high_signed = d.high_signed;
-                    s.g_reply_value32_low_signed = d.low_signed;
-                    s.g_reply_value32_unsigned = d.unsigned_value;
-                }
-                decoded = d.ok;
-            }
-            if (!decoded) {
+            if (!store_reply_value(s, scan, shape, data)) {
                 set_error(run, corrupt_text());
                 verdict = Verdict::None;
             }
@@ -455,6 +459,11 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         m_settled = false;
     }
 
+    return offer_demo_mode(run, demoValue);
+}
+
+bool Link::offer_demo_mode(Run& run, qint32 demoValue) {
+    LinkState& s = shared().link;
     const PromptAnswer answer = prompts().message(failure_text(), failure_title(), PromptIcon::None,
                                                   PromptButtons::OkCancel);
     settle(run);

@@ -121,6 +121,9 @@ private:
     struct Run; // the running transaction's own values
 
     bool transaction(const QString& command, qint32 value, qint32 demoValue, bool wide);
+    // After the last attempt failed: the box that offers demo mode; true
+    // (with the demo value) when the user took it.
+    bool offer_demo_mode(Run& run, qint32 demoValue);
     // "T0" with `address`, repeated while its acknowledgement was not clean.
     bool select_word(int address, bool wide);
     bool send_frame(Run& run, const QByteArray& frame);
