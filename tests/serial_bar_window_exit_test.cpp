@@ -1,13 +1,7 @@
 #include "common/settings.h"
-#include "common/texts.h"
-#include "instruments/display/frm_5173initialisieren.h"
-#include "instruments/isolating/frm_6203initialisieren.h"
-#include "instruments/isolating/frm_7537initialisieren.h"
-#include "support/calibration_fixture.h"
-#include "support/isolating_sim.h"
+#include "support/serial_bar_windows.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 // The exit of the calibration windows that give the serial number by a scroll
@@ -18,34 +12,16 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("Serienummer");
 // A last number used below the instrument's: the window keeps its own.
 const QString kEarlier = QStringLiteral("100");
 
-class SerialBarWindowExit : public CalibrationWindowTest {
+class SerialBarWindowExit : public SerialBarWindowTest {
 protected:
-    void SetUp() override {
-        CalibrationWindowTest::SetUp();
-        assign_shared_texts(1);
-        sim.setWord(0, 1500);
-        give_serial_on_t3(sim);
-        accept_range_word(sim);
-    }
-
-    struct Window {
-        const char* name;
-        QString section;
-        std::function<std::unique_ptr<QDialog>()> open;
-    };
-    QList<Window> windows() {
-        return {
-            {"V5173", QStringLiteral("5173Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(opened<Frm_5173Initialisieren>()); }},
-            {"V6203", QStringLiteral("6203Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(opened<Frm_6203Initialisieren>()); }},
-            {"V7537", QStringLiteral("7537Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(opened<Frm_7537Initialisieren>()); }},
-        };
+    // Opens the window and forgets what its opening sent.
+    std::unique_ptr<QDialog> opened(const Window& window) {
+        auto w = window.open();
+        sim.clearLog();
+        return w;
     }
 
     // The commands sent from the first "T5" on.
@@ -60,13 +36,14 @@ protected:
 
 TEST_F(SerialBarWindowExit, TheExitEndsWithNeutralGainAndZeroAndTheLock) {
     for (const Window& window : windows()) {
-        settings().save(window.section, kKey, kEarlier);
-        auto w = window.open();
+        settings().save(window.section, kSerialKey, kEarlier);
+        auto w = opened(window);
         click(w.get(), "But_Beenden");
         EXPECT_EQ(from_gain(), (QStringList{logged("T5", 10000), logged("T6", 0), logged("T7", 0)}))
             << window.name;
         EXPECT_FALSE(w->isVisible()) << window.name;
-        EXPECT_EQ(settings().get(window.section, kKey), QStringLiteral("1500")) << window.name;
+        EXPECT_EQ(settings().get(window.section, kSerialKey), QStringLiteral("1500"))
+            << window.name;
     }
 }
 
@@ -75,14 +52,14 @@ TEST_F(SerialBarWindowExit, AnUnansweredStepEndsTheExitAndTheWindowStaysToTryAga
     for (const char* silentCommand : {"T5", "T6"}) {
         const QString silent = QString::fromLatin1(silentCommand);
         for (const Window& window : windows()) {
-            settings().save(window.section, kKey, kEarlier);
+            settings().save(window.section, kSerialKey, kEarlier);
             auto answering = std::make_shared<std::atomic<bool>>(false);
             sim.onCommand(silent, [answering](const SimFrame&) -> std::optional<SimReply> {
                 if (*answering)
                     return std::nullopt;
                 return SimReply::none();
             });
-            auto w = window.open();
+            auto w = opened(window);
             boxes.clear();
             boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
             boxes.answer(PromptAnswer::Ok);     // the communication error
@@ -95,7 +72,7 @@ TEST_F(SerialBarWindowExit, AnUnansweredStepEndsTheExitAndTheWindowStaysToTryAga
                 << window.name << silentCommand;
             EXPECT_TRUE(w->isVisible()) << window.name << silentCommand;
             EXPECT_EQ(boxes.shown().size(), 2) << window.name << silentCommand;
-            EXPECT_EQ(settings().get(window.section, kKey), kEarlier)
+            EXPECT_EQ(settings().get(window.section, kSerialKey), kEarlier)
                 << window.name << silentCommand;
 
             // Tried again once the instrument answers, the exit runs whole.
@@ -106,7 +83,7 @@ TEST_F(SerialBarWindowExit, AnUnansweredStepEndsTheExitAndTheWindowStaysToTryAga
                       (QStringList{logged("T5", 10000), logged("T6", 0), logged("T7", 0)}))
                 << window.name << silentCommand;
             EXPECT_FALSE(w->isVisible()) << window.name << silentCommand;
-            EXPECT_EQ(settings().get(window.section, kKey), QStringLiteral("1500"))
+            EXPECT_EQ(settings().get(window.section, kSerialKey), QStringLiteral("1500"))
                 << window.name << silentCommand;
             EXPECT_EQ(boxes.shown().size(), 2) << window.name << silentCommand;
         }
@@ -117,8 +94,8 @@ TEST_F(SerialBarWindowExit, AfterAFailedExitTheFrameClosesWithoutSendingAndKeeps
     shortTimeouts();
     sim.onCommand(QStringLiteral("T5"), [](const SimFrame&) { return SimReply::none(); });
     for (const Window& window : windows()) {
-        settings().save(window.section, kKey, kEarlier);
-        auto w = window.open();
+        settings().save(window.section, kSerialKey, kEarlier);
+        auto w = opened(window);
         boxes.clear();
         boxes.answer(PromptAnswer::Cancel);
         boxes.answer(PromptAnswer::Ok);
@@ -127,7 +104,8 @@ TEST_F(SerialBarWindowExit, AfterAFailedExitTheFrameClosesWithoutSendingAndKeeps
         sim.clearLog();
         w->close();
         EXPECT_TRUE(sim.frames().isEmpty()) << window.name;
-        EXPECT_EQ(settings().get(window.section, kKey), QStringLiteral("1500")) << window.name;
+        EXPECT_EQ(settings().get(window.section, kSerialKey), QStringLiteral("1500"))
+            << window.name;
     }
 }
 
