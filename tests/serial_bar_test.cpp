@@ -1,14 +1,8 @@
 #include "common/settings.h"
 #include "common/shared.h"
-#include "common/texts.h"
-#include "instruments/display/frm_5173initialisieren.h"
-#include "instruments/isolating/frm_6203initialisieren.h"
-#include "instruments/isolating/frm_7537initialisieren.h"
-#include "support/calibration_fixture.h"
-#include "support/isolating_sim.h"
+#include "support/serial_bar_windows.h"
 
 #include <QScrollBar>
-#include <functional>
 
 // The serial bar as the three calibration windows that give the serial number
 // by a scroll bar share it: what counts as given and what the bar shows after
@@ -16,34 +10,8 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("Serienummer");
-
-class SerialBarWindows : public CalibrationWindowTest {
+class SerialBarWindows : public SerialBarWindowTest {
 protected:
-    void SetUp() override {
-        CalibrationWindowTest::SetUp();
-        assign_shared_texts(1);
-        sim.setWord(0, 1500);
-        give_serial_on_t3(sim);
-        accept_range_word(sim);
-    }
-
-    struct Window {
-        const char* name;
-        QString section;
-        std::function<std::unique_ptr<QDialog>()> open;
-    };
-    QList<Window> windows() {
-        return {
-            {"V7537", QStringLiteral("7537Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(open<Frm_7537Initialisieren>()); }},
-            {"V5173", QStringLiteral("5173Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(open<Frm_5173Initialisieren>()); }},
-            {"V6203", QStringLiteral("6203Initialisieren"),
-             [this] { return std::unique_ptr<QDialog>(open<Frm_6203Initialisieren>()); }},
-        };
-    }
-
     static QScrollBar* serialBar(QWidget* w) {
         return find_child<QScrollBar>(w, QStringLiteral("Scr_Serieno"));
     }
@@ -70,7 +38,7 @@ TEST_F(SerialBarWindows, OfflineNoNumberCountsAsGivenNorIsKept) {
             EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QStringLiteral("Demo"))
                 << window.name << demo;
             w->close();
-            EXPECT_FALSE(settings().contains(window.section, kKey)) << window.name << demo;
+            EXPECT_FALSE(settings().contains(window.section, kSerialKey)) << window.name << demo;
             EXPECT_TRUE(sim.frames().isEmpty()) << window.name << demo;
             EXPECT_TRUE(boxes.shown().isEmpty()) << window.name << demo;
         }
@@ -85,7 +53,7 @@ TEST_F(SerialBarWindows, AfterADeclinedOfferTheBarStandsAtTheLastNumberUsed) {
     for (const Window& window : windows()) {
         for (const auto& c : cases) {
             if (c.stored)
-                settings().save(window.section, kKey, *c.stored);
+                settings().save(window.section, kSerialKey, *c.stored);
             sim.setWord(0, 0);
             sim.clearLog();
             boxes.clear();
@@ -105,7 +73,7 @@ TEST_F(SerialBarWindows, AfterADeclinedOfferTheBarStandsAtTheLastNumberUsed) {
             EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QString::number(c.last + 1))
                 << window.name;
             w->close();
-            EXPECT_EQ(settings().get(window.section, kKey), QString::number(c.last + 1))
+            EXPECT_EQ(settings().get(window.section, kSerialKey), QString::number(c.last + 1))
                 << window.name;
         }
     }

@@ -6,35 +6,32 @@
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
+#include "instruments/calibration/reading_tolerance.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace output_tolerance {
 
-Refusal refused_4mA() {
-    return {QStringLiteral("Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA "
-                           "bis 5.5mA)"),
-            QStringLiteral("Fehler Wert 4mA")};
+namespace {
+
+Refusal refused_module_reading(const ReadingTolerance& band) {
+    return {band.refusal_text(), band.refusal_title()};
 }
 
-Refusal refused_20mA() {
-    return {QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (18.0mA "
-                           "bis 21.5mA)"),
-            QStringLiteral("Fehler Wert 20mA")};
-}
+} // namespace
 
 CurrentCodes current_codes(const OutputSetPoints& nominal, double reading4, double reading20,
                            MissingReading missing) {
     using Outcome = CurrentCodes::Outcome;
     CurrentCodes out;
     const bool mayMiss = missing == MissingReading::StoreOnly;
-    if (reading4 > k4mAHigh || (reading4 < k4mALow && !(mayMiss && reading4 == 0))) {
+    if (!kReading4mATolerance.accepts(reading4) && !(mayMiss && reading4 == 0)) {
         out.outcome = Outcome::Refused4mA;
         return out;
     }
     const bool none = mayMiss && reading4 == 0 && reading20 == 0;
-    if (reading20 > k20mAHigh || (reading20 < k20mALow && !none)) {
+    if (!kReading20mATolerance.accepts(reading20) && !none) {
         out.outcome = Outcome::Refused20mA;
         return out;
     }
@@ -60,9 +57,9 @@ bool tell_refused(CurrentCodes::Outcome outcome) {
     using Outcome = CurrentCodes::Outcome;
     std::optional<Refusal> r;
     if (outcome == Outcome::Refused4mA)
-        r = refused_4mA();
+        r = refused_module_reading(kReading4mATolerance);
     else if (outcome == Outcome::Refused20mA)
-        r = refused_20mA();
+        r = refused_module_reading(kReading20mATolerance);
     else if (outcome == Outcome::OutOfRange)
         r = refused_codes();
     if (r)

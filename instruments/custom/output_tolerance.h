@@ -7,15 +7,11 @@
 #include <optional>
 
 // What the current-output calibrations of the customer modules (the V6459 pH
-// amplifier, the V6298/V83 current source) share: the meter readings they
-// accept at the 4 mA and 20 mA points, the boxes that refuse a reading, and
-// the PWM value typed for a direct setting.
+// amplifier, the V6298/V83 current source) share: the codes from the meter
+// readings at the 4 mA and 20 mA points, which they take within
+// kReading4mATolerance and kReading20mATolerance, the boxes that refuse a
+// reading, and the PWM value typed for a direct setting.
 namespace output_tolerance {
-
-constexpr double k4mALow = 3.5;
-constexpr double k4mAHigh = 5.5;
-constexpr double k20mALow = 18.0;
-constexpr double k20mAHigh = 21.5;
 
 // A box of a refused reading or value.
 struct Refusal {
@@ -26,10 +22,6 @@ struct Refusal {
 // Shows the box, with the error icon.
 void tell(const Refusal& refusal);
 
-// "Das Feld 4mA ist ausserhalb der Toleranz ..." under "Fehler Wert 4mA".
-Refusal refused_4mA();
-// The same for the 20 mA reading.
-Refusal refused_20mA();
 // Codes outside 0 to 65535 ("Fehler Ausgangscode").
 Refusal refused_codes();
 

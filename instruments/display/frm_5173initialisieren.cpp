@@ -51,8 +51,8 @@ const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
 }
 
 Frm_5173Initialisieren::Frm_5173Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner, QStringLiteral("Frm_5173Initialisieren"),
-                        {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"}) {
+    : SerialBarWindow(owner, QStringLiteral("Frm_5173Initialisieren"),
+                      {"Konfiguration der Hardware: V5173", "Hardware configuration: V5173"}) {
     assemble({.offsetTwips = 600, .sizeTwips = {6240, 4530}});
 }
 
@@ -67,17 +67,16 @@ void Frm_5173Initialisieren::build() {
         ui, steps, capture_steps(), [this](int row) { capture(row); }, tips);
 
     Lbl_Seriennummer = ui->label(QStringLiteral("Lbl_Seriennummer"), {"Seriennummer:", "Serial#:"});
-    m_serial = std::make_unique<SerialBar>(
-        ui, m_busy,
-        SerialBar::Rules{.section = QStringLiteral("5173Initialisieren"),
-                         .word = kSerial,
-                         .first = kFirstSerial,
-                         .highest = kLastSerial,
-                         .keeps = has_serial_5173,
-                         .placeholder = QStringLiteral("serial #"),
-                         .shownAs = WordRead::Signed});
+    SerialBar& serial =
+        add_serial_bar(SerialBar::Rules{.section = QStringLiteral("5173Initialisieren"),
+                                        .word = kSerial,
+                                        .first = kFirstSerial,
+                                        .highest = kLastSerial,
+                                        .keeps = has_serial_5173,
+                                        .placeholder = QStringLiteral("serial #"),
+                                        .shownAs = WordRead::Signed});
     // The box stands above the bar, and comes first in the tab order.
-    QWidget::setTabOrder(m_serial->box(), m_serial->bar());
+    QWidget::setTabOrder(serial.box(), serial.bar());
 
     QLabel* Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"), "Firmware");
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
@@ -89,7 +88,7 @@ void Frm_5173Initialisieren::build() {
     // Each box under its label: beside it, the narrow column would cut off
     // the firmware version.
     auto* right = new QVBoxLayout;
-    const QList<QWidget*> column{Lbl_Seriennummer, m_serial->box(), m_serial->bar(), Lbl_Firmware,
+    const QList<QWidget*> column{Lbl_Seriennummer, serial.box(), serial.bar(), Lbl_Firmware,
                                  Txt_Version};
     for (QWidget* w : column)
         right->addWidget(w);
@@ -108,7 +107,7 @@ void Frm_5173Initialisieren::build() {
 
 void Frm_5173Initialisieren::load() {
     const WaitCursor hourglass;
-    m_serial->load();
+    serial_bar().load();
     load_firmware();
     for (int i = 0; i < m_rows.size(); ++i)
         read_into(m_rows[i].box, capture_steps()[i].word, capture_steps()[i].demoAtOpening);
@@ -145,19 +144,7 @@ void Frm_5173Initialisieren::capture(int row) {
     run_capture(m_rows[row].box, capture_steps()[row]);
 }
 
-void Frm_5173Initialisieren::before_lock(ProgramRun& run) {
-    // The instrument leaves the factory as a V5173 with neutral gain and zero.
+void Frm_5173Initialisieren::before_neutral(ProgramRun& run) {
+    // The instrument leaves the factory as a V5173.
     run.write(kIdentity, kType5173);
-    run.command(QStringLiteral("T5"), kNeutralGain);
-    run.command(QStringLiteral("T6"), kNeutralZero);
-}
-
-// --- Leaving ----------------------------------------------------------------
-
-void Frm_5173Initialisieren::done(int result) {
-    if (!m_closed) {
-        m_closed = true;
-        m_serial->remember();
-    }
-    QDialog::done(result);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "instruments/calibration/calibration_steps.h"
-#include "instruments/calibration/calibration_window.h"
-#include "instruments/calibration/serial_bar.h"
+#include "instruments/calibration/serial_bar_window.h"
 
 #include <QList>
-#include <memory>
 
 class OpeningRepair;
 class QLabel;
@@ -17,7 +15,7 @@ class QLineEdit;
 // hysteresis and filter words at opening, and an exit that writes the type
 // code and sets gain and zero to neutral. Only its caption, its exit button
 // and two labels follow the language.
-class Frm_5173Initialisieren : public CalibrationWindow {
+class Frm_5173Initialisieren : public SerialBarWindow {
     Q_OBJECT
 public:
     explicit Frm_5173Initialisieren(QWidget* owner);
@@ -25,8 +23,7 @@ public:
     static const QList<CaptureStep>& capture_steps();
 
 protected:
-    void done(int result) override;
-    void before_lock(ProgramRun& run) override;
+    void before_neutral(ProgramRun& run) override;
 
 private:
     void build() override;
@@ -41,7 +38,4 @@ private:
     QLabel* Lbl_Eingang;
     QLabel* Lbl_Seriennummer;
     QLineEdit* Txt_Version;
-
-    std::unique_ptr<SerialBar> m_serial;
-    bool m_closed = false;
 };

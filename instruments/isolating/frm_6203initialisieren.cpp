@@ -47,8 +47,8 @@ void show_read(QLineEdit* box, int word, qint32 demo) {
 } // namespace
 
 Frm_6203Initialisieren::Frm_6203Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner, QStringLiteral("Frm_6203Initialisieren"),
-                        {"Konfiguration der Hardware: V6203", "Hardware configuration: V6203"}) {
+    : SerialBarWindow(owner, QStringLiteral("Frm_6203Initialisieren"),
+                      {"Konfiguration der Hardware: V6203", "Hardware configuration: V6203"}) {
     assemble({.offsetTwips = 600, .sizeTwips = {0, 0}});
 }
 
@@ -189,18 +189,17 @@ QLayout* Frm_6203Initialisieren::build_options() {
     column->addSpacing(8);
     column->addWidget(ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"}));
     // The instrument's own number is given again at opening.
-    m_serial = std::make_unique<SerialBar>(
-        ui, m_busy,
-        SerialBar::Rules{.section = QStringLiteral("6203Initialisieren"),
-                         .word = kSerial,
-                         .first = kFirstSerial,
-                         .highest = kHighestPosition,
-                         .keeps = serial_accepted,
-                         .giveFoundAgain = true,
-                         .usableStored = usable_stored_serial,
-                         .placeholder = QStringLiteral("Serieno")});
-    column->addWidget(m_serial->bar());
-    column->addWidget(m_serial->box());
+    SerialBar& serial =
+        add_serial_bar(SerialBar::Rules{.section = QStringLiteral("6203Initialisieren"),
+                                        .word = kSerial,
+                                        .first = kFirstSerial,
+                                        .highest = kHighestPosition,
+                                        .keeps = serial_accepted,
+                                        .giveFoundAgain = true,
+                                        .usableStored = usable_stored_serial,
+                                        .placeholder = QStringLiteral("Serieno")});
+    column->addWidget(serial.bar());
+    column->addWidget(serial.box());
     column->addWidget(ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware")));
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
     Txt_Version->setReadOnly(true);
@@ -212,7 +211,7 @@ QLayout* Frm_6203Initialisieren::build_options() {
 
 void Frm_6203Initialisieren::load() {
     const WaitCursor hourglass;
-    m_serial->load();
+    serial_bar().load();
     load_values();
     load_options();
 }
@@ -327,20 +326,9 @@ void Frm_6203Initialisieren::device_chosen(bool v6203) {
 
 // --- Leaving ----------------------------------------------------------------
 
-void Frm_6203Initialisieren::before_lock(ProgramRun& run) {
+void Frm_6203Initialisieren::before_neutral(ProgramRun& run) {
     if (m_potiKnown)
         run.write(kPoti, Opt_poti->isChecked() ? 1 : 0);
     if (m_sensor)
         run.write(kSensor, *m_sensor);
-    // The instrument leaves the factory with gain 100.00 % and zero 0.
-    run.command(QStringLiteral("T5"), kNeutralGain);
-    run.command(QStringLiteral("T6"), kNeutralZero);
-}
-
-void Frm_6203Initialisieren::done(int result) {
-    if (!m_closed) {
-        m_closed = true;
-        m_serial->remember();
-    }
-    QDialog::done(result);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "instruments/calibration/calibration_window.h"
-#include "instruments/calibration/serial_bar.h"
+#include "instruments/calibration/serial_bar_window.h"
 #include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
@@ -22,17 +21,15 @@ class QRadioButton;
 // the device type, converter, increment, sensor and potentiometer options,
 // the serial number from a scroll bar ("T3"), and an exit that writes the
 // sensor and potentiometer words and sets gain and zero to neutral.
-class Frm_6203Initialisieren : public CalibrationWindow {
+class Frm_6203Initialisieren : public SerialBarWindow {
     Q_OBJECT
 public:
     explicit Frm_6203Initialisieren(QWidget* owner);
 
-    void done(int result) override;
-
 private:
     void build() override;
     void load() override;
-    void before_lock(ProgramRun& run) override;
+    void before_neutral(ProgramRun& run) override;
 
     QLayout* build_inputs();
     QLayout* build_outputs();
@@ -63,6 +60,4 @@ private:
     // whose value is unknown is not written at the exit.
     std::optional<qint32> m_sensor;
     bool m_potiKnown = false;
-    std::unique_ptr<SerialBar> m_serial;
-    bool m_closed = false;
 };

@@ -52,8 +52,8 @@ const char* const kZeroLabels[] = {"Min. 0 ... 1V", "Min 0 ... 10V", "Min. 0 ...
 } // namespace
 
 Frm_7537Initialisieren::Frm_7537Initialisieren(QWidget* owner)
-    : CalibrationWindow(owner, QStringLiteral("Frm_7537Initialisieren"),
-                        {"Konfiguration der Hardware: V7537", "Hardware configuration: V7537"}) {
+    : SerialBarWindow(owner, QStringLiteral("Frm_7537Initialisieren"),
+                      {"Konfiguration der Hardware: V7537", "Hardware configuration: V7537"}) {
     assemble({.offsetTwips = 600, .sizeTwips = {7200, 7200}});
 }
 
@@ -113,8 +113,7 @@ void Frm_7537Initialisieren::build() {
     Line3->setFrameShape(QFrame::HLine);
     QLabel* Lbl_Serienummer =
         ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"});
-    m_serial = std::make_unique<SerialBar>(
-        ui, m_busy,
+    SerialBar& serialBar = add_serial_bar(
         SerialBar::Rules{.section = QStringLiteral("7537Initialisieren"),
                          .first = kFirstSerial,
                          .highest = kHighestPosition,
@@ -127,8 +126,8 @@ void Frm_7537Initialisieren::build() {
 
     auto* serial = new QGridLayout;
     serial->addWidget(Lbl_Serienummer, 0, 0);
-    serial->addWidget(m_serial->bar(), 1, 0);
-    serial->addWidget(m_serial->box(), 2, 0);
+    serial->addWidget(serialBar.bar(), 1, 0);
+    serial->addWidget(serialBar.box(), 2, 0);
     serial->addWidget(Lbl_Version, 0, 1);
     serial->addWidget(Txt_Version, 2, 1);
     serial->setColumnStretch(0, 2);
@@ -151,7 +150,7 @@ void Frm_7537Initialisieren::build() {
 
 void Frm_7537Initialisieren::load() {
     const WaitCursor hourglass;
-    m_serial->load();
+    serial_bar().load();
 
     // The stored values are shown as they are, in the normal colours:
     // converter values, output codes and the serial number are unsigned
@@ -207,20 +206,4 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
     const QString command = QString::fromLatin1(step.command);
     if (send_capture(box, command, false, kSent) && send_capture(box, command, false, kSent))
         read_into(box, step.word, step.demoAfterStep, WordRead::Unsigned);
-}
-
-// --- Leaving ----------------------------------------------------------------
-
-void Frm_7537Initialisieren::before_lock(ProgramRun& run) {
-    // The instrument leaves the factory with gain 100.00 % and zero 0.
-    run.command(QStringLiteral("T5"), 10000);
-    run.command(QStringLiteral("T6"), 0);
-}
-
-void Frm_7537Initialisieren::done(int result) {
-    if (!m_closed) {
-        m_closed = true;
-        m_serial->remember();
-    }
-    QDialog::done(result);
 }

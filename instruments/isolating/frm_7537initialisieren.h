@@ -1,7 +1,6 @@
 #pragma once
 
-#include "instruments/calibration/calibration_window.h"
-#include "instruments/calibration/serial_bar.h"
+#include "instruments/calibration/serial_bar_window.h"
 #include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
@@ -16,17 +15,14 @@ class QPushButton;
 // its three output ranges with the next step marked in cyan, and its serial
 // number, which a scroll bar writes at every change. Leaving with "Beenden"
 // sets gain 100 % and zero 0 before the change ends.
-class Frm_7537Initialisieren : public CalibrationWindow {
+class Frm_7537Initialisieren : public SerialBarWindow {
     Q_OBJECT
 public:
     explicit Frm_7537Initialisieren(QWidget* owner);
 
-    void done(int result) override;
-
 private:
     void build() override;
     void load() override;
-    void before_lock(ProgramRun& run) override;
 
     void capture_zeros();
     void capture_full_scale(int range);
@@ -36,7 +32,4 @@ private:
     std::array<QLineEdit*, 4> m_fullBoxes{};
     std::unique_ptr<OutputStage7537> m_outputs;
     QLineEdit* Txt_Version = nullptr;
-
-    std::unique_ptr<SerialBar> m_serial;
-    bool m_closed = false;
 };

@@ -63,11 +63,11 @@ qint32 configuration_word(qint32 stored, bool bit22, bool externalSupply, bool o
 DacCorrection correct_dac_two_point(const OutputSetPoints& nominal, double i4, double i20) {
     DacCorrection out;
     // A current never entered is 0 and fails its tolerance like any other.
-    if (!(i4 >= k4mALow && i4 <= k4mAHigh)) {
+    if (!kLoadCell4mATolerance.accepts(i4)) {
         out.outcome = DacCorrection::Outcome::Refused4mA;
         return out;
     }
-    if (!(i20 >= k20mALow && i20 <= k20mAHigh)) {
+    if (!kLoadCell20mATolerance.accepts(i20)) {
         out.outcome = DacCorrection::Outcome::Refused20mA;
         return out;
     }
@@ -88,13 +88,10 @@ std::optional<Refusal> correction_refusal(DacCorrection::Outcome outcome) {
     case DacCorrection::Outcome::Codes:
         return std::nullopt;
     case DacCorrection::Outcome::Refused4mA:
-        return Refusal{QStringLiteral("Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren "
-                                      "(3.0mA bis 5.5mA)"),
-                       QStringLiteral("Fehler Wert 4mA")};
+        return Refusal{kLoadCell4mATolerance.refusal_text(), kLoadCell4mATolerance.refusal_title()};
     case DacCorrection::Outcome::Refused20mA:
-        return Refusal{QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte "
-                                      "korrigieren (18.0mA bis 23.0mA)"),
-                       QStringLiteral("Fehler Wert 20mA")};
+        return Refusal{kLoadCell20mATolerance.refusal_text(),
+                       kLoadCell20mATolerance.refusal_title()};
     case DacCorrection::Outcome::OutOfRange:
         return Refusal{output_correction_refusal(OutputCorrection::Outcome::OutOfRange),
                        calibration_texts::kOutputCodeTitle};

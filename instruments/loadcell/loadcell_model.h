@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/reading_tolerance.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -77,11 +78,11 @@ qint32 adc_max(Hardware hardware);
 // Word 10 from the stored value: bits 0 to 2 as given, the others kept.
 qint32 configuration_word(qint32 stored, bool bit22, bool externalSupply, bool offsetPoti);
 
-// The measured currents that the output correction takes (mA, both bounds in).
-constexpr double k4mALow = 3.0;
-constexpr double k4mAHigh = 5.5;
-constexpr double k20mALow = 18.0;
-constexpr double k20mAHigh = 23.0;
+// The measured currents that the output correction takes (mA, both bounds
+// in): wider than those of the other current outputs, and so named in the
+// boxes that refuse a reading.
+inline constexpr ReadingTolerance kLoadCell4mATolerance{"4mA", 3.0, 5.5};
+inline constexpr ReadingTolerance kLoadCell20mATolerance{"20mA", 18.0, 23.0};
 
 // The output correction: refused (with its box) or the two codes.
 struct DacCorrection {

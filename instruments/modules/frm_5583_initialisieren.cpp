@@ -1,6 +1,7 @@
 #include "instruments/modules/frm_5583_initialisieren.h"
 
 #include "common/controls.h"
+#include "instruments/calibration/reading_tolerance.h"
 #include "instruments/calibration/step_highlight.h"
 
 #include <QGridLayout>
@@ -25,6 +26,12 @@ SensorModuleWindow::Tolerance band(double low, double high, const char* title, c
     return {low, high, QString::fromUtf8(title), QString::fromUtf8(text)};
 }
 
+// The current outputs take their meter readings within the bands of the other
+// current-output calibrations, and refuse them with the same boxes.
+SensorModuleWindow::Tolerance current_band(const ReadingTolerance& reading) {
+    return {reading.low, reading.high, reading.refusal_title(), reading.refusal_text()};
+}
+
 Table milliamp(const char* name, const char* caption, bool captures) {
     return {name,
             caption,
@@ -34,11 +41,8 @@ Table milliamp(const char* name, const char* caption, bool captures) {
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
             captures,
             kOutput4to20mA,
-            band(3.5, 5.5, "Fehler Wert 4mA",
-                 "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 5.5mA)"),
-            band(18.0, 21.5, "Fehler Wert 20mA",
-                 "Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (18.0mA bis "
-                 "21.5mA)")};
+            current_band(kReading4mATolerance),
+            current_band(kReading20mATolerance)};
 }
 
 Table table(Frm_5583_Initialisieren::Variant v) {

@@ -6,6 +6,7 @@
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/modules/sensor_types.h"
 #include "link/program_run.h"
+#include "link/word_read.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -104,11 +105,15 @@ void Frm_5583_RS485_mAInitialisieren::register_types() {
     m_types->register_each([this, &run, &mismatch](int i) {
         const int word = SensorTypeFields::kFirstWord + i;
         const qint32 type = m_types->type(i);
-        if (!run.write(word, type) || !run.read(word, 0))
+        // A failed read is told by the run, as a failed write is.
+        std::optional<qint32> back;
+        if (!run.write(word, type) || !run.step([word, &back] {
+                back = read_word_value(word, 0, ReadFailure::nowhere());
+                return back.has_value();
+            }))
             return false;
-        const qint32 back = shared().link.g_reply_value;
-        m_types->field(i)->setText(QString::number(back));
-        mismatch = back != type;
+        m_types->field(i)->setText(QString::number(*back));
+        mismatch = *back != type;
         return !mismatch;
     });
     run.finish();
