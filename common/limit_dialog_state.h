@@ -65,6 +65,16 @@ struct LimitDialogContext {
     int g_limit_addr_hyst2 = 0;
     int g_contact_response_time_addr = 0;
 
+    // The flags, limit and hysteresis words together, for the instruments
+    // whose windows keep all five in one word map.
+    void set_word_numbers(int flags, int limit1, int limit2, int hysteresis1, int hysteresis2) {
+        g_limit_addr_flags = flags;
+        g_limit_addr1 = limit1;
+        g_limit_addr2 = limit2;
+        g_limit_addr_hyst1 = hysteresis1;
+        g_limit_addr_hyst2 = hysteresis2;
+    }
+
     qint32 g_contact_response_time = 0; // a power of two, 1 to 64
     // The display filter written with it on device type 5281 (word 27) is
     // InstrumentState's g_display_filter, shared with the output and

@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/texts.h"
+#include "dialogs/display_dialog_words.h"
 #include "link/link.h"
 #include "link/program_run.h"
 #include "link/word_read.h"
@@ -21,16 +22,10 @@
 #include <cmath>
 #include <optional>
 
+namespace dw = display_words;
+
 namespace {
 
-constexpr int kFlagsWord = 1;
-constexpr int kFilterWord = 27;
-constexpr int kStartWord = 19;
-constexpr int kEndWord = 20;
-constexpr int kOutputMinWord = 21;
-constexpr int kOutputMaxWord = 22;
-constexpr int kFirstDisplayPoint = 95;
-constexpr int kLastDisplayPoint = 127;
 constexpr int kOutputDecimals = 2; // mA x 100
 
 double from_parts(qint64 parts, int decimals) {
@@ -179,15 +174,15 @@ void Frm_Signalausgang::load() {
     OutputDialogContext& o = shared().output;
 
     const ReadFailure told = ReadFailure::box(PromptIcon::Critical);
-    if (const auto flags = read_word_value(kFlagsWord, 0, told))
+    if (const auto flags = read_word_value(dw::kFlags, 0, told))
         instrument.g_config_word = *flags;
     // A value whose read fails keeps what it held: nothing on a first opening.
     const WordWidth width = word_width(m_wide);
     const qint64 first =
-        read_word_value(kFirstDisplayPoint, 0, ReadFailure::nowhere(), width).value_or(0);
-    const qint64 last = read_word_value(kLastDisplayPoint, 10000, told, width).value_or(0);
-    const qint64 start = read_word_value(kStartWord, 0, told, width).value_or(0);
-    const qint64 end = read_word_value(kEndWord, 10000, told, width).value_or(0);
+        read_word_value(dw::kTableOut, 0, ReadFailure::nowhere(), width).value_or(0);
+    const qint64 last = read_word_value(dw::kTableOutLast, 10000, told, width).value_or(0);
+    const qint64 start = read_word_value(dw::kOutputDisplayStart, 0, told, width).value_or(0);
+    const qint64 end = read_word_value(dw::kOutputDisplayEnd, 10000, told, width).value_or(0);
 
     m_decimals = display_decimals(instrument.g_config_word);
     m_span = display_span(first, last);
@@ -276,11 +271,11 @@ void Frm_Signalausgang::program() {
     };
     run.unlock();
     // The fields show what is written: outputs in mA x 100, display values in parts.
-    put(kOutputMinWord, m_outputMin);
-    put(kOutputMaxWord, m_outputMax);
-    put(kStartWord, m_ends.start);
-    put(kEndWord, m_ends.end);
-    run.write(kFilterWord, shared().instrument.g_display_filter);
+    put(dw::kOutputMin, m_outputMin);
+    put(dw::kOutputMax, m_outputMax);
+    put(dw::kOutputDisplayStart, m_ends.start);
+    put(dw::kOutputDisplayEnd, m_ends.end);
+    run.write(dw::kFilter, shared().instrument.g_display_filter);
     run.lock();
     const QString done =
         lang(QStringLiteral("Ausgang programmiert"), QStringLiteral("Output programed"));

@@ -7,6 +7,7 @@
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "common/texts.h"
+#include "dialogs/display_dialog_words.h"
 #include "link/link.h"
 #include "link/program_run.h"
 #include "link/run_end.h"
@@ -21,15 +22,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+namespace dw = display_words;
+
 namespace {
 
-constexpr int kFlagsWord = 1;
-constexpr int kFilterWord = 27;
-constexpr int kUnitWord1 = 35;
-constexpr int kUnitWord2 = 36;
-constexpr qint32 kTenthsInput = 0x41; // temperature input, one decimal
-constexpr qint32 kWholeInput = 0x40;  // temperature input, no decimal
-constexpr qint32 kNoValue = -1;       // a read-back that leaves the reply alone cannot pass
+// The temperature input with one decimal or none.
+constexpr qint32 kTenthsInput = dw::kKindTemperature | 1;
+constexpr qint32 kWholeInput = dw::kKindTemperature;
+constexpr qint32 kNoValue = -1; // a read-back that leaves the reply alone cannot pass
 
 struct SensorEntry {
     const char* name;
@@ -190,13 +190,13 @@ void Frm_Tempsensor::program() {
             },
             failed_box_text(), failed_text());
         if (transferred && m_wide) {
-            run.write_long(kUnitWord1, kUnitText1);
-            run.write_long(kUnitWord2, kUnitText2);
+            run.write_long(dw::kUnit1, kUnitText1);
+            run.write_long(dw::kUnit2, kUnitText2);
         }
     }
     // Only a complete table may be switched on: a broken one stays unused.
     if (run.ok() && program_flags(run)) {
-        run.write(kFilterWord, shared().instrument.g_display_filter);
+        run.write(dw::kFilter, shared().instrument.g_display_filter);
         run.lock();
     }
     if (!run.finish())
@@ -204,18 +204,18 @@ void Frm_Tempsensor::program() {
 }
 
 bool Frm_Tempsensor::program_flags(ProgramRun& run) {
-    if (!(m_wide ? run.read_long(kFlagsWord, 0) : run.read(kFlagsWord, 0)))
+    if (!(m_wide ? run.read_long(dw::kFlags, 0) : run.read(dw::kFlags, 0)))
         return false;
     const double factor = shared().temperature.g_temperature_factor;
-    const qint32 flags =
-        (shared().link.g_reply_value & ~0xFF) | (factor == 1.0 ? kTenthsInput : kWholeInput);
-    if (!(m_wide ? run.write_long(kFlagsWord, flags) : run.command(QStringLiteral("T4"), flags, 0)))
+    const qint32 flags = (shared().link.g_reply_value & ~dw::kRangeBits) |
+                         (factor == 1.0 ? kTenthsInput : kWholeInput);
+    if (!(m_wide ? run.write_long(dw::kFlags, flags) : run.command(QStringLiteral("T4"), flags, 0)))
         return false;
     return run.step_own_box(
         [&] {
             shared().link.g_reply_value = kNoValue;
             Link& line = link();
-            if (!(m_wide ? line.read_long(kFlagsWord, 0) : line.read_word(kFlagsWord, 0)))
+            if (!(m_wide ? line.read_long(dw::kFlags, 0) : line.read_word(dw::kFlags, 0)))
                 return false;
             const bool same = read_back_is(flags);
             set_status(same ? done_text() : failed_text());

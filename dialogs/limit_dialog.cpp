@@ -5,6 +5,7 @@
 #include "common/shared.h"
 #include "common/texts.h"
 #include "common/twips.h"
+#include "dialogs/display_dialog_words.h"
 #include "link/link.h"
 #include "link/program_run.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kDisplayFilterWord = 27;
 constexpr int kLastBarPosition = 6; // 2^6 = 64
 
 // How the messages of one entry field name it: `quoted` as the invalid-entry
@@ -237,7 +237,7 @@ void LimitDialog::write_response_time(ProgramRun& run) {
         return;
     run.write(c.g_contact_response_time_addr, c.g_contact_response_time);
     if (!wide && c.g_device_type == 5281)
-        run.write(kDisplayFilterWord, shared().instrument.g_display_filter);
+        run.write(display_words::kFilter, shared().instrument.g_display_filter);
 }
 
 void LimitDialog::write_limits(ProgramRun& run) {

@@ -2,11 +2,12 @@
 
 #include "common/numbers.h"
 #include "common/prompts.h"
+#include "dialogs/display_dialog_words.h"
 
 #include <algorithm>
 
 int display_decimals(qint32 flags) {
-    return flags & 3;
+    return flags & display_words::kDecimalsMask;
 }
 
 DisplaySpan display_span(qint64 firstPoint, qint64 lastPoint) {

@@ -9,12 +9,8 @@
 namespace dw = display_words;
 
 void set_limit_words() {
-    LimitDialogContext& c = shared().limits;
-    c.g_limit_addr_flags = dw::kFlags;
-    c.g_limit_addr1 = dw::kLimit1;
-    c.g_limit_addr2 = dw::kLimit2;
-    c.g_limit_addr_hyst1 = dw::kHysteresis1;
-    c.g_limit_addr_hyst2 = dw::kHysteresis2;
+    shared().limits.set_word_numbers(dw::kFlags, dw::kLimit1, dw::kLimit2, dw::kHysteresis1,
+                                     dw::kHysteresis2);
 }
 
 LimitDialogContext& limit_context_for_dialog(int responseTimeWord) {

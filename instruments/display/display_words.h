@@ -1,16 +1,19 @@
 #pragma once
 
+#include "dialogs/display_dialog_words.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // The parameter words and commands of the V6281/R6573 display instruments. The
 // V5281/V5376 generation uses the same numbers; the V5173 has a map of its own
 // where its windows say so. Display values (limits, hystereses, table points,
-// the range) are whole display parts; the flags word places the point.
+// the range) are whole display parts; the flags word places the point. The
+// flags word with its bits, the output, filter and unit words and the tables
+// stand with the shared dialogs that write them (dialogs/display_dialog_words.h).
 namespace display_words {
 
 constexpr int kIdentity = 0;                // kType6281, kType6573 (kType5281, kType5376)
-constexpr int kFlags = 1;                   // bit layout below
 constexpr int kTemperatureMinimumPoint = 4; // raw converter value, stored by "A2"
 constexpr int kTemperatureMaximumPoint = 8; // stored by "A7"
 constexpr int kLimit1 = 10;                 // 32-bit, display parts
@@ -22,27 +25,15 @@ constexpr int kOutputHighCode = 15;         // current output code for 20 mA ("A
 constexpr int kGain = 16;                   // 10000 = 100.00 %
 constexpr int kZero = 17;                   // zero offset
 constexpr int kTolmoCurrent = 18;           // the Tolmo variant's current, 0 .. 200
-constexpr int kOutputDisplayStart = 19;     // display value at output start
-constexpr int kOutputDisplayEnd = 20;       // display value at output end
-constexpr int kOutputMin = 21;              // mA x 100
-constexpr int kOutputMax = 22;              // mA x 100
 constexpr int kFrequencyFullScale = 23;     // Hz
 constexpr int kFirmware = 24;               // three hexadecimal nibbles: 0x107 = V1.07
 constexpr int kMinimumTime = 26;            // frequency input, steps of 0.065536
-constexpr int kFilter = 27;                 // display filter 1 .. 64
 constexpr int kBusAddress = 28;             // on firmware 0x107 the response time instead
 constexpr int kResponseTime = 29;           // contact response time 1 .. 64
 constexpr int kSecondRangeGain = 31;        // x 100 (firmware 9.31)
-constexpr int kUnit1 = 35;                  // unit characters 1 to 4, 32-bit
-constexpr int kUnit2 = 36;                  // unit characters 5 to 8, 32-bit
 constexpr int kOptions = 39;                // bit 0 limit contacts present
-constexpr int kTableIn = 62;                // input points 0 to 32 (62 .. 94), 32-bit
-constexpr int kTableOut = 95;               // display points 0 to 32 (95 .. 127), 32-bit
 constexpr int kSerial = 132;
 constexpr int kLogo = 133; // 1 own logo, 2 and 3 the customer logos
-constexpr int kPoints = 33;
-constexpr int kTableInLast = kTableIn + kPoints - 1;   // 94
-constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
 
 constexpr qint32 kType6281 = 0x6281;
 constexpr qint32 kType6573 = 0x6573;
@@ -52,21 +43,10 @@ constexpr qint32 kType5376 = 0x5376;
 // The firmware whose response time lives in the bus-address word.
 constexpr int kFirmwareResponseInBusWord = 0x107;
 
-// Flags word.
-constexpr int kDecimalsMask = 0x0003;
-constexpr int kKindMask = 0x00F0;
-constexpr int kRangeBits = 0x00FF; // rewritten by programming a range
-constexpr int kFiveDigit = 0x8000; // display from -100000 to 100000 parts
+// Options word.
 constexpr int kOptionLimitContacts = 0x0001;
 // The same bits by number for the calibration's options: hardware_bits
 // (instruments/calibration/calibration_values.h).
-
-// Input-kind codes of the flags word.
-constexpr int kKindVolt1 = 0x00;
-constexpr int kKindVolt10 = 0x10;
-constexpr int kKindCurrent = 0x20;
-constexpr int kKindTemperature = 0x40;
-constexpr int kKindFrequency = 0x80;
 
 // Commands besides the word access.
 inline const QString kCmdEnd = QStringLiteral("T7");

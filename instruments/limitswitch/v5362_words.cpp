@@ -10,12 +10,8 @@
 namespace v5362 {
 
 void set_limit_word_numbers() {
-    LimitDialogContext& c = shared().limits;
-    c.g_limit_addr_flags = word::kFlags;
-    c.g_limit_addr1 = word::kLimit1;
-    c.g_limit_addr2 = word::kLimit2;
-    c.g_limit_addr_hyst1 = word::kHysteresis1;
-    c.g_limit_addr_hyst2 = word::kHysteresis2;
+    shared().limits.set_word_numbers(word::kFlags, word::kLimit1, word::kLimit2, word::kHysteresis1,
+                                     word::kHysteresis2);
 }
 
 namespace {

@@ -144,12 +144,7 @@ QGroupBox* Frm_6294Einstellen::range_frame(const QString& name, const TextPair& 
 }
 
 void Frm_6294Einstellen::load() {
-    LimitDialogContext& limits = shared().limits;
-    limits.g_limit_addr_flags = kConfig;
-    limits.g_limit_addr1 = kLimit1;
-    limits.g_limit_addr2 = kLimit2;
-    limits.g_limit_addr_hyst1 = kHysteresis1;
-    limits.g_limit_addr_hyst2 = kHysteresis2;
+    shared().limits.set_word_numbers(kConfig, kLimit1, kLimit2, kHysteresis1, kHysteresis2);
 
     LoadReads reads;
     InstrumentState& instrument = shared().instrument;
