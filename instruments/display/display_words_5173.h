@@ -30,8 +30,6 @@ constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
 
 constexpr qint32 kType5173 = 0x5173;
 constexpr qint32 kType5173Decimal = 5173; // also the device number of the limit dialog
-constexpr qint32 kNeutralGain = 10000;    // "T5": 100.00 %
-constexpr qint32 kNeutralZero = 0;        // "T6"
 
 // Flags word.
 constexpr int kDecimalsMask = 0x0007;    // 0 to 4 decimals; 4 only in five-digit mode

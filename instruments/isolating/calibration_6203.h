@@ -24,9 +24,6 @@ constexpr int kPoti = 31;
 constexpr qint32 kV6203 = 0x6203;
 constexpr qint32 kV7203 = 0x7203;
 
-constexpr qint32 kNeutralGain = 10000;
-constexpr qint32 kNeutralZero = 0;
-
 // Serial numbers run from 100 to 3000; the scroll bar reaches 5000.
 constexpr int kFirstSerial = 100;
 constexpr int kLastSerial = 3000;
