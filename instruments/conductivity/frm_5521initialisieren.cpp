@@ -140,39 +140,43 @@ void Frm_5521Initialisieren::build_controls() {
 }
 
 void Frm_5521Initialisieren::build_layout() {
-    const auto row = [this](QGridLayout* grid, QWidget* first, QWidget* field, const char* unit) {
-        const int r = grid->rowCount();
-        grid->addWidget(first, r, 0);
-        grid->addWidget(field, r, 1);
-        if (unit)
-            grid->addWidget(ui->label(QString(), unit), r, 2);
-    };
-    const auto text = [this](const char* name, const char* words) {
-        return ui->label(QString::fromUtf8(name), words);
-    };
+    QVBoxLayout* left = build_step_column();
+    QVBoxLayout* middle = build_option_column();
+    QVBoxLayout* right = build_water_column();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(middle);
+    columns->addLayout(right);
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(columns);
+    layout->addWidget(Lbl_Firmware);
+}
 
+// The trims and captures, the parameters and the measured values.
+QVBoxLayout* Frm_5521Initialisieren::build_step_column() {
     auto* trim = ui->frame(QStringLiteral("Fra_Stromausgang"), "Stromausgang abgleichen");
     auto* trimGrid = new QGridLayout(trim);
-    row(trimGrid, But_20mA, Txt_20mA, "mA");
-    row(trimGrid, But_4mA, Txt_4mA, "mA");
+    grid_row(trimGrid, But_20mA, Txt_20mA, "mA");
+    grid_row(trimGrid, But_4mA, Txt_4mA, "mA");
 
     auto* input = ui->frame(QStringLiteral("Fra_Eingang"), "Eingang abgleichen");
     auto* inputGrid = new QGridLayout(input);
-    row(inputGrid, But_ENull, Txt_Eingang_Min, nullptr);
-    row(inputGrid, But_GEingang, Txt_Eingang_Max, nullptr);
+    grid_row(inputGrid, But_ENull, Txt_Eingang_Min, nullptr);
+    grid_row(inputGrid, But_GEingang, Txt_Eingang_Max, nullptr);
 
     auto* params = ui->frame(QStringLiteral("Fra_Parameter"), "Parameter");
     auto* paramGrid = new QGridLayout(params);
-    row(paramGrid, Lbl_MaxLeitwert, Txt_LeitwertMaximum, "µS");
-    row(paramGrid, text("Lbl_Steilheit", "Steilheit"), Txt_Steilheit, "%/°C");
-    row(paramGrid, text("Lbl_Alarmverzögerung", "Alarmverzögerung"), Txt_Alarmverzoegerung, "s");
-    row(paramGrid, text("Lbl_Grenzwert", "Grenzwert"), Txt_Grenzwert, nullptr);
-    row(paramGrid, text("Lbl_Hysterese", "Hysterese"), Txt_Hysterese, nullptr);
+    grid_row(paramGrid, Lbl_MaxLeitwert, Txt_LeitwertMaximum, "µS");
+    grid_row(paramGrid, caption("Lbl_Steilheit", "Steilheit"), Txt_Steilheit, "%/°C");
+    grid_row(paramGrid, caption("Lbl_Alarmverzögerung", "Alarmverzögerung"), Txt_Alarmverzoegerung,
+             "s");
+    grid_row(paramGrid, caption("Lbl_Grenzwert", "Grenzwert"), Txt_Grenzwert, nullptr);
+    grid_row(paramGrid, caption("Lbl_Hysterese", "Hysterese"), Txt_Hysterese, nullptr);
 
     auto* values = ui->frame(QStringLiteral("Fra_Messwerte"), "Messwerte");
     auto* valueGrid = new QGridLayout(values);
-    row(valueGrid, text("Lbl_Messsignal", "Messsignal"), Txt_Messsignal, "µS");
-    row(valueGrid, text("Lbl_Temperatur", "Temperatur"), Txt_Temperatur, "°C");
+    grid_row(valueGrid, caption("Lbl_Messsignal", "Messsignal"), Txt_Messsignal, "µS");
+    grid_row(valueGrid, caption("Lbl_Temperatur", "Temperatur"), Txt_Temperatur, "°C");
 
     auto* steps = new QHBoxLayout;
     steps->addWidget(But_Messen);
@@ -186,6 +190,11 @@ void Frm_5521Initialisieren::build_layout() {
     left->addLayout(steps);
     left->addStretch();
 
+    return left;
+}
+
+// The output, compensation, frequency and limit options.
+QVBoxLayout* Frm_5521Initialisieren::build_option_column() {
     const auto stack = [](QGroupBox* frame, std::initializer_list<QWidget*> controls) {
         auto* l = new QVBoxLayout(frame);
         for (QWidget* c : controls)
@@ -196,9 +205,10 @@ void Frm_5521Initialisieren::build_layout() {
     stack(Fra_Frequenz120, {Opt_125Hz, Opt_500Hz, Opt_2kHz});
     stack(Fra_Frequenz200, {Opt_1kHz, Opt_2_5kHz, Opt_5kHz, Opt_31_25kHz});
     stack(Fra_AbV240, {Lbl_AbV240});
-    stack(Fra_Standartfrequenzen,
-          {text("Lbl_Standartfreq_1", "<5µS = 62.5Hz <20µS = 250Hz <100µS = 1kHz <500µS = 2.5kHz"),
-           text("Lbl_Standartfreq_2", "<5mS = 5kHz <20mS = 31.25kHz")});
+    stack(
+        Fra_Standartfrequenzen,
+        {caption("Lbl_Standartfreq_1", "<5µS = 62.5Hz <20µS = 250Hz <100µS = 1kHz <500µS = 2.5kHz"),
+         caption("Lbl_Standartfreq_2", "<5mS = 5kHz <20mS = 31.25kHz")});
     auto* limitOptions = new QWidget;
     auto* limitRow = new QHBoxLayout(limitOptions);
     limitRow->setContentsMargins(0, 0, 0, 0);
@@ -223,11 +233,16 @@ void Frm_5521Initialisieren::build_layout() {
     middle->addWidget(Fra_Grenzwert);
     middle->addStretch();
 
+    return middle;
+}
+
+// The water capture.
+QVBoxLayout* Frm_5521Initialisieren::build_water_column() {
     auto* waterGrid = new QGridLayout;
-    row(waterGrid, text("Lbl_Referenz", "Referenz-Leitwert"), Txt_Lw_Refferenz, "µS");
-    row(waterGrid, text("Lbl_Lw_max_Text", "Max. Leitwert"), Lbl_Lw_max, "µS");
-    row(waterGrid, text("Lbl_Tolleranz_Text", "Abweichung"), Lbl_Tolleranz, "%");
-    row(waterGrid, text("Lbl_AD_max_Text", "AD max"), Lbl_AD_max, nullptr);
+    grid_row(waterGrid, caption("Lbl_Referenz", "Referenz-Leitwert"), Txt_Lw_Refferenz, "µS");
+    grid_row(waterGrid, caption("Lbl_Lw_max_Text", "Max. Leitwert"), Lbl_Lw_max, "µS");
+    grid_row(waterGrid, caption("Lbl_Tolleranz_Text", "Abweichung"), Lbl_Tolleranz, "%");
+    grid_row(waterGrid, caption("Lbl_AD_max_Text", "AD max"), Lbl_AD_max, nullptr);
     auto* water = new QVBoxLayout(Fra_Wasser);
     water->addWidget(
         note(ui, "Lbl_Wasser_1", "Wasser soll nicht mehr als 2.5% vom eigentlichen Eich-Lw sein"));
@@ -240,13 +255,21 @@ void Frm_5521Initialisieren::build_layout() {
     Txt_Lw_Refferenz->setMinimumWidth(
         Txt_Lw_Refferenz->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
 
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
-    QVBoxLayout* layout = ui->layout();
-    layout->addLayout(columns);
-    layout->addWidget(Lbl_Firmware);
+    return right;
+}
+
+// A caption, its field and, if any, the unit behind it on the grid's next row.
+void Frm_5521Initialisieren::grid_row(QGridLayout* grid, QWidget* first, QWidget* field,
+                                      const char* unit) {
+    const int r = grid->rowCount();
+    grid->addWidget(first, r, 0);
+    grid->addWidget(field, r, 1);
+    if (unit)
+        grid->addWidget(ui->label(QString(), unit), r, 2);
+}
+
+QLabel* Frm_5521Initialisieren::caption(const char* name, const char* words) {
+    return ui->label(QString::fromUtf8(name), words);
 }
 
 void Frm_5521Initialisieren::connect_controls() {

@@ -11,11 +11,13 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class ProgramRun;
 
 // Calibrates and configures the V5521 conductivity transmitter at 19200 baud:
@@ -36,6 +38,11 @@ private:
     void build() override;
     void build_controls();
     void build_layout();
+    QVBoxLayout* build_step_column();
+    QVBoxLayout* build_option_column();
+    QVBoxLayout* build_water_column();
+    void grid_row(QGridLayout* grid, QWidget* first, QWidget* field, const char* unit);
+    QLabel* caption(const char* name, const char* words);
     void connect_controls();
     void load() override;
 

@@ -137,6 +137,16 @@ void Frm_5768Einstellen::build_old_generation() {
 }
 
 void Frm_5768Einstellen::build_new_generation() {
+    build_range_frames();
+    build_slope_frame();
+    build_current_output_frames();
+    build_limit_board_frame();
+    build_limit_frame();
+    Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"));
+}
+
+// The conductive and inductive ranges and the K factor.
+void Frm_5768Einstellen::build_range_frames() {
     Fra_Bereich_konduktiv =
         make_option_frame(ui, QStringLiteral("Fra_Bereich_konduktiv"), "Konduktiver Bereich",
                           kV5768ConductiveRanges, m_conductiveOptions, [this](int i) {
@@ -150,7 +160,10 @@ void Frm_5768Einstellen::build_new_generation() {
     Fra_Kfak = make_option_frame(
         ui, QStringLiteral("Fra_Kfak"), "K-Faktor", kV5768KFactors, m_kFactorOptions,
         [this](int i) { select_kfactor(kV5768KFactors[static_cast<size_t>(i)].code); });
+}
 
+// A slope for each range.
+void Frm_5768Einstellen::build_slope_frame() {
     Fra_Steilheit = ui->frame(QStringLiteral("Fra_Steilheit"), "Steilheit %/°C");
     auto* slopes = new QGridLayout(Fra_Steilheit);
     static constexpr std::array<std::pair<const char*, const char*>, 7> kRangeSlopes{{
@@ -169,7 +182,10 @@ void Frm_5768Einstellen::build_new_generation() {
                            QStringLiteral("Txt_Steilheit") + range, slope_rule());
         m_rangeSlopes[i].add_to(slopes, static_cast<int>(i));
     }
+}
 
+// The current outputs of conductivity and temperature.
+void Frm_5768Einstellen::build_current_output_frames() {
     Fra_Stromausgang_LW_neu =
         ui->frame(QStringLiteral("Fra_Stromausgang_LW_neu"), "I-Out Leitwert");
     m_conductivityMin = current_row(ui, QStringLiteral("Txt_Ilwmin"), "min");
@@ -189,7 +205,9 @@ void Frm_5768Einstellen::build_new_generation() {
     m_temperatureMin.add_to(temperature, 0);
     m_temperatureMax.add_to(temperature, 1);
     m_temperatureLimit.add_to(temperature, 2);
+}
 
+void Frm_5768Einstellen::build_limit_board_frame() {
     Fra_GWModul = ui->frame(QStringLiteral("Fra_GWModul"), "Grenzwertprint");
     Chk_gwprint = ui->check(QStringLiteral("Chk_gwprint"), QString());
     Lbl_gwprint = ui->label(QStringLiteral("Lbl_gwprint"), "GW-Print eingebaut");
@@ -198,7 +216,10 @@ void Frm_5768Einstellen::build_new_generation() {
     board->addWidget(Chk_gwprint);
     board->addWidget(Lbl_gwprint);
     board->addStretch();
+}
 
+// The two limit contacts and the note on their units.
+void Frm_5768Einstellen::build_limit_frame() {
     Fra_Grenzwert = ui->frame(QStringLiteral("Fra_Grenzwert"), "Grenzwerte");
     m_limit1 = make_field_row(ui, QStringLiteral("Lbl_GW1"), "GW1",
                               QStringLiteral("Txt_Grenzwert1"), contact_rule(2000));
@@ -227,8 +248,6 @@ void Frm_5768Einstellen::build_new_generation() {
     m_hysteresis2.add_to(limits, 3);
     limits->addWidget(Chk_Relais2inv, 2, 2);
     limits->addWidget(Lbl_Achtung, 4, 0, 1, 3);
-
-    Lbl_Firmware = ui->label(QStringLiteral("Lbl_Firmware"));
 }
 
 void Frm_5768Einstellen::load() {

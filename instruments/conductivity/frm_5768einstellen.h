@@ -28,6 +28,11 @@ private:
     void build();
     void build_old_generation();
     void build_new_generation();
+    void build_range_frames();
+    void build_slope_frame();
+    void build_current_output_frames();
+    void build_limit_board_frame();
+    void build_limit_frame();
     void load();
     void load_old_range(LoadReads& reads);
     void load_new_range(LoadReads& reads);

@@ -53,6 +53,14 @@ QLayout* legend(Controls* ui, const QString& name, const char* title,
     return grid;
 }
 
+// The parameter step of the button named `name`; every caller names one.
+const v6459::ParameterStep& v6459_parameter_step(const char* name) {
+    for (const v6459::ParameterStep& s : v6459::parameter_steps())
+        if (qstrcmp(s.button, name) == 0)
+            return s;
+    Q_UNREACHABLE();
+}
+
 } // namespace
 
 Frm_6459_Initialisieren::Frm_6459_Initialisieren(QWidget* owner)
@@ -123,72 +131,8 @@ QLayout* Frm_6459_Initialisieren::build_parameters() {
     }
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    const auto add = [&](const char* buttonName, const char* caption, const char* boxName,
-                         int column = 0) {
-        QPushButton* b = ui->button(QString::fromUtf8(buttonName), caption);
-        if (column == 0)
-            grid->addWidget(box(boxName), row, 1);
-        grid->addWidget(b, row, column);
-        return b;
-    };
-    const auto step = [&](const char* name) -> const v6459::ParameterStep& {
-        for (const v6459::ParameterStep& s : v6459::parameter_steps())
-            if (qstrcmp(s.button, name) == 0)
-                return s;
-        Q_UNREACHABLE();
-    };
-    const auto wire = [this](QPushButton* b, const v6459::ParameterStep& s) {
-        connect(b, &QPushButton::clicked, this, [this, &s] { write_parameter(s); });
-    };
-    const auto parameter = [&](const char* name, int column = 0) {
-        const v6459::ParameterStep& s = step(name);
-        wire(add(s.button, s.caption, s.box, column), s);
-    };
-
-    parameter("But_hwType");
-    grid->addLayout(
-        legend(ui, QStringLiteral("Lbl_HwTyp"), "HW Typ:",
-               {"1 = Modbus", "2 = 1W - mA", "3 = 1W - mV", "4 = Analog - mA", "5 = Analog - mV"}),
-        row++, 2, 1, 2);
-    parameter("But_outtyp");
-    grid->addLayout(legend(ui, QStringLiteral("Lbl_SondeTyp"), "Sonde Typ:",
-                           {"1 = pH (25°C)", "2 = mV (Redox)", "3 = pH (temp. komp)"}),
-                    row++, 2, 1, 2);
-    grid->addWidget(wrapped(ui->label(QStringLiteral("Lbl_SondeTypHinweis"),
-                                      "Sonde Typ pH gebrauchen den cal Knopf, heisst dass der "
-                                      "Deckel die 3 Löcher haben muss.")),
-                    row++, 0, 1, 4);
-    parameter("But_Filter");
-    grid->addWidget(wrapped(ui->label(
-                        QStringLiteral("Lbl_FilterInfo"),
-                        "Info zu Anz.Filter (Tiefpassfilter): a = Anz. Filter / 100 Messwert = "
-                        "MesswertALT * (1-a) + MesswertNEU*a  Samplingrate: all 2s neuer mV und "
-                        "Temp Sample   Beispiel: a = 100 = all 2 Sekunden Wert am Ausgang          "
-                        "      a = 60 = Wert nach ca 12s bei 99% (default)                a = 70 = "
-                        "Wert nach ca 10s bei 99%")),
-                    row, 2, 3, 2);
-    ++row;
-    parameter("But_NTC_Beta");
-    ++row;
-    ++row;
-    parameter("But_SollGain_1");
-    ++row;
-    parameter("But_SollZero");
-    ++row;
-    parameter("But_SollGain_2");
-    ++row;
-    for (const v6459::RangeStep& r : v6459::range_steps()) {
-        QPushButton* b = add(r.button, r.caption, r.box);
-        connect(b, &QPushButton::clicked, this, [this, &r] { write_range(r); });
-        ++row;
-    }
-    parameter("But_mvMin");
-    parameter("but_mVMinneu", 2);
-    ++row;
-    parameter("But_mvMax");
-    parameter("but_mvMaxneu", 2);
-    ++row;
+    int row = add_type_parameters(grid);
+    row = add_calibration_parameters(grid, row);
     grid->addWidget(wrapped(ui->label(QStringLiteral("Lbl_Achtung"),
                                       "ACHTUNG: Ab Version 3.20 wurde der Faktor von mV Min und "
                                       "mV Max von 10 entfernt!")),
@@ -205,6 +149,79 @@ QLayout* Frm_6459_Initialisieren::build_parameters() {
     column->addWidget(frame);
     column->addStretch();
     return column;
+}
+
+// A parameter's button in `column` and, in the first column, its box beside it.
+QPushButton* Frm_6459_Initialisieren::parameter_button(QGridLayout* grid, int row,
+                                                       const char* buttonName, const char* caption,
+                                                       const char* boxName, int column) {
+    QPushButton* b = ui->button(QString::fromUtf8(buttonName), caption);
+    if (column == 0)
+        grid->addWidget(box(boxName), row, 1);
+    grid->addWidget(b, row, column);
+    return b;
+}
+
+// The button of the parameter step named `name`, writing that step.
+void Frm_6459_Initialisieren::add_parameter(QGridLayout* grid, int row, const char* name,
+                                            int column) {
+    const v6459::ParameterStep& s = v6459_parameter_step(name);
+    QPushButton* b = parameter_button(grid, row, s.button, s.caption, s.box, column);
+    connect(b, &QPushButton::clicked, this, [this, &s] { write_parameter(s); });
+}
+
+// The hardware and probe types, the filter and the NTC; the row after them.
+int Frm_6459_Initialisieren::add_type_parameters(QGridLayout* grid) {
+    int row = 0;
+    add_parameter(grid, row, "But_hwType");
+    grid->addLayout(
+        legend(ui, QStringLiteral("Lbl_HwTyp"), "HW Typ:",
+               {"1 = Modbus", "2 = 1W - mA", "3 = 1W - mV", "4 = Analog - mA", "5 = Analog - mV"}),
+        row++, 2, 1, 2);
+    add_parameter(grid, row, "But_outtyp");
+    grid->addLayout(legend(ui, QStringLiteral("Lbl_SondeTyp"), "Sonde Typ:",
+                           {"1 = pH (25°C)", "2 = mV (Redox)", "3 = pH (temp. komp)"}),
+                    row++, 2, 1, 2);
+    grid->addWidget(wrapped(ui->label(QStringLiteral("Lbl_SondeTypHinweis"),
+                                      "Sonde Typ pH gebrauchen den cal Knopf, heisst dass der "
+                                      "Deckel die 3 Löcher haben muss.")),
+                    row++, 0, 1, 4);
+    add_parameter(grid, row, "But_Filter");
+    grid->addWidget(wrapped(ui->label(
+                        QStringLiteral("Lbl_FilterInfo"),
+                        "Info zu Anz.Filter (Tiefpassfilter): a = Anz. Filter / 100 Messwert = "
+                        "MesswertALT * (1-a) + MesswertNEU*a  Samplingrate: all 2s neuer mV und "
+                        "Temp Sample   Beispiel: a = 100 = all 2 Sekunden Wert am Ausgang          "
+                        "      a = 60 = Wert nach ca 12s bei 99% (default)                a = 70 = "
+                        "Wert nach ca 10s bei 99%")),
+                    row, 2, 3, 2);
+    ++row;
+    add_parameter(grid, row, "But_NTC_Beta");
+    ++row;
+    ++row;
+    return row;
+}
+
+// The target points, the ranges and the mV limits from `row` on; the row after them.
+int Frm_6459_Initialisieren::add_calibration_parameters(QGridLayout* grid, int row) {
+    add_parameter(grid, row, "But_SollGain_1");
+    ++row;
+    add_parameter(grid, row, "But_SollZero");
+    ++row;
+    add_parameter(grid, row, "But_SollGain_2");
+    ++row;
+    for (const v6459::RangeStep& r : v6459::range_steps()) {
+        QPushButton* b = parameter_button(grid, row, r.button, r.caption, r.box);
+        connect(b, &QPushButton::clicked, this, [this, &r] { write_range(r); });
+        ++row;
+    }
+    add_parameter(grid, row, "But_mvMin");
+    add_parameter(grid, row, "but_mVMinneu", 2);
+    ++row;
+    add_parameter(grid, row, "But_mvMax");
+    add_parameter(grid, row, "but_mvMaxneu", 2);
+    ++row;
+    return row;
 }
 
 QLayout* Frm_6459_Initialisieren::build_readout() {

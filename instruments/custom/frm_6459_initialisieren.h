@@ -31,6 +31,11 @@ public:
 private:
     // Building (frm_6459_initialisieren.cpp).
     QLayout* build_parameters();
+    QPushButton* parameter_button(QGridLayout* grid, int row, const char* buttonName,
+                                  const char* caption, const char* boxName, int column = 0);
+    void add_parameter(QGridLayout* grid, int row, const char* name, int column = 0);
+    int add_type_parameters(QGridLayout* grid);
+    int add_calibration_parameters(QGridLayout* grid, int row);
     QLayout* build_calibration();
     QLayout* build_measurements();
     QLayout* build_memory_check();

@@ -150,152 +150,186 @@ RangeBoxText range_box(RangeBox box, RangeGeneration generation) {
     return {};
 }
 
-SpecialRangePlan plan_special_range(const SpecialRangeEntry& e) {
-    SpecialRangePlan plan;
-    if (!e.inStart || !e.inEnd || !e.outStart || !e.outEnd || *e.inStart == *e.inEnd ||
-        *e.outStart == *e.outEnd)
-        return refuse(plan, RangeBox::ValuesImpossible);
+namespace {
 
-    double inStart = *e.inStart;
-    double inEnd = *e.inEnd;
-    const double outStart = *e.outStart;
-    const double outEnd = *e.outEnd;
+// Each step of a special range fills its side of the plan and names the box
+// that refuses the range, if any; the caller drops the words then.
+
+std::optional<RangeBox> plan_special_voltage_input(SpecialRangePlan& plan, double inStart,
+                                                   double inEnd) {
     const double m = std::max(std::abs(inStart), std::abs(inEnd));
-    const double d = std::abs(outStart) <= std::abs(outEnd) ? outEnd : outStart;
-    const double outSpan = std::abs(outEnd - outStart);
+    const double span = std::abs(inEnd - inStart);
+    bool notice = false;
+    if (m <= 1.0) {
+        plan.inFull = 1;
+        notice = m < 0.2 || span < 0.2;
+    } else if (m <= 10.0) {
+        plan.rangeWord |= 0x10;
+        plan.inFull = 10;
+        notice = span < 2.0;
+    } else if (m <= 105.0) {
+        plan.rangeWord |= 0x20;
+        plan.inFull = 100;
+        notice = span < 20.0;
+    } else {
+        return RangeBox::VoltageInputTooLarge;
+    }
+    plan.inStart = inStart;
+    plan.inEnd = inEnd;
+    if (notice)
+        plan.notices << RangeBox::InputAccuracy;
+    return std::nullopt;
+}
 
-    switch (e.kind) {
-    case SignalKind::Voltage: {
-        const double span = std::abs(inEnd - inStart);
-        bool notice = false;
-        if (m <= 1.0) {
-            plan.inFull = 1;
-            notice = m < 0.2 || span < 0.2;
-        } else if (m <= 10.0) {
-            plan.rangeWord |= 0x10;
-            plan.inFull = 10;
-            notice = span < 2.0;
-        } else if (m <= 105.0) {
-            plan.rangeWord |= 0x20;
-            plan.inFull = 100;
-            notice = span < 20.0;
-        } else {
-            return refuse(plan, RangeBox::VoltageInputTooLarge);
-        }
-        plan.inStart = inStart;
-        plan.inEnd = inEnd;
-        if (notice)
-            plan.notices << RangeBox::InputAccuracy;
-        break;
-    }
-    case SignalKind::Current: {
-        if (m > 20.5)
-            return refuse(plan, RangeBox::CurrentInputTooHigh);
-        plan.rangeWord |= 0x30;
-        plan.inFull = 20;
-        plan.inStart = inStart;
-        plan.inEnd = inEnd;
-        if (m < 4.0 || std::abs(inEnd - inStart) < 4.0)
-            plan.notices << RangeBox::InputAccuracy;
-        break;
-    }
-    case SignalKind::Frequency: {
-        if (inStart < 0)
-            return refuse(plan, RangeBox::FrequencyLimit);
-        if (e.generation == RangeGeneration::V7537) {
-            // The end is the full scale and goes into one 16-bit word: below
-            // 1 Hz it would divide by nothing, above the limit the message
-            // names it would measure beyond what the input takes.
-            if (inEnd < kMinEndFrequency || inEnd > kMaxFrequency7537)
-                return refuse(plan, RangeBox::FrequencyLimit);
-            if (inEnd > 1000)
-                plan.notices << RangeBox::FrequencyAccuracy;
-            plan.rangeWord |= 0x40;
-            plan.inFull = inEnd;
-            plan.inStart = inStart;
-            plan.inEnd = inEnd;
-            if (std::abs(inEnd - inStart) < 20)
-                plan.notices << RangeBox::InputAccuracy;
-            plan.words = {{18, static_cast<qint32>(round_half_even(inEnd))}};
-            break;
-        }
-        if (inEnd > kMaxFrequency) {
-            plan.notices << RangeBox::FrequencyClamp;
-            inEnd = kMaxFrequency;
-            plan.clampedInputEnd = inEnd;
-        }
-        // The end is the full scale: below 1 Hz it would divide by nothing.
-        if (inEnd < kMinEndFrequency)
-            return refuse(plan, RangeBox::FrequencyLimit);
+std::optional<RangeBox> plan_special_current_input(SpecialRangePlan& plan, double inStart,
+                                                   double inEnd) {
+    const double m = std::max(std::abs(inStart), std::abs(inEnd));
+    if (m > 20.5)
+        return RangeBox::CurrentInputTooHigh;
+    plan.rangeWord |= 0x30;
+    plan.inFull = 20;
+    plan.inStart = inStart;
+    plan.inEnd = inEnd;
+    if (m < 4.0 || std::abs(inEnd - inStart) < 4.0)
+        plan.notices << RangeBox::InputAccuracy;
+    return std::nullopt;
+}
+
+std::optional<RangeBox> plan_special_frequency_input(SpecialRangePlan& plan,
+                                                     RangeGeneration generation, double inStart,
+                                                     double inEnd) {
+    if (inStart < 0)
+        return RangeBox::FrequencyLimit;
+    if (generation == RangeGeneration::V7537) {
+        // The end is the full scale and goes into one 16-bit word: below
+        // 1 Hz it would divide by nothing, above the limit the message
+        // names it would measure beyond what the input takes.
+        if (inEnd < kMinEndFrequency || inEnd > kMaxFrequency7537)
+            return RangeBox::FrequencyLimit;
+        if (inEnd > 1000)
+            plan.notices << RangeBox::FrequencyAccuracy;
         plan.rangeWord |= 0x40;
-        const qint64 thousands = round_half_even(inEnd / 1000.0);
-        const qint64 rest = round_half_even(inEnd - 1000.0 * static_cast<double>(thousands));
         plan.inFull = inEnd;
         plan.inStart = inStart;
         plan.inEnd = inEnd;
         if (std::abs(inEnd - inStart) < 20)
             plan.notices << RangeBox::InputAccuracy;
-        plan.words = {{18, static_cast<qint32>(rest)}, {19, static_cast<qint32>(thousands)}};
-        break;
+        plan.words = {{18, static_cast<qint32>(round_half_even(inEnd))}};
+        return std::nullopt;
     }
-    case SignalKind::Temperature: {
-        if (e.generation == RangeGeneration::V7537)
-            return refuse(plan, RangeBox::ValuesImpossible);
-        plan.inFull = 10;
-        plan.inStart = 0;
-        plan.inEnd = 10;
-        if (inEnd <= inStart)
-            return refuse(plan, RangeBox::TemperatureOrder);
-        double low, high, offset, perKelvin;
-        RangeBox box;
-        if (e.sensorType < 2) {
-            low = -100.0, high = 400.0, offset = 100.0, perKelvin = 20.0;
-            box = RangeBox::TemperatureRangeWide;
-        } else if (e.sensorType == 2) {
-            low = -50.0, high = 150.0, offset = 50.0, perKelvin = 50.0;
-            box = RangeBox::TemperatureRangeNarrow;
-        } else {
-            // No scaling is known for this sensor: programming a voltage range
-            // in its place would measure nonsense.
-            return refuse(plan, RangeBox::ValuesImpossible);
-        }
-        if (inStart < low || inEnd < low || inStart > high || inEnd > high)
-            return refuse(plan, box);
-        plan.rangeWord |= 0x50;
-        plan.words = {{23, static_cast<qint32>(round_half_even((inStart + offset) * perKelvin))},
-                      {24, static_cast<qint32>(round_half_even((inEnd + offset) * perKelvin))}};
-        break;
+    if (inEnd > kMaxFrequency) {
+        plan.notices << RangeBox::FrequencyClamp;
+        inEnd = kMaxFrequency;
+        plan.clampedInputEnd = inEnd;
     }
-    }
+    // The end is the full scale: below 1 Hz it would divide by nothing.
+    if (inEnd < kMinEndFrequency)
+        return RangeBox::FrequencyLimit;
+    plan.rangeWord |= 0x40;
+    const qint64 thousands = round_half_even(inEnd / 1000.0);
+    const qint64 rest = round_half_even(inEnd - 1000.0 * static_cast<double>(thousands));
+    plan.inFull = inEnd;
+    plan.inStart = inStart;
+    plan.inEnd = inEnd;
+    if (std::abs(inEnd - inStart) < 20)
+        plan.notices << RangeBox::InputAccuracy;
+    plan.words = {{18, static_cast<qint32>(rest)}, {19, static_cast<qint32>(thousands)}};
+    return std::nullopt;
+}
 
+std::optional<RangeBox> plan_special_temperature_input(SpecialRangePlan& plan,
+                                                       const SpecialRangeEntry& e, double inStart,
+                                                       double inEnd) {
+    if (e.generation == RangeGeneration::V7537)
+        return RangeBox::ValuesImpossible;
+    plan.inFull = 10;
+    plan.inStart = 0;
+    plan.inEnd = 10;
+    if (inEnd <= inStart)
+        return RangeBox::TemperatureOrder;
+    double low, high, offset, perKelvin;
+    RangeBox box;
+    if (e.sensorType < 2) {
+        low = -100.0, high = 400.0, offset = 100.0, perKelvin = 20.0;
+        box = RangeBox::TemperatureRangeWide;
+    } else if (e.sensorType == 2) {
+        low = -50.0, high = 150.0, offset = 50.0, perKelvin = 50.0;
+        box = RangeBox::TemperatureRangeNarrow;
+    } else {
+        // No scaling is known for this sensor: programming a voltage range
+        // in its place would measure nonsense.
+        return RangeBox::ValuesImpossible;
+    }
+    if (inStart < low || inEnd < low || inStart > high || inEnd > high)
+        return box;
+    plan.rangeWord |= 0x50;
+    plan.words = {{23, static_cast<qint32>(round_half_even((inStart + offset) * perKelvin))},
+                  {24, static_cast<qint32>(round_half_even((inEnd + offset) * perKelvin))}};
+    return std::nullopt;
+}
+
+std::optional<RangeBox> plan_special_input(SpecialRangePlan& plan, const SpecialRangeEntry& e) {
+    const double inStart = *e.inStart;
+    const double inEnd = *e.inEnd;
+    switch (e.kind) {
+    case SignalKind::Voltage:
+        return plan_special_voltage_input(plan, inStart, inEnd);
+    case SignalKind::Current:
+        return plan_special_current_input(plan, inStart, inEnd);
+    case SignalKind::Frequency:
+        return plan_special_frequency_input(plan, e.generation, inStart, inEnd);
+    case SignalKind::Temperature:
+        return plan_special_temperature_input(plan, e, inStart, inEnd);
+    }
+    return std::nullopt;
+}
+
+std::optional<RangeBox> plan_special_output(SpecialRangePlan& plan, const SpecialRangeEntry& e) {
+    const double outStart = *e.outStart;
+    const double outEnd = *e.outEnd;
+    const double d = std::abs(outStart) <= std::abs(outEnd) ? outEnd : outStart;
+    const double outSpan = std::abs(outEnd - outStart);
     if (e.outputIsMa) {
         if (d > 20.5)
-            return refuse(plan, RangeBox::CurrentOutputTooHigh);
+            return RangeBox::CurrentOutputTooHigh;
         if (outStart < -2.0 || outEnd < -2.0)
-            return refuse(plan, RangeBox::CurrentOutputTooLow);
+            return RangeBox::CurrentOutputTooLow;
         plan.rangeWord |= 2;
         plan.outFull = 20;
         if (d < 4.0 || outSpan < 4.0)
             plan.notices << RangeBox::OutputAccuracy;
     } else if (d >= -0.1 && d <= 1.0) {
         if (outStart < -0.1 || outEnd < -0.1)
-            return refuse(plan, RangeBox::OneVoltOutputTooLow);
+            return RangeBox::OneVoltOutputTooLow;
         plan.outFull = 1;
         if (d < 0.2 || outSpan < 0.2)
             plan.notices << RangeBox::OutputAccuracy;
     } else if (d <= 10.5) {
         if (outStart < -1.0 || outEnd < -1.0)
-            return refuse(plan, RangeBox::TenVoltOutputTooLow);
+            return RangeBox::TenVoltOutputTooLow;
         plan.rangeWord |= 1;
         plan.outFull = 10;
         if (outSpan < 2.0)
             plan.notices << RangeBox::OutputAccuracy;
     } else {
-        return refuse(plan, RangeBox::VoltageOutputTooHigh);
+        return RangeBox::VoltageOutputTooHigh;
     }
     plan.outStart = outStart;
     plan.outEnd = outEnd;
+    return std::nullopt;
+}
 
+} // namespace
+
+SpecialRangePlan plan_special_range(const SpecialRangeEntry& e) {
+    SpecialRangePlan plan;
+    if (!e.inStart || !e.inEnd || !e.outStart || !e.outEnd || *e.inStart == *e.inEnd ||
+        *e.outStart == *e.outEnd)
+        return refuse(plan, RangeBox::ValuesImpossible);
+    if (const std::optional<RangeBox> box = plan_special_input(plan, e))
+        return refuse(plan, *box);
+    if (const std::optional<RangeBox> box = plan_special_output(plan, e))
+        return refuse(plan, *box);
     if (!fits_word(plan.inStart, plan.inEnd, plan.inFull) ||
         !fits_word(plan.outStart, plan.outEnd, plan.outFull))
         return refuse(plan, RangeBox::ValuesImpossible);

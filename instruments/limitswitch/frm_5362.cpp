@@ -56,78 +56,12 @@ void Frm_5362::build() {
     QAction* Mnu_beenden = ui->action(Mnu_Datei, QStringLiteral("Mnu_beenden"), "&beenden");
     connect(Mnu_beenden, &QAction::triggered, this, &Frm_5362::leave);
 
-    Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
-    Txt_Schirm->setReadOnly(true);
-    Txt_Schirm->setFocusPolicy(Qt::NoFocus);
-    Txt_Schirm->setAlignment(Qt::AlignCenter);
-    QFont status = Txt_Schirm->font();
-    status.setBold(true);
-    Txt_Schirm->setFont(status);
-    ui->follow_language([this] { show_status(); });
-
-    // "Signalausgang und Grenzwerte müssen zwischen -25.0 und 100.0 % liegen"
-    auto* sentence = new QHBoxLayout;
-    sentence->setSpacing(4);
-    Lbl_Limitunten = ui->label(QStringLiteral("Lbl_Limitunten"));
-    Lbl_Limitoben = ui->label(QStringLiteral("Lbl_Limitoben"));
-    for (QLabel* bound : {Lbl_Limitunten, Lbl_Limitoben}) {
-        QFont bold = bound->font();
-        bold.setBold(true);
-        bound->setFont(bold);
-    }
-    Lbl_3 = ui->label(QStringLiteral("Lbl_3"));
-    sentence->addWidget(
-        ui->label(QStringLiteral("Lbl_1"), {"Signalausgang und Grenzwerte müssen zwischen ",
-                                            "Signal output and contacts must be between "}));
-    sentence->addWidget(Lbl_Limitunten);
-    sentence->addWidget(ui->label(QStringLiteral("Lbl_2"), {"und", "and"}));
-    sentence->addWidget(Lbl_Limitoben);
-    sentence->addWidget(Lbl_3);
-    sentence->addStretch();
-
+    build_status_line();
+    QHBoxLayout* sentence = build_bounds_sentence();
     build_fields();
-
-    QGroupBox* Fra_Signalausgang =
-        ui->frame(QStringLiteral("Fra_Signalausgang"),
-                  {"Festlegen des Signalausganges", "Define signal output"});
-    auto* output = new QGridLayout(Fra_Signalausgang);
-    output->addWidget(ui->label(QStringLiteral("Lbl_Eingang"), {"Eingang", "Input"}), 0, 0);
-    output->addWidget(ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang", "Output"}), 0, 1);
-    output->addWidget(Txt_Eingang_unten, 1, 0);
-    output->addWidget(ui->label(QStringLiteral("Lbl_4mA"), TextPair("==> 4mA")), 1, 1);
-    output->addWidget(Txt_Eingang_oben, 2, 0);
-    output->addWidget(ui->label(QStringLiteral("Lbl_20mA"), TextPair("==> 20mA ")), 2, 1);
-
-    QPushButton* But_Reload =
-        ui->button(QStringLiteral("But_Reload"), {"&Neues V5362 verbinden", "&Connect new V5362"});
-    But_Programm = ui->button(QStringLiteral("But_Programm"),
-                              {"Werte ins V5362 &transferieren", "&Transfer values into V5362"});
-    QPushButton* But_beenden = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
-    connect(But_Reload, &QPushButton::clicked, this, &Frm_5362::load);
-    connect(But_Programm, &QPushButton::clicked, this, &Frm_5362::transfer);
-    connect(But_beenden, &QPushButton::clicked, this, &Frm_5362::leave);
-    auto* buttons = new QVBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {But_Reload, But_Programm, But_beenden})
-        buttons->addWidget(b);
-
-    auto* values = new QGridLayout;
-    values->setHorizontalSpacing(12);
-    values->addWidget(ui->label(QStringLiteral("Lbl_4"), {"Grenzwert 1", "Limit contact 1"}), 0, 0);
-    values->addWidget(Txt_Gw1, 0, 1);
-    values->addWidget(
-        ui->label(QStringLiteral("Lbl_6"), {"Hysterese Grenzwert 1", "Hysteresis limit contact 1"}),
-        1, 0);
-    values->addWidget(Txt_Hy1, 1, 1);
-    values->addWidget(Chk_RelGW1, 1, 2);
-    values->addWidget(ui->label(QStringLiteral("Lbl_5"), {"Grenzwert 2", "Limit contact 2"}), 2, 0);
-    values->addWidget(Txt_Gw2, 2, 1);
-    values->addWidget(
-        ui->label(QStringLiteral("lbl_7"), {"Hysterese Grenzwert 2", "Hysteresis limit contact 2"}),
-        3, 0);
-    values->addWidget(Txt_Hy2, 3, 1);
-    values->addWidget(Chk_RelGW2, 3, 2);
-    values->setColumnStretch(3, 1);
+    QGroupBox* Fra_Signalausgang = build_output_frame();
+    QVBoxLayout* buttons = build_buttons();
+    QGridLayout* values = build_value_grid();
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Fra_Signalausgang);
@@ -147,6 +81,94 @@ void Frm_5362::build() {
     columns->addSpacing(8);
     columns->addWidget(limit_switch_picture(this));
     ui->layout()->addLayout(columns, 1);
+}
+
+// The instrument's status, bold and centred, never in the tab order.
+void Frm_5362::build_status_line() {
+    Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
+    Txt_Schirm->setReadOnly(true);
+    Txt_Schirm->setFocusPolicy(Qt::NoFocus);
+    Txt_Schirm->setAlignment(Qt::AlignCenter);
+    QFont status = Txt_Schirm->font();
+    status.setBold(true);
+    Txt_Schirm->setFont(status);
+    ui->follow_language([this] { show_status(); });
+}
+
+QHBoxLayout* Frm_5362::build_bounds_sentence() {
+    // "Signalausgang und Grenzwerte müssen zwischen -25.0 und 100.0 % liegen"
+    auto* sentence = new QHBoxLayout;
+    sentence->setSpacing(4);
+    Lbl_Limitunten = ui->label(QStringLiteral("Lbl_Limitunten"));
+    Lbl_Limitoben = ui->label(QStringLiteral("Lbl_Limitoben"));
+    for (QLabel* bound : {Lbl_Limitunten, Lbl_Limitoben}) {
+        QFont bold = bound->font();
+        bold.setBold(true);
+        bound->setFont(bold);
+    }
+    Lbl_3 = ui->label(QStringLiteral("Lbl_3"));
+    sentence->addWidget(
+        ui->label(QStringLiteral("Lbl_1"), {"Signalausgang und Grenzwerte müssen zwischen ",
+                                            "Signal output and contacts must be between "}));
+    sentence->addWidget(Lbl_Limitunten);
+    sentence->addWidget(ui->label(QStringLiteral("Lbl_2"), {"und", "and"}));
+    sentence->addWidget(Lbl_Limitoben);
+    sentence->addWidget(Lbl_3);
+    sentence->addStretch();
+    return sentence;
+}
+
+// The input values that give 4 and 20 mA.
+QGroupBox* Frm_5362::build_output_frame() {
+    QGroupBox* Fra_Signalausgang =
+        ui->frame(QStringLiteral("Fra_Signalausgang"),
+                  {"Festlegen des Signalausganges", "Define signal output"});
+    auto* output = new QGridLayout(Fra_Signalausgang);
+    output->addWidget(ui->label(QStringLiteral("Lbl_Eingang"), {"Eingang", "Input"}), 0, 0);
+    output->addWidget(ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang", "Output"}), 0, 1);
+    output->addWidget(Txt_Eingang_unten, 1, 0);
+    output->addWidget(ui->label(QStringLiteral("Lbl_4mA"), TextPair("==> 4mA")), 1, 1);
+    output->addWidget(Txt_Eingang_oben, 2, 0);
+    output->addWidget(ui->label(QStringLiteral("Lbl_20mA"), TextPair("==> 20mA ")), 2, 1);
+    return Fra_Signalausgang;
+}
+
+QVBoxLayout* Frm_5362::build_buttons() {
+    QPushButton* But_Reload =
+        ui->button(QStringLiteral("But_Reload"), {"&Neues V5362 verbinden", "&Connect new V5362"});
+    But_Programm = ui->button(QStringLiteral("But_Programm"),
+                              {"Werte ins V5362 &transferieren", "&Transfer values into V5362"});
+    QPushButton* But_beenden = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
+    connect(But_Reload, &QPushButton::clicked, this, &Frm_5362::load);
+    connect(But_Programm, &QPushButton::clicked, this, &Frm_5362::transfer);
+    connect(But_beenden, &QPushButton::clicked, this, &Frm_5362::leave);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {But_Reload, But_Programm, But_beenden})
+        buttons->addWidget(b);
+    return buttons;
+}
+
+// The two limit contacts: value, hysteresis and relay inversion.
+QGridLayout* Frm_5362::build_value_grid() {
+    auto* values = new QGridLayout;
+    values->setHorizontalSpacing(12);
+    values->addWidget(ui->label(QStringLiteral("Lbl_4"), {"Grenzwert 1", "Limit contact 1"}), 0, 0);
+    values->addWidget(Txt_Gw1, 0, 1);
+    values->addWidget(
+        ui->label(QStringLiteral("Lbl_6"), {"Hysterese Grenzwert 1", "Hysteresis limit contact 1"}),
+        1, 0);
+    values->addWidget(Txt_Hy1, 1, 1);
+    values->addWidget(Chk_RelGW1, 1, 2);
+    values->addWidget(ui->label(QStringLiteral("Lbl_5"), {"Grenzwert 2", "Limit contact 2"}), 2, 0);
+    values->addWidget(Txt_Gw2, 2, 1);
+    values->addWidget(
+        ui->label(QStringLiteral("lbl_7"), {"Hysterese Grenzwert 2", "Hysteresis limit contact 2"}),
+        3, 0);
+    values->addWidget(Txt_Hy2, 3, 1);
+    values->addWidget(Chk_RelGW2, 3, 2);
+    values->setColumnStretch(3, 1);
+    return values;
 }
 
 void Frm_5362::build_fields() {

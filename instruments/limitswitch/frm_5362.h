@@ -11,9 +11,13 @@
 class Controls;
 class LoadReads;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The configuration window of the V5362 limit switch: it identifies the
 // instrument, shows the output span, the two limits and their hystereses in the
@@ -37,6 +41,11 @@ private:
     enum class Status { None, Identified, WrongInstrument };
 
     void build();
+    void build_status_line();
+    QHBoxLayout* build_bounds_sentence();
+    QGroupBox* build_output_frame();
+    QVBoxLayout* build_buttons();
+    QGridLayout* build_value_grid();
     void build_fields();
     void load();
     void read_values(LoadReads& reads);

@@ -91,6 +91,18 @@ void Frm_5362Initialisieren::build() {
     But_NeuesGeraet = ui->button(QStringLiteral("But_NeuesGerät"), "F7 Neues Gerät");
     But_beenden = add_exit_button(QStringLiteral("But_beenden"), "&beenden");
 
+    connect_steps();
+    lay_out_steps();
+
+    KeyPreview::install(this, [this](char letter) {
+        if (letter != 'F')
+            return false;
+        window_registry().show_modal_or_explain(QStringLiteral("Frm_5362Feinabgleich"), this);
+        return true;
+    })->on_function_key([this](int number) { return function_key(number); });
+}
+
+void Frm_5362Initialisieren::connect_steps() {
     connect(But_Null, &QPushButton::clicked, this, [this] { capture(true); });
     connect(But_Max, &QPushButton::clicked, this, [this] { capture(false); });
     connect(But_MinI, &QPushButton::clicked, this, &Frm_5362Initialisieren::drive_low);
@@ -122,7 +134,10 @@ void Frm_5362Initialisieren::build() {
             But_TestGW->setFocus();
         })
         ->empty_on_escape();
+}
 
+// The steps in a column, the input kind and the tools beside them.
+void Frm_5362Initialisieren::lay_out_steps() {
     auto* steps = new QGridLayout;
     steps->setColumnStretch(1, 1);
     const QList<QPair<QPushButton*, QLineEdit*>> rows = {
@@ -145,13 +160,6 @@ void Frm_5362Initialisieren::build() {
     columns->addSpacing(12);
     columns->addLayout(side);
     ui->layout()->addLayout(columns);
-
-    KeyPreview::install(this, [this](char letter) {
-        if (letter != 'F')
-            return false;
-        window_registry().show_modal_or_explain(QStringLiteral("Frm_5362Feinabgleich"), this);
-        return true;
-    })->on_function_key([this](int number) { return function_key(number); });
 }
 
 Amplifier Frm_5362Initialisieren::chosen_amplifier() const {

@@ -30,6 +30,8 @@ public:
 
 private:
     void build() override;
+    void connect_steps();
+    void lay_out_steps();
     void load() override;
 
     // The stored words shown for the amplifier fitted (opening and F7).

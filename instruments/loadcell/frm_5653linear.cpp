@@ -94,33 +94,8 @@ Frm_5653Linear::Frm_5653Linear(QWidget* owner) : QDialog(owner), ui(new Controls
                                            {"Integration festlegen", "Define integration cycles"});
     But_beenden = ui->button(QStringLiteral("But_beenden"), {"&Beenden", "E&xit"});
 
-    const auto section = [&](const QString& tag, const TextPair& head, const TextPair& text,
-                             const TextPair& tareText, QLineEdit* entry, QPushButton* set,
-                             QPushButton* tareButton) {
-        // The typed percentage on the left, the tare on the right, "or"
-        // between them. Box layouts give a wrapped explanation the lines
-        // it needs at its width.
-        auto* typed = new QVBoxLayout;
-        typed->addWidget(wrapped(ui, QStringLiteral("Lbl_Erklaerung") + tag, text));
-        typed->addWidget(ui->label(QStringLiteral("Lbl_Bereich") + tag, "0.0% ... 130.0%"));
-        typed->addWidget(entry);
-        typed->addWidget(set);
-        auto* tared = new QVBoxLayout;
-        tared->addWidget(wrapped(ui, QStringLiteral("Lbl_Tara") + tag, tareText));
-        tared->addStretch();
-        tared->addWidget(tareButton);
-        auto* columns = new QHBoxLayout;
-        columns->addLayout(typed, 1);
-        columns->addWidget(ui->label(QStringLiteral("Lbl_oder") + tag, {"oder", "or"}), 0,
-                           Qt::AlignCenter);
-        columns->addLayout(tared, 1);
-        auto* rows = new QVBoxLayout;
-        rows->addWidget(heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
-        rows->addLayout(columns);
-        return rows;
-    };
     QVBoxLayout* layout = ui->layout();
-    layout->addLayout(section(
+    layout->addLayout(point_section(
         QStringLiteral("4mA"), {"Eingangswert für 4mA festlegen", "Set input value for 4mA"},
         {"Messwert in % des Messbereiches der zu 4mA Ausgangssignal führt.",
          "Percentage of the measuring range which leads to 4mA output signal."},
@@ -132,7 +107,7 @@ Frm_5653Linear::Frm_5653Linear(QWidget* owner) : QDialog(owner), ui(new Controls
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    layout->addLayout(section(
+    layout->addLayout(point_section(
         QStringLiteral("20mA"), {"Eingangswert für 20mA festlegen", "Set input value for 20mA"},
         {"Messwert in % des Messbereiches der zu 20mA Ausgangssignal führt.",
          "Percentage of the measuring range which leads to 20mA output signal."},
@@ -156,6 +131,33 @@ Frm_5653Linear::Frm_5653Linear(QWidget* owner) : QDialog(owner), ui(new Controls
     connect(But_beenden, &QPushButton::clicked, this, &Frm_5653Linear::exit_window);
 
     load();
+}
+
+QVBoxLayout* Frm_5653Linear::point_section(const QString& tag, const TextPair& head,
+                                           const TextPair& text, const TextPair& tareText,
+                                           QLineEdit* entry, QPushButton* set,
+                                           QPushButton* tareButton) {
+    // The typed percentage on the left, the tare on the right, "or"
+    // between them. Box layouts give a wrapped explanation the lines
+    // it needs at its width.
+    auto* typed = new QVBoxLayout;
+    typed->addWidget(wrapped(ui, QStringLiteral("Lbl_Erklaerung") + tag, text));
+    typed->addWidget(ui->label(QStringLiteral("Lbl_Bereich") + tag, "0.0% ... 130.0%"));
+    typed->addWidget(entry);
+    typed->addWidget(set);
+    auto* tared = new QVBoxLayout;
+    tared->addWidget(wrapped(ui, QStringLiteral("Lbl_Tara") + tag, tareText));
+    tared->addStretch();
+    tared->addWidget(tareButton);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(typed, 1);
+    columns->addWidget(ui->label(QStringLiteral("Lbl_oder") + tag, {"oder", "or"}), 0,
+                       Qt::AlignCenter);
+    columns->addLayout(tared, 1);
+    auto* rows = new QVBoxLayout;
+    rows->addWidget(heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
+    rows->addLayout(columns);
+    return rows;
 }
 
 QLineEdit* Frm_5653Linear::box(Point point) const {

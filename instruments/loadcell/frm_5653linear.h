@@ -9,6 +9,9 @@
 class Controls;
 class QLineEdit;
 class QPushButton;
+class QString;
+class QVBoxLayout;
+struct TextPair;
 
 // The user's range setup of the V5653 load-cell module: which load gives
 // 4 mA and which 20 mA (words 6 and 7, in 1/100 % of the calibrated span),
@@ -33,6 +36,10 @@ private:
     void exit_window();
 
     QLineEdit* box(Point point) const;
+    // One point's heading, its typed percentage and "or" its tare.
+    QVBoxLayout* point_section(const QString& tag, const TextPair& head, const TextPair& text,
+                               const TextPair& tareText, QLineEdit* entry, QPushButton* set,
+                               QPushButton* tareButton);
 
     Controls* ui;
     BusyFlag m_busy;

@@ -86,6 +86,31 @@ void LoadCellCalibration::build() {
 }
 
 void LoadCellCalibration::build_shared() {
+    QGridLayout* steps = build_step_captures();
+    QGroupBox* raw = build_raw_frame();
+    m_left = new QVBoxLayout;
+    m_left->addLayout(steps);
+    m_left->addWidget(raw);
+    m_left->addWidget(But_Messen);
+    m_left->addStretch();
+
+    QGroupBox* integration = build_integration_frame();
+    QGroupBox* readout = build_readout_frame();
+    QGroupBox* single = build_single_word_frame();
+    m_right = new QVBoxLayout;
+    m_right->addWidget(integration);
+    m_right->addWidget(readout);
+    m_right->addWidget(single);
+    m_right->addStretch();
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(m_left);
+    columns->addLayout(m_right);
+    ui->layout()->addLayout(columns);
+}
+
+// The capture steps in the order a calibration runs them.
+QGridLayout* LoadCellCalibration::build_step_captures() {
     const Layout& layout = m_layout;
     But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
     Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
@@ -119,7 +144,11 @@ void LoadCellCalibration::build_shared() {
         stepRow(But_EMitte, Txt_EMitte);
     stepRow(But_GEingang, Txt_Eingang_Max);
 
-    // The two raw-data variants.
+    return steps;
+}
+
+// The two raw-data variants.
+QGroupBox* LoadCellCalibration::build_raw_frame() {
     QGroupBox* raw = coloured_frame(ui, QStringLiteral("Fra_Rohdaten"), Qt::blue);
     Lbl_Rohdaten =
         ui->label(QStringLiteral("Lbl_RohdatenDirekt"), "Variante Rohdaten direkt senden:");
@@ -156,13 +185,11 @@ void LoadCellCalibration::build_shared() {
     rawGrid->addWidget(ui->label(QStringLiteral("Lbl_kg2"), "kg"), 6, 3);
     rawGrid->addWidget(But_RohdatenRechnen, 7, 0, 1, 5);
 
-    m_left = new QVBoxLayout;
-    m_left->addLayout(steps);
-    m_left->addWidget(raw);
-    m_left->addWidget(But_Messen);
-    m_left->addStretch();
+    return raw;
+}
 
-    // Integration count.
+// The integration count.
+QGroupBox* LoadCellCalibration::build_integration_frame() {
     QGroupBox* integration = coloured_frame(ui, QStringLiteral("Fra_Integration"), Qt::red);
     QLabel* explain = ui->label(QStringLiteral("Lbl_Integration_Text"),
                                 "Anzahl 4mS Messungen, die integriert werden, bevor ein neuer Wert "
@@ -184,7 +211,11 @@ void LoadCellCalibration::build_shared() {
     integrationGrid->addWidget(But_VIntegrationLesen, 1, 1);
     integrationGrid->addWidget(But_VIntegrationSchreiben, 1, 2);
 
-    // Read-out.
+    return integration;
+}
+
+// The read-out of the stored words.
+QGroupBox* LoadCellCalibration::build_readout_frame() {
     QGroupBox* readout = coloured_frame(ui, QStringLiteral("Fra_Auslesen"), Qt::darkGreen);
     But_EEPROMLesen =
         ui->button(QStringLiteral("But_EEPROMLesen"), "Daten aus dem EEPROM auslesen");
@@ -200,7 +231,11 @@ void LoadCellCalibration::build_shared() {
         readGrid->addWidget(shown_box(ui, QString::fromLatin1(r.box)), readRow++, 1);
     }
 
-    // Single word.
+    return readout;
+}
+
+// One word written directly.
+QGroupBox* LoadCellCalibration::build_single_word_frame() {
     QGroupBox* single = coloured_frame(ui, QStringLiteral("Fra_EEZelle"), Qt::magenta);
     Txt_EEAdresse = ui->field(QStringLiteral("Txt_EEAdresse"));
     Txt_EEDaten = ui->field(QStringLiteral("Txt_EEDaten"));
@@ -212,16 +247,7 @@ void LoadCellCalibration::build_shared() {
     singleGrid->addWidget(Txt_EEDaten, 1, 1);
     singleGrid->addWidget(But_EESchreiben, 2, 0, 1, 2);
 
-    m_right = new QVBoxLayout;
-    m_right->addWidget(integration);
-    m_right->addWidget(readout);
-    m_right->addWidget(single);
-    m_right->addStretch();
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(m_left);
-    columns->addLayout(m_right);
-    ui->layout()->addLayout(columns);
+    return single;
 }
 
 void LoadCellCalibration::connect_steps() {

@@ -119,6 +119,11 @@ protected:
 
 private:
     void build_shared();
+    QGridLayout* build_step_captures();
+    QGroupBox* build_raw_frame();
+    QGroupBox* build_integration_frame();
+    QGroupBox* build_readout_frame();
+    QGroupBox* build_single_word_frame();
     void connect_steps();
     void watch_fields();
 

@@ -76,62 +76,10 @@ Frm_5537Bereich::Frm_5537Bereich(QWidget* owner) : QDialog(owner), ui(new Contro
                                     {"(Mindest Frequenz:\n0Hz entspricht 0.25Hz)",
                                      "(Lowest frequency:\n0Hz is equivalent to 0.25Hz)"});
 
-    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
-    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
-    const auto to = [this](int i) {
-        return ui->label(Controls::element(QStringLiteral("Lbl_Bis1"), i), {"bis", "to"});
-    };
-    QGroupBox* Fr_Opt = ui->frame(QStringLiteral("Fr_Opt"));
-    Opt_mA = ui->option(QStringLiteral("Opt_mA"), "mA");
-    Opt_V = ui->option(QStringLiteral("Opt_V"), "V");
-    auto* units = new QHBoxLayout(Fr_Opt);
-    units->addWidget(Opt_mA);
-    units->addWidget(Opt_V);
-    ui->on_click(Opt_mA, [this] { choose_unit(0); });
-    ui->on_click(Opt_V, [this] { choose_unit(2); });
-
-    const char* names[2][2] = {{"Txt_WertUA1", "Txt_WertOA1"}, {"Txt_WertUA2", "Txt_WertOA2"}};
-    const qint32 defaults[2] = {kFrequency1Default, kFrequency2Default};
-    for (int r = 0; r < 2; ++r)
-        m_rows[r] = {ui->field(QString::fromLatin1(names[r][0])),
-                     ui->field(QString::fromLatin1(names[r][1])), defaults[r]};
-
-    auto* input = new QGridLayout;
-    input->addWidget(Lbl_Eingang, 0, 0, 1, 4);
-    input->addWidget(Txt_WertUE, 1, 0);
-    input->addWidget(to(0), 1, 1);
-    input->addWidget(Txt_WertOE, 1, 2);
-    input->addWidget(Fr_Opt, 1, 3);
-    input->setColumnStretch(4, 1);
-
-    auto* output = new QGridLayout;
-    output->addWidget(Lbl_Ausgang, 0, 0, 1, 3);
-    output->addWidget(Lbl_minFreq, 0, 3, 1, 4);
-    const TextPair s5[2] = {{"S5 = AUS", "S5 = OFF"}, {"S5 = EIN", "S5 = ON"}};
-    const char* s5Names[2] = {"Lbl_Off", "Lbl_On"};
-    const char* hz[2] = {"Label1", "Label2"};
-    const char* parts[2] = {"Lbl_Anzeige1", "Lbl_Anzeige2"};
-    for (int r = 0; r < 2; ++r) {
-        output->addWidget(ui->label(QString::fromLatin1(s5Names[r]), s5[r]), r + 1, 0);
-        output->addWidget(m_rows[r].start, r + 1, 1);
-        output->addWidget(to(r + 1), r + 1, 2);
-        output->addWidget(m_rows[r].end, r + 1, 3);
-        output->addWidget(ui->label(QString::fromLatin1(hz[r]), "Hz"), r + 1, 4);
-        output->addWidget(ui->label(QString::fromLatin1(parts[r]),
-                                    {"(0 bis 8000 Teile möglich)", "(0 to 8000 parts possible)"}),
-                          r + 1, 5);
-    }
-    output->setColumnStretch(6, 1);
-
-    But_Programmieren =
-        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
-    QPushButton* But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "&Exit"});
-    connect(But_Programmieren, &QPushButton::clicked, this, &Frm_5537Bereich::program);
-    connect(But_Beenden, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(But_Programmieren);
-    buttons->addWidget(But_Beenden);
+    QGroupBox* Fr_Opt = build_entry_fields();
+    QGridLayout* input = build_input_grid(Lbl_Eingang, Fr_Opt);
+    QGridLayout* output = build_output_grid(Lbl_Ausgang, Lbl_minFreq);
+    QHBoxLayout* buttons = build_end_buttons();
 
     auto* switches = new QHBoxLayout;
     switches->addWidget(Picture1);
@@ -148,15 +96,91 @@ Frm_5537Bereich::Frm_5537Bereich(QWidget* owner) : QDialog(owner), ui(new Contro
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
+    watch_entries();
+    load();
+    ui->place(600);
+}
+
+// The input ends, the unit options and the two frequency rows' ends.
+QGroupBox* Frm_5537Bereich::build_entry_fields() {
+    Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
+    Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
+    QGroupBox* Fr_Opt = ui->frame(QStringLiteral("Fr_Opt"));
+    Opt_mA = ui->option(QStringLiteral("Opt_mA"), "mA");
+    Opt_V = ui->option(QStringLiteral("Opt_V"), "V");
+    auto* units = new QHBoxLayout(Fr_Opt);
+    units->addWidget(Opt_mA);
+    units->addWidget(Opt_V);
+    ui->on_click(Opt_mA, [this] { choose_unit(0); });
+    ui->on_click(Opt_V, [this] { choose_unit(2); });
+
+    const char* names[2][2] = {{"Txt_WertUA1", "Txt_WertOA1"}, {"Txt_WertUA2", "Txt_WertOA2"}};
+    const qint32 defaults[2] = {kFrequency1Default, kFrequency2Default};
+    for (int r = 0; r < 2; ++r)
+        m_rows[r] = {ui->field(QString::fromLatin1(names[r][0])),
+                     ui->field(QString::fromLatin1(names[r][1])), defaults[r]};
+    return Fr_Opt;
+}
+
+// The "to" between the ends of a row, numbered from the input row on.
+QLabel* Frm_5537Bereich::to_label(int index) {
+    return ui->label(Controls::element(QStringLiteral("Lbl_Bis1"), index), {"bis", "to"});
+}
+
+QGridLayout* Frm_5537Bereich::build_input_grid(QLabel* title, QGroupBox* units) {
+    auto* input = new QGridLayout;
+    input->addWidget(title, 0, 0, 1, 4);
+    input->addWidget(Txt_WertUE, 1, 0);
+    input->addWidget(to_label(0), 1, 1);
+    input->addWidget(Txt_WertOE, 1, 2);
+    input->addWidget(units, 1, 3);
+    input->setColumnStretch(4, 1);
+    return input;
+}
+
+QGridLayout* Frm_5537Bereich::build_output_grid(QLabel* title, QLabel* lowest) {
+    auto* output = new QGridLayout;
+    output->addWidget(title, 0, 0, 1, 3);
+    output->addWidget(lowest, 0, 3, 1, 4);
+    const TextPair s5[2] = {{"S5 = AUS", "S5 = OFF"}, {"S5 = EIN", "S5 = ON"}};
+    const char* s5Names[2] = {"Lbl_Off", "Lbl_On"};
+    const char* hz[2] = {"Label1", "Label2"};
+    const char* parts[2] = {"Lbl_Anzeige1", "Lbl_Anzeige2"};
+    for (int r = 0; r < 2; ++r) {
+        output->addWidget(ui->label(QString::fromLatin1(s5Names[r]), s5[r]), r + 1, 0);
+        output->addWidget(m_rows[r].start, r + 1, 1);
+        output->addWidget(to_label(r + 1), r + 1, 2);
+        output->addWidget(m_rows[r].end, r + 1, 3);
+        output->addWidget(ui->label(QString::fromLatin1(hz[r]), "Hz"), r + 1, 4);
+        output->addWidget(ui->label(QString::fromLatin1(parts[r]),
+                                    {"(0 bis 8000 Teile möglich)", "(0 to 8000 parts possible)"}),
+                          r + 1, 5);
+    }
+    output->setColumnStretch(6, 1);
+    return output;
+}
+
+QHBoxLayout* Frm_5537Bereich::build_end_buttons() {
+    But_Programmieren =
+        ui->button(QStringLiteral("But_Programmieren"), {"&Programmieren", "&Program"});
+    QPushButton* But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "&Exit"});
+    connect(But_Programmieren, &QPushButton::clicked, this, &Frm_5537Bereich::program);
+    connect(But_Beenden, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(But_Programmieren);
+    buttons->addWidget(But_Beenden);
+    return buttons;
+}
+
+// Every change of an end is checked at once.
+void Frm_5537Bereich::watch_entries() {
     EntryField::watch(Txt_WertUE, [this] { check_input(RangeEnd::Start); });
     EntryField::watch(Txt_WertOE, [this] { check_input(RangeEnd::End); });
     for (const FrequencyRow& row : m_rows) {
         EntryField::watch(row.start, [this, row] { check_frequency(row, RangeEnd::Start); });
         EntryField::watch(row.end, [this, row] { check_frequency(row, RangeEnd::End); });
     }
-
-    load();
-    ui->place(600);
 }
 
 void Frm_5537Bereich::load() {

@@ -7,6 +7,10 @@
 #include <optional>
 
 class Controls;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +34,12 @@ private:
         qint32 rowDefault;
     };
 
+    QGroupBox* build_entry_fields();
+    QLabel* to_label(int index);
+    QGridLayout* build_input_grid(QLabel* title, QGroupBox* units);
+    QGridLayout* build_output_grid(QLabel* title, QLabel* lowest);
+    QHBoxLayout* build_end_buttons();
+    void watch_entries();
     void load();
     void show_setting(int setting, qint32 start, qint32 end);
     void choose_unit(int setting);

@@ -65,37 +65,60 @@ QLineEdit* Frm_5537Initialisieren::box(const char* name) const {
 }
 
 void Frm_5537Initialisieren::build() {
-    const auto label = [this](const char* name, const char* text) {
-        return ui->label(QString::fromUtf8(name), QString::fromUtf8(text));
-    };
-    QHash<QString, QPushButton*> buttons;
-    const auto button = [&](const char* name, const char* caption) {
-        QPushButton* b = ui->button(QString::fromUtf8(name), QString::fromUtf8(caption));
-        buttons.insert(b->objectName(), b);
-        return b;
-    };
     for (const CalibrationStep& s : calibration_steps()) {
         QLineEdit* b = ui->field(QString::fromUtf8(s.box));
         b->setReadOnly(true);
         m_boxes.insert(b->objectName(), b);
     }
+    QGridLayout* input = build_input_grid();
+    auto* line = ui->make<QFrame>(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    QGridLayout* output = build_output_grid();
+    QHBoxLayout* ends = build_end_buttons();
 
+    for (const char* b : {"But_Zero", "But_Zero300C", "But_Gain20mA", "But_Gain1V", "But_Gain10V",
+                          "But_Gain300C", "But_Gain100C"}) {
+        const QList<CalibrationStep> steps = steps_of(b);
+        connect(findChild<QPushButton*>(QString::fromUtf8(b)), &QPushButton::clicked, this,
+                [this, steps] { run_steps(steps); });
+    }
+
+    // The first step has the focus, not a result box.
+    findChild<QPushButton*>(QStringLiteral("But_Zero"))->setFocus();
+
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(input);
+    layout->addWidget(line);
+    layout->addLayout(output);
+    layout->addLayout(ends);
+}
+
+QLabel* Frm_5537Initialisieren::text_label(const char* name, const char* text) {
+    return ui->label(QString::fromUtf8(name), QString::fromUtf8(text));
+}
+
+QPushButton* Frm_5537Initialisieren::named_button(const char* name, const char* caption) {
+    return ui->button(QString::fromUtf8(name), QString::fromUtf8(caption));
+}
+
+// The zero and gain captures of the input ranges.
+QGridLayout* Frm_5537Initialisieren::build_input_grid() {
     auto* input = new QGridLayout;
-    input->addWidget(heading(label("Lbl_Input", "Input:")), 0, 0, 1, 5);
-    input->addWidget(label("Lbl_S1Off", "Schalter Nr.1 = OFF"), 1, 0);
+    input->addWidget(heading(text_label("Lbl_Input", "Input:")), 0, 0, 1, 5);
+    input->addWidget(text_label("Lbl_S1Off", "Schalter Nr.1 = OFF"), 1, 0);
     const char* zeroLabels[][2] = {{"Lbl_0_20mA", "0 ... 20mA"},
                                    {"Lbl_0_1V", "0 ... 1V"},
                                    {"Lbl_0_10V", "0 ... 10V"},
                                    {"Lbl_0_100C", "0 ... 100°C"}};
     const char* zeroBoxes[] = {"Txt_0_20mA", "Txt_0_1V", "Txt_0_10V", "Txt_0_100C"};
     for (int i = 0; i < 4; ++i) {
-        input->addWidget(label(zeroLabels[i][0], zeroLabels[i][1]), 1, i + 1);
+        input->addWidget(text_label(zeroLabels[i][0], zeroLabels[i][1]), 1, i + 1);
         input->addWidget(box(zeroBoxes[i]), 2, i + 1);
     }
-    input->addWidget(button("But_Zero", "Nullabgleich  (0mA / 0V / 0°C)"), 2, 0);
-    input->addWidget(label("Lbl_S1On", "Schalter Nr.1 = ON"), 3, 0);
-    input->addWidget(label("Lbl_0_300C", "0 ... 300°C"), 3, 1);
-    input->addWidget(button("But_Zero300C", "Nullabgleich (0°C)"), 4, 0);
+    input->addWidget(named_button("But_Zero", "Nullabgleich  (0mA / 0V / 0°C)"), 2, 0);
+    input->addWidget(text_label("Lbl_S1On", "Schalter Nr.1 = ON"), 3, 0);
+    input->addWidget(text_label("Lbl_0_300C", "0 ... 300°C"), 3, 1);
+    input->addWidget(named_button("But_Zero300C", "Nullabgleich (0°C)"), 4, 0);
     input->addWidget(box("Txt_0_300C"), 4, 1);
 
     // The gain rows, and beside them what to apply for each.
@@ -121,8 +144,8 @@ void Frm_5537Initialisieren::build() {
     QList<QLabel*> values;
     for (const auto& g : gains) {
         if (g.above)
-            input->addWidget(label(g.above, g.aboveText), row++, 0);
-        input->addWidget(button(g.button, g.caption), row, 0);
+            input->addWidget(text_label(g.above, g.aboveText), row++, 0);
+        input->addWidget(named_button(g.button, g.caption), row, 0);
         input->addWidget(box(g.box), row, 1);
         QLabel* value = ui->label(Controls::element(QStringLiteral("Lbl_Einstellwert"), shown++),
                                   QString::fromUtf8(g.reference));
@@ -132,12 +155,13 @@ void Frm_5537Initialisieren::build() {
     input->addWidget(reference, 4, 2, row - 4, 1);
     for (QLabel* value : values)
         value->raise();
+    return input;
+}
 
-    auto* line = ui->make<QFrame>(QStringLiteral("Line1"));
-    line->setFrameShape(QFrame::HLine);
-
+// The four frequency-output words, each with its writing button.
+QGridLayout* Frm_5537Initialisieren::build_output_grid() {
     auto* output = new QGridLayout;
-    output->addWidget(heading(label("Lbl_Output", "Output:")), 0, 0, 1, 3);
+    output->addWidget(heading(text_label("Lbl_Output", "Output:")), 0, 0, 1, 3);
     const struct {
         const char* bracket;
         const char* bracketText;
@@ -148,14 +172,14 @@ void Frm_5537Initialisieren::build() {
         {"Lbl_S5Off", "Wenn Schalter 5 = OFF", "Zero F-Out_1", "Gain F-Out_1 (max 8kHz)", "2kHz"},
         {"Lbl_S5On", "Wenn Schalter 5 = ON", "Zero F-Out_2", "Gain F-Out_2 (max 8kHz)", "1kHz"}};
     const QList<FrequencyBox>& frequencies = frequency_boxes();
-    row = 1;
+    int row = 1;
     for (int r = 0; r < 2; ++r) {
-        output->addWidget(label(outputs[r].bracket, outputs[r].bracketText), row++, 0, 1, 3);
+        output->addWidget(text_label(outputs[r].bracket, outputs[r].bracketText), row++, 0, 1, 3);
         for (int k = 0; k < 2; ++k) {
             const int index = 2 * r + k;
             const FrequencyBox& f = frequencies[index];
             QPushButton* writer =
-                button(f.button, k == 0 ? outputs[r].zeroCaption : outputs[r].gainCaption);
+                named_button(f.button, k == 0 ? outputs[r].zeroCaption : outputs[r].gainCaption);
             QLineEdit* field = ui->field(QString::fromUtf8(f.box));
             field->setMaxLength(EntryField::kMaxLength);
             m_frequencyBoxes << field;
@@ -175,9 +199,12 @@ void Frm_5537Initialisieren::build() {
         }
     }
     output->setColumnStretch(3, 1);
+    return output;
+}
 
-    QPushButton* But_beenden = button("But_beenden", "&Beenden und Programmieren");
-    QPushButton* But_program = button("But_program", "Programmieren");
+QHBoxLayout* Frm_5537Initialisieren::build_end_buttons() {
+    QPushButton* But_beenden = named_button("But_beenden", "&Beenden und Programmieren");
+    QPushButton* But_program = named_button("But_program", "Programmieren");
     m_writers << But_beenden << But_program;
     connect(But_beenden, &QPushButton::clicked, this, [this] { program(true); });
     connect(But_program, &QPushButton::clicked, this, [this] { program(false); });
@@ -185,22 +212,7 @@ void Frm_5537Initialisieren::build() {
     ends->addStretch();
     ends->addWidget(But_beenden);
     ends->addWidget(But_program);
-
-    for (const char* b : {"But_Zero", "But_Zero300C", "But_Gain20mA", "But_Gain1V", "But_Gain10V",
-                          "But_Gain300C", "But_Gain100C"}) {
-        const QList<CalibrationStep> steps = steps_of(b);
-        connect(buttons.value(QString::fromUtf8(b)), &QPushButton::clicked, this,
-                [this, steps] { run_steps(steps); });
-    }
-
-    // The first step has the focus, not a result box.
-    buttons.value(QStringLiteral("But_Zero"))->setFocus();
-
-    QVBoxLayout* layout = ui->layout();
-    layout->addLayout(input);
-    layout->addWidget(line);
-    layout->addLayout(output);
-    layout->addLayout(ends);
+    return ends;
 }
 
 void Frm_5537Initialisieren::load() {

@@ -7,6 +7,9 @@
 #include <QList>
 #include <optional>
 
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,6 +27,11 @@ public:
 
 private:
     void build() override;
+    QGridLayout* build_input_grid();
+    QGridLayout* build_output_grid();
+    QHBoxLayout* build_end_buttons();
+    QLabel* text_label(const char* name, const char* text);
+    QPushButton* named_button(const char* name, const char* caption);
     void load() override;
     void run_steps(const QList<v5537::CalibrationStep>& steps);
     void check_frequency(int index);
