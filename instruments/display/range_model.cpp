@@ -2,6 +2,7 @@
 
 #include "common/entry_rules.h"
 #include "common/numbers.h"
+#include "dialogs/output_scaling.h"
 #include "instruments/display/display_words.h"
 
 #include <cmath>
@@ -301,10 +302,6 @@ InputKind kind_of_flags(int flags) {
     }
 }
 
-int decimals_of_flags(int flags) {
-    return flags & dw::kDecimalsMask;
-}
-
 QString input_field_text(double value, int decimals) {
     return format_fixed(value, decimals);
 }
@@ -312,7 +309,7 @@ QString input_field_text(double value, int decimals) {
 RangeEdit read_back_range(int flags, const TableEnds& ends, int frequencyFullScale,
                           const RangeRules& rules) {
     RangeEdit r;
-    r.decimals = decimals_of_flags(flags);
+    r.decimals = display_decimals(flags);
     r.kind = kind_of_flags(flags);
     const auto input = [&rules](double value) {
         return RangeValue::of(value, input_field_text(value, rules.readBackDecimals));

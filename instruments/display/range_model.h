@@ -180,7 +180,6 @@ struct TableEnds {
 };
 
 InputKind kind_of_flags(int flags);
-int decimals_of_flags(int flags);
 
 // The range that the flags word and the table ends describe. Input values are
 // in the kind's unit (frequency with three decimals); the temperature kind
