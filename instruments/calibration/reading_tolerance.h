@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/calibration/refusal.h"
+
 #include <QString>
 
 // The band within which a current-output calibration takes the meter reading
@@ -14,6 +16,7 @@ struct ReadingTolerance {
     QString refusal_text() const;
     // "Fehler Wert 4mA"
     QString refusal_title() const;
+    Refusal refusal() const { return {refusal_text(), refusal_title()}; }
 };
 
 inline constexpr ReadingTolerance kReading4mATolerance{"4mA", 3.5, 5.5};

@@ -353,10 +353,6 @@ void Frm_5521Initialisieren::pause_if(const ProgramRun& run) {
         pause();
 }
 
-void Frm_5521Initialisieren::refuse(const Refusal& refusal) {
-    prompts().message(refusal.text, refusal.title, PromptIcon::Critical);
-}
-
 void Frm_5521Initialisieren::choose(QAbstractButton* option) {
     option->setChecked(true);
     if (const auto it = m_optionActions.constFind(option); it != m_optionActions.constEnd())
@@ -441,7 +437,7 @@ bool Frm_5521Initialisieren::capture_input(bool maximum) {
     const auto range =
         word_value(static_cast<double>(m_maxConductivity), 0, QStringLiteral("Max. Leitwert"));
     if (const auto* refused = std::get_if<Refusal>(&range)) {
-        refuse(*refused);
+        tell_refusal(*refused);
         return false;
     }
     const int address = maximum ? 2 : 1;
@@ -496,7 +492,7 @@ void Frm_5521Initialisieren::measure() {
                            Txt_Hysterese->text()};
     const auto plan = plan_store(input);
     if (const auto* refused = std::get_if<Refusal>(&plan)) {
-        refuse(*refused);
+        tell_refusal(*refused);
         return;
     }
     const StoreValues& v = std::get<StoreValues>(plan);
@@ -561,9 +557,9 @@ void Frm_5521Initialisieren::water_calibration() {
     const std::optional<qint64> corrected =
         corrected_raw_maximum(m_rawMaximum, m_maxConductivity, m_reference);
     if (!corrected) {
-        refuse({QStringLiteral("Der korrigierte Max. Eingang passt nicht in das Gerät. Bitte "
-                               "Referenz und Max. Leitwert prüfen."),
-                QStringLiteral("Fehler Wert Max. Eingang")});
+        tell_refusal({QStringLiteral("Der korrigierte Max. Eingang passt nicht in das Gerät. Bitte "
+                                     "Referenz und Max. Leitwert prüfen."),
+                      QStringLiteral("Fehler Wert Max. Eingang")});
         return;
     }
     Lbl_AD_max->setText(QString::number(*corrected));

@@ -72,7 +72,6 @@ private:
 
     void pause();
     void pause_if(const ProgramRun& run);
-    void refuse(const v5521::Refusal& refusal);
 
     void choose(QAbstractButton* option);
     void clear_frequency_200();

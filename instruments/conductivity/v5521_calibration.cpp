@@ -17,10 +17,6 @@ bool fits_word(qint64 value) {
     return value >= kWordLow && value <= kWordHigh;
 }
 
-Refusal tolerance_refusal(const ReadingTolerance& tolerance) {
-    return {tolerance.refusal_text(), tolerance.refusal_title()};
-}
-
 bool within(const std::optional<double>& reading, const ReadingTolerance& tolerance) {
     // A reading never entered counts as 0, which no tolerance accepts.
     return tolerance.accepts(reading.value_or(0.0));
@@ -90,9 +86,9 @@ std::variant<qint32, Refusal> word_value(double number, int decimals, const QStr
 
 std::variant<StoreValues, Refusal> plan_store(const StoreInput& in) {
     if (!within(in.reading4, kReading4mATolerance))
-        return tolerance_refusal(kReading4mATolerance);
+        return kReading4mATolerance.refusal();
     if (!within(in.reading20, kReading20mATolerance))
-        return tolerance_refusal(kReading20mATolerance);
+        return kReading20mATolerance.refusal();
 
     StoreValues out;
     const struct {
@@ -123,7 +119,7 @@ std::variant<StoreValues, Refusal> plan_store(const StoreInput& in) {
     const std::optional<qint32> code20 =
         dac_code(two_point_code(kCode4mA, kCode20mA, r4, r20, 20.0).value_or(-1.0));
     if (!code4 || !code20)
-        return tolerance_refusal(kReading20mATolerance);
+        return kReading20mATolerance.refusal();
     out.code4 = *code4;
     out.code20 = *code20;
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/calibration/refusal.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -55,11 +57,7 @@ constexpr qint32 kCode4mA = 1680;
 constexpr qint32 kCode20mA = 3650;
 
 // A box that stops "Messen" before anything is sent.
-struct Refusal {
-    QString text;
-    QString title;
-    bool operator==(const Refusal&) const = default;
-};
+using ::Refusal;
 
 // Everything "Messen" stores, scaled to the instrument's words.
 struct StoreValues {

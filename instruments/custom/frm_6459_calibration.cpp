@@ -9,6 +9,7 @@
 #include "common/wait_cursor.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/module_waits.h"
+#include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
 #include "instruments/custom/output_point.h"
@@ -198,7 +199,7 @@ void Frm_6459_Initialisieren::set_pwm() {
     const std::optional<qint32> value =
         output_tolerance::pwm_value(Txt_PWM->text(), v6459::kPwmHigh);
     if (!value) {
-        output_tolerance::tell(output_tolerance::refused_pwm(v6459::kPwmHigh));
+        tell_refusal(output_tolerance::refused_pwm(v6459::kPwmHigh));
         return;
     }
     ProgramRun run(RunKind::Write, false);

@@ -237,7 +237,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
                           calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         return;
     case Outcome::OutOfRange:
-        output_tolerance::tell(output_tolerance::refused_codes());
+        tell_refusal(output_tolerance::refused_codes());
         return;
     case Outcome::Codes:
         break;
@@ -261,7 +261,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::set_pwm() {
         return;
     const std::optional<qint32> value = output_tolerance::pwm_value(Txt_SetPWM->text(), kPwmHigh);
     if (!value) {
-        output_tolerance::tell(output_tolerance::refused_pwm(kPwmHigh));
+        tell_refusal(output_tolerance::refused_pwm(kPwmHigh));
         return;
     }
     ProgramRun run;

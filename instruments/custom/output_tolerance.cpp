@@ -2,7 +2,6 @@
 
 #include "common/entry_rules.h"
 #include "common/numbers.h"
-#include "common/prompts.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
@@ -12,14 +11,6 @@
 #include <cmath>
 
 namespace output_tolerance {
-
-namespace {
-
-Refusal refused_module_reading(const ReadingTolerance& band) {
-    return {band.refusal_text(), band.refusal_title()};
-}
-
-} // namespace
 
 CurrentCodes current_codes(const OutputSetPoints& nominal, double reading4, double reading20,
                            MissingReading missing) {
@@ -49,21 +40,17 @@ CurrentCodes current_codes(const OutputSetPoints& nominal, double reading4, doub
     return out;
 }
 
-void tell(const Refusal& refusal) {
-    prompts().message(refusal.text, refusal.title, PromptIcon::Critical);
-}
-
 bool tell_refused(CurrentCodes::Outcome outcome) {
     using Outcome = CurrentCodes::Outcome;
     std::optional<Refusal> r;
     if (outcome == Outcome::Refused4mA)
-        r = refused_module_reading(kReading4mATolerance);
+        r = kReading4mATolerance.refusal();
     else if (outcome == Outcome::Refused20mA)
-        r = refused_module_reading(kReading20mATolerance);
+        r = kReading20mATolerance.refusal();
     else if (outcome == Outcome::OutOfRange)
         r = refused_codes();
     if (r)
-        tell(*r);
+        tell_refusal(*r);
     return r.has_value();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/refusal.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -13,14 +14,7 @@
 // reading, and the PWM value typed for a direct setting.
 namespace output_tolerance {
 
-// A box of a refused reading or value.
-struct Refusal {
-    QString text;
-    QString title;
-};
-
-// Shows the box, with the error icon.
-void tell(const Refusal& refusal);
+using ::Refusal;
 
 // Codes outside 0 to 65535 ("Fehler Ausgangscode").
 Refusal refused_codes();

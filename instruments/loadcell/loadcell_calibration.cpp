@@ -459,7 +459,7 @@ void LoadCellCalibration::measure() {
     const DacCorrection codes =
         correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
     if (const auto refusal = correction_refusal(codes.outcome)) {
-        prompts().message(refusal->text, refusal->title, PromptIcon::Critical);
+        tell_refusal(*refusal);
         return;
     }
     ProgramRun run;

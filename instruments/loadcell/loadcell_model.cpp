@@ -88,10 +88,9 @@ std::optional<Refusal> correction_refusal(DacCorrection::Outcome outcome) {
     case DacCorrection::Outcome::Codes:
         return std::nullopt;
     case DacCorrection::Outcome::Refused4mA:
-        return Refusal{kLoadCell4mATolerance.refusal_text(), kLoadCell4mATolerance.refusal_title()};
+        return kLoadCell4mATolerance.refusal();
     case DacCorrection::Outcome::Refused20mA:
-        return Refusal{kLoadCell20mATolerance.refusal_text(),
-                       kLoadCell20mATolerance.refusal_title()};
+        return kLoadCell20mATolerance.refusal();
     case DacCorrection::Outcome::OutOfRange:
         return Refusal{output_correction_refusal(OutputCorrection::Outcome::OutOfRange),
                        calibration_texts::kOutputCodeTitle};

@@ -94,10 +94,7 @@ struct DacCorrection {
 DacCorrection correct_dac_two_point(const OutputSetPoints& nominal, double i4, double i20);
 
 // The box of a refused correction.
-struct Refusal {
-    QString text;
-    QString title;
-};
+using ::Refusal;
 std::optional<Refusal> correction_refusal(DacCorrection::Outcome outcome);
 
 // ADC maximum extrapolated from a reading at a reference weight: nothing when
