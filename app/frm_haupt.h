@@ -1,14 +1,13 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
 
 class Controls;
 class InstrumentMenu;
-class QAction;
-class QLabel;
-class QMenu;
 
 // The main window: start-up, the menus, the hidden code box and shut-down.
 class Frm_Haupt : public QMainWindow {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QDialog>
 
 class Controls;
-class QMenu;
 
 // The customer-specific service menu: each entry shows one calibration window
 // modally with this window as owner and sets nothing around it.

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QDialog>
 
 class Controls;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 // Port and language. Loading probes every port number; OK reopens the chosen
 // port at 9600 baud and saves; Cancel puts the port back as it was.

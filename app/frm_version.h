@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QDialog>
 
 class Controls;
-class QLabel;
-class QPushButton;
 
 // The about window. Ctrl+Shift+I and the service password open the
 // customer-specific service menu from here.

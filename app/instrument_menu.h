@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QList>
 #include <QObject>
 
 class Controls;
-class QAction;
-class QMenu;
-class QWidget;
 
 // The 14 items of the main window's instrument menu. Each item ends demo mode,
 // unlocks the instrument for writing with "T8" and shows the family's main

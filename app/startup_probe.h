@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+#include "common/qt_forward.h"
 
 // The start-up benchmark's measuring point. When the environment names
 // DYRO_STARTUP_PROBE, the first frame painted of `window` ends the program

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "common/qt_forward.h"
 
-class QAbstractButton;
-class QAction;
-class QMenu;
-class QWidget;
+#include <QObject>
 
 // Lets a control's action run only after the check of the field that holds
 // the focus accepted the value as typed (EntryField::check_focused): a check

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QColor>
 #include <optional>
-
-class QWidget;
 
 // A control's own background colour, as windows use it to show a state (the
 // next step of a sequence, a value in or out of its tolerance). Nothing gives

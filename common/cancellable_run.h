@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/demo_switch.h"
+#include "common/qt_forward.h"
 
 #include <QMetaObject>
 #include <QPointer>
-
-class QAbstractButton;
-class QProgressBar;
 
 // A long sequence of transactions that the user may cancel (a read-out, a
 // table transfer). Between two transactions, never inside one, next() lets the

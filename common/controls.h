@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QHash>
@@ -8,22 +9,6 @@
 #include <QPointer>
 #include <QSize>
 #include <functional>
-
-class QAbstractButton;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QVBoxLayout;
-class QWidget;
 
 // The one way a window makes its controls: each gets its object name, its
 // caption pair and its tooltip pair in one call, and every caption is applied

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QObject>
 #include <functional>
-
-class QLineEdit;
-class QWidget;
 
 // The one entry rule of every window.
 //

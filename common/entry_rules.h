@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/prompts.h"
+#include "common/qt_forward.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 class EntryField;
-class QLineEdit;
 
 // The number a text stands for, or nothing when it is none: is_number's
 // grammar, "," and "." alike as the decimal separator. Every number field

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QObject>
 #include <functional>
-
-class QWidget;
 
 // Lets a window see key presses before its controls: the hidden service
 // entries of the windows are letters pressed with exactly Ctrl+Shift held (no

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-class QWidget;
 
 // Fits a window to the screen it opens on, when it is first shown: wide
 // enough for its caption in the title bar (with room for a state marker

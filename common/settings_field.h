@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/entry_rules.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QObject>
 #include <concepts>
 #include <functional>
-
-class QLineEdit;
 
 // A number field of an instrument's settings window. It keeps a field value,
 // the number as entered and limited to its bounds, beside its text: the

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-class QLineEdit;
 
 // Shows a text in a one-line status field from its start: the value a step
 // read, a run's progress, or why a read or a command failed. A text wider

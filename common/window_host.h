@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "common/qt_forward.h"
 
-class QDialog;
-class QWidget;
+#include <QtGlobal>
 
 // Shows child windows and places them. Windows are loaded when shown and
 // unloaded when closed: showModal deletes the window once it has closed.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QAction;
-class QDialog;
-class QMenu;
-class QWidget;
 
 // Every window opens another by its name through this registry: the instrument
 // menu, the code box, the service menu, and instrument windows (a calibration

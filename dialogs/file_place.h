@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -7,12 +9,8 @@
 #include <optional>
 
 class Controls;
-class QComboBox;
 class QFileSystemModel;
-class QGridLayout;
-class QListView;
 class QModelIndex;
-class QTreeView;
 
 // The local folder a stored "Path" text stands for, or nothing when it names
 // no folder here. Settings written on a system with drive letters keep "c:"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QDialog>
@@ -8,8 +9,6 @@
 
 class Controls;
 class FilePlace;
-class QLineEdit;
-class QPushButton;
 
 // What the curve table and report dialogs share: the name field `Txt_Filename`
 // above the file list, the folder list and drive box beside it, an action

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <QtGlobal>
@@ -9,10 +10,6 @@
 
 class Controls;
 class ProgramRun;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 // Raw access to an instrument's parameter memory, whatever the family: read
 // or write one word, read a range of words into a list with time stamps, and

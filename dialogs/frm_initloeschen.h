@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 
 class Controls;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // Erases the parameter memory of the connected instrument: words 0 to 127 are
 // written with 0xFFFF, the pattern of an unprogrammed memory.

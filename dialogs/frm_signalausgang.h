@@ -1,16 +1,12 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "dialogs/output_scaling.h"
 
 #include <QDialog>
 
 class Controls;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Sets the span of a display instrument's analog output: the output minimum
 // (word 21, mA x 100) at the start display value (word 19) and the output

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "dialogs/sensor_curves.h"
 
 #include <QDialog>
@@ -8,10 +9,6 @@
 
 class Controls;
 class ProgramRun;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Programs a display instrument's temperature input with one of the built-in
 // sensor curves: the curve goes into the input table (words 62 to 94) and the

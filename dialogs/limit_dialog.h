@@ -1,17 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "dialogs/limit_rules.h"
 
 #include <QDialog>
 
 class Controls;
 class ProgramRun;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
 
 // The limit-contact dialog over shared().limits (see common/limit_dialog_state.h
 // for what the opener fills in and finds afterwards): two limits and their

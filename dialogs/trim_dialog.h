@@ -1,14 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 #include "common/trim_dialog_state.h"
 
 #include <QDialog>
 
 class Controls;
-class QLineEdit;
-class QPushButton;
 
 // One step of a trim value: a minus step raises a value that fell below `low`,
 // a plus step lowers one that rose above `high`; each looks only in its own

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <utility>
 
-class QLineEdit;
 class StatusLamp;
 
 // Keeps the measured-value polling of the windows whose PollTimer follows

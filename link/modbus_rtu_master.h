@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "link/modbus_master.h"
 
 #include <QHash>
@@ -8,7 +9,6 @@
 
 class QModbusReply;
 class QModbusRtuSerialClient;
-class QTimer;
 
 // The Modbus master over a serial line in RTU framing (QModbusRtuSerialClient).
 // Register numbers are protocol addresses (register n is address n); a read

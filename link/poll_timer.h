@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
 class BusyFlag;
-class QWidget;
 
 // The measured-value poll of a window. A tick is skipped while a transaction
 // waits (the link is busy), while the window's own busy flag is set, and, for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "link/word_read.h"
 
 #include <QList>
@@ -11,9 +12,6 @@
 
 class Controls;
 class QColor;
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
 
 // The input calibration steps that the factory-calibration windows of every
 // family share: a button makes the instrument measure what is applied at its

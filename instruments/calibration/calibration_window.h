@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QDialog>
@@ -15,11 +16,6 @@ class Controls;
 struct CaptureStep;
 class OptionFrames;
 class ProgramRun;
-class QBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 // The base of every factory-calibration window.
 //

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/entry_rules.h"
+#include "common/qt_forward.h"
 
 #include <QString>
 #include <functional>
 
 class EntryField;
-class QLineEdit;
-class QWidget;
 class StepHighlight;
 
 // The entry checks of the module calibration windows (load cell, sensor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_values.h"
 
 #include <QHash>
@@ -12,8 +13,6 @@
 
 class BusyFlag;
 class Controls;
-class QGroupBox;
-class QRadioButton;
 
 // The option frames of a calibration window (type, logo, hardware options).
 // A frame shows the option that the instrument holds, or none; a user's click

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/entry_rules.h"
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_values.h"
 
 #include <QObject>
@@ -28,8 +29,6 @@ NumberRule calibration_rule(double low, double high, double fallback, const QStr
 // A current reading from 0 mA to `high`: "Es sind nur Werte zwischen 0.00 und
 // <high> möglich!" for a text.
 NumberRule current_reading_rule(double high, double fallback);
-class QLineEdit;
-class QPushButton;
 
 // One current-output row of a calibration window, the two-point correction as
 // the service user runs it: the low button drives the output with the low set

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 
 #include <QString>
@@ -8,8 +9,6 @@
 
 class BusyFlag;
 class Controls;
-class QLineEdit;
-class QScrollBar;
 
 // The serial number of the calibration windows that give it by a scroll bar:
 // every change of the bar sends "T3" with the number and reads the word back

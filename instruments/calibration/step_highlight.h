@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
-
-class QWidget;
 
 // The step guidance of the module calibration windows: the control of the
 // step the user is expected to take next has a cyan background and the

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/conductivity/meter_values.h"
 
 #include <QDialog>
 
 class Controls;
-class QGroupBox;
-class QRadioButton;
 
 // The user settings of the V5307/V5376 conductivity meter: range with cell
 // constant, temperature compensation, probe factor and current output, read

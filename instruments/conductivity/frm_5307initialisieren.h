@@ -1,16 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 
 #include <QList>
 #include <optional>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V5307 and V5376 conductivity meters, also the
 // V5768's with its conductive and its inductive probe: the AD captures of

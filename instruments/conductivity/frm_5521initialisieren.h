@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/conductivity/v5521_calibration.h"
 
@@ -8,16 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QVBoxLayout;
 class ProgramRun;
 
 // Calibrates and configures the V5521 conductivity transmitter at 19200 baud:

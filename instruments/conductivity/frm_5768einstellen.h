@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/settings/settings_rows.h"
 
 #include <QDialog>
@@ -8,10 +9,6 @@
 
 class Controls;
 class LoadReads;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QRadioButton;
 
 // The settings of the V5768 conductivity meter in both firmware generations:
 // the old one keeps range and cell constant as one code in word 1, the new

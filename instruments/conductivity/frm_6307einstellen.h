@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/conductivity/meter_values.h"
 
 #include <QDialog>
 
 class Controls;
-class QGroupBox;
-class QRadioButton;
 
 // The user settings of the V6307 conductivity meter and of the R6573 in its
 // conductivity version: range and cell constant (a cell constant allows only

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/option_frames.h"
 
 #include <QHash>
 #include <QList>
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V6307 conductivity meter and the R6573 in its
 // conductivity version: the AD captures of the input ("AA" to "AE") and the

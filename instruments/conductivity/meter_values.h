@@ -1,15 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/settings_field.h"
 #include "instruments/settings/settings_rows.h"
 
 class Controls;
 class LoadReads;
 class ProgramRun;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QWidget;
 
 // What the conductivity meters' settings windows have beyond the shared
 // settings rows: the temperature coefficient and the probe factor, the values

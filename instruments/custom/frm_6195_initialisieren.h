@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 #include "instruments/custom/v6195_model.h"
 #include "link/port_mode.h"
@@ -13,11 +14,6 @@
 #include <optional>
 
 class Controls;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class StatusLamp;
 class V6195Link;
 class V6195Sequence;

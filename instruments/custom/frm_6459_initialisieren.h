@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/custom/v6459_model.h"
 
 #include <QDialog>
@@ -11,10 +12,6 @@
 
 class Controls;
 class ProgramRun;
-class QFrame;
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
 class StepHighlight;
 
 // The factory initialisation of the V6459 pH measuring amplifier, over the

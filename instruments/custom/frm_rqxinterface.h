@@ -1,14 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <array>
 #include <optional>
 
 class Controls;
-class QLineEdit;
-class QPushButton;
 
 // The calibration of the two current outputs of the RQX analog interface, the
 // pressure output and the content output: a fixed step machine enables only

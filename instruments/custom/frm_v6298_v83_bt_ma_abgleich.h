@@ -1,16 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <array>
 #include <optional>
 
 class Controls;
-class QLabel;
-class QLayout;
-class QLineEdit;
-class QPushButton;
 class StepHighlight;
 
 // The factory calibration of two Bluetooth modules in one window, over the

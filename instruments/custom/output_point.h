@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QString>
 #include <QtGlobal>
 
 class BusyFlag;
-class QLineEdit;
 class StepHighlight;
 
 // A point step of the customer modules' output calibrations: the module is

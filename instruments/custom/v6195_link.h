@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/custom/v6195_model.h"
 #include "link/line_settings.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 
 class ModbusMaster;
-class QTimer;
 
 // The waits and task intervals of the V6195 window. Production uses these
 // defaults; tests scale them down, never the code.

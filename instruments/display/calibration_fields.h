@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 
 #include <QList>
@@ -9,9 +10,6 @@
 class BusyFlag;
 class OpeningRepair;
 class Controls;
-class QGridLayout;
-class QLineEdit;
-class QWidget;
 
 // What the factory calibrations of the V6281/R6573 and the V5281/V5376 share:
 // their eight input steps and the fields of the frequency input's minimum

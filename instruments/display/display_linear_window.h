@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/display/display_values.h"
 #include "instruments/display/range_fields_panel.h"
 #include "instruments/display/range_model.h"
@@ -13,10 +14,6 @@
 class Controls;
 class PollTimer;
 class ProgramRun;
-class QAction;
-class QGridLayout;
-class QLabel;
-class QPushButton;
 struct LimitDialogContext;
 
 // What tells the linear range windows of the display generations apart

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/serial_bar_window.h"
 
 #include <QList>
 
 class OpeningRepair;
-class QLabel;
-class QLineEdit;
 
 // Factory calibration of the V5173 display instrument: the six input capture
 // steps, the serial number from a scroll bar (an instrument without one is

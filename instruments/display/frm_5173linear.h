@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 #include "instruments/display/linear_5173.h"
 #include "instruments/display/range_fields_panel.h"
@@ -11,11 +12,6 @@
 class Controls;
 class PollTimer;
 class ProgramRun;
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
 
 // The linear range window of the V5173: reads the instrument's range and
 // display settings, programs a new linear range (with decimal point, display

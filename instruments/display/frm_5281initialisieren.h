@@ -1,16 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_window.h"
 
 #include <QList>
 
 class OpeningRepair;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V5281/V5376 display instruments: the eight input
 // capture steps, the current output's two-point correction, the type, the

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/display/display_linear_window.h"
-
-class QLabel;
-class QLineEdit;
 
 // The linear range window of the V5281/V5376: 16-bit limits and table points,
 // display ends from -2000 to 10000 parts, the measured value as one 16-bit

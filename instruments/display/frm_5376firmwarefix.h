@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <optional>
 
 class Controls;
-class QLineEdit;
 
 // Corrects the firmware version word (24) of a display instrument: the
 // version typed as printed (9.12) is written one digit per hexadecimal nibble

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QByteArray>
 #include <QDialog>
 
 class Controls;
 class QEventLoop;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // Tests the Modbus-ASCII interface of an instrument on the serial line at
 // 9600 baud: sends a typed frame as it stands, shows whatever came back, and

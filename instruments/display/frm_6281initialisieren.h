@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/option_frames.h"
@@ -8,13 +9,6 @@
 #include <optional>
 
 class OpeningRepair;
-class QBoxLayout;
-class QGroupBox;
-class QLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 struct NumberCheck;
 
 // Factory calibration of the V6281/R6573 display instruments: the eight input

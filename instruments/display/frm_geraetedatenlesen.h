@@ -1,15 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/display/readout_plan.h"
 
 #include <QDialog>
 
 class CancellableRun;
 class Controls;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTimer;
 
 // Reads the whole configuration of a connected display instrument into the
 // shared values, with a progress bar and Cancel, so that its opener can save

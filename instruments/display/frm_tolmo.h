@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 
 class Controls;
-class QLineEdit;
 
 // The live values of the Tolmo customer variant of the display instrument:
 // start and stop its measurement, print, fetch the measured value, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/texts.h"
 #include "instruments/display/range_model.h"
 
@@ -9,18 +10,7 @@
 class BusyFlag;
 class Controls;
 class PollTimer;
-class QDialog;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLayout;
-class QLineEdit;
 class QObject;
-class QRadioButton;
-class QScrollBar;
-class QVBoxLayout;
-class QWidget;
 class StatusLamp;
 
 // The four range fields, numbered as RangeEdit::at and RangeFieldTexts count

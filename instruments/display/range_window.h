@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/prompts.h"
+#include "common/qt_forward.h"
 #include "common/texts.h"
 #include "instruments/display/configuration_record.h"
 #include "instruments/display/range_model.h"
@@ -13,10 +14,6 @@
 
 class Controls;
 class ProgramRun;
-class QAction;
-class QLineEdit;
-class QMenu;
-class QWidget;
 
 // What the display range windows share besides the range model: the check of
 // a range field, the status line and boxes of a table transfer, the questions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <array>
@@ -8,8 +9,6 @@
 
 class Controls;
 class CurveEditor;
-class QLineEdit;
-class QRadioButton;
 
 // The curve mode chooser of an isolating amplifier, one window for the V7537
 // and the V6203/V7203 (each family names it and gives its own curve editor).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/isolating/curve_points.h"
 #include "instruments/isolating/isolator_range_dialog.h"
 
@@ -7,13 +8,6 @@
 #include <optional>
 
 class Controls;
-class QGridLayout;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QWidget;
 
 // The grid editor of a non-linear 33-point curve of an isolating amplifier,
 // the same window for the V7537 and the V6203/V7203 (each family names it):

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 class CurveEditor;
-class QLineEdit;
 
 // Fills a curve editor's cells, for the V7537 and the V6203/V7203 editors
 // alike (the chooser passes its own status box):

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/serial_bar_window.h"
 #include "instruments/isolating/output_stage_7537.h"
 
@@ -7,12 +8,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V6203 and V7203 isolating amplifiers: the input
 // captures of the four input ranges and the temperature points, the two-point

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/isolating/special_range_window.h"
 
 #include <array>
-
-class QLineEdit;
 
 // Programs a free linear range into a V6203/V7203: input in V, mA, Hz or
 // degrees Celsius, output in V or mA, and, where the instrument's

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/serial_bar_window.h"
 #include "instruments/isolating/output_stage_7537.h"
 
 #include <QList>
 #include <array>
 #include <memory>
-
-class QLineEdit;
-class QPushButton;
 
 // Factory calibration of the V7537 isolating amplifier: the zero and
 // full-scale captures of its four input ranges, the two-point calibration of

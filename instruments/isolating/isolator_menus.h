@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QString>
 
 class Controls;
-class QMenuBar;
 
 // The "Bereich" and "Eichen" menus of the isolating amplifiers' main windows:
 // the standard, linear and table range windows of `family` ("Frm_<family>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/step_highlight.h"
 
 #include <array>
@@ -8,9 +9,6 @@
 
 class BusyFlag;
 class Controls;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The two-point calibration of the V7537 output stage, as the V7537 and the
 // V6203/V7203 calibration windows run it (the windows only place the

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/entry_rules.h"
+#include "common/qt_forward.h"
 #include "instruments/isolating/linear_conversion.h"
 
 #include <QString>
-
-class QLineEdit;
 
 // The value fields of the special-range windows of both generations.
 

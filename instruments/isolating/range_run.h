@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/isolating/linear_conversion.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class ProgramRun;
-class QLineEdit;
 
 // The texts of a range window's programming run, chosen by language.
 struct RangeRunTexts {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -7,13 +9,6 @@
 #include <utility>
 
 class Controls;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // The controls the special-range windows of both generations share, made in
 // their tab order: the input and output headings, the four value fields with

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/isolating/isolator_range_dialog.h"
 #include "instruments/isolating/range_model.h"
 #include "instruments/isolating/range_run.h"
@@ -7,10 +8,6 @@
 #include <array>
 
 class Controls;
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Programs one of the standard input and output types into an isolating
 // amplifier: the range word and a linear table pair. The load preselects the

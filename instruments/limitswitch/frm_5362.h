@@ -2,6 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "common/limit_dialog_state.h"
+#include "common/qt_forward.h"
 #include "instruments/limitswitch/v5362_entries.h"
 #include "instruments/limitswitch/v5362_words.h"
 
@@ -10,14 +11,6 @@
 
 class Controls;
 class LoadReads;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // The configuration window of the V5362 limit switch: it identifies the
 // instrument, shows the output span, the two limits and their hystereses in the

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <optional>
 
 class Controls;
-class QLabel;
-class QScrollBar;
 
 // Fine trim of the V5362 input amplifier: the zero and the gain trim, each on
 // a vertical bar and written to the instrument as soon as the bar moved, in a

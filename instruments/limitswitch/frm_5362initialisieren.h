@@ -1,16 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/limitswitch/v5362_words.h"
 
 #include <QtGlobal>
 #include <initializer_list>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V5362 limit switch, one pass per instrument:
 // F2 and F3 capture the input zero and full scale of the fitted amplifier as

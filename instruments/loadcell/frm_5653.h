@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QDialog>
 
 class Controls;
-class QLabel;
-class QProgressBar;
 
 // The V5653 load-cell module's main window. It talks to nothing itself: its
 // opener has set the line up, and its range setup (Frm_5653Linear) reads and

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 
 class Controls;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The calibration of the V5653's data interface, which speaks the ASCII
 // transaction at 9600 baud on four wires: it captures its readings at 4 mA

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/loadcell/loadcell_calibration.h"
-
-class QCheckBox;
 
 // The factory calibration of a V5653 load-cell module of one known hardware
 // version (Frm_5653Init_V8_22Bit, Frm_5653Init_V8_12Bit, Frm_5653Init_V5):

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 #include <QtGlobal>
 #include <optional>
 
 class Controls;
-class QLineEdit;
-class QPushButton;
 class QString;
-class QVBoxLayout;
 struct TextPair;
 
 // The user's range setup of the V5653 load-cell module: which load gives

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/loadcell/loadcell_calibration.h"
 #include "instruments/loadcell/loadcell_model.h"
-
-class QCheckBox;
-class QRadioButton;
 
 // The factory calibration of the V5653 load-cell module for every hardware
 // and software version: the targets are chosen with option buttons and kept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
@@ -12,12 +13,6 @@
 
 class Controls;
 class ProgramRun;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 class StepHighlight;
 
 // What the V5653 calibration windows share: the guided output and input steps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/texts.h"
 
 #include <QDialog>
@@ -8,10 +9,6 @@
 #include <optional>
 
 class Controls;
-class QAction;
-class QMenu;
-class QLineEdit;
-class QMenuBar;
 
 // What tells the family main windows apart, beyond their own menus and
 // pictures.

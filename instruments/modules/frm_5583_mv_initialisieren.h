@@ -1,9 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/modules/sensor_module_window.h"
-
-class QLabel;
-class QRadioButton;
 
 // The one-wire mV module: its PWM voltage output calibrated at -500, 0 and
 // +500 mV for the hardware model chosen, with the stored codes read back and

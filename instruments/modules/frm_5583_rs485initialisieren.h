@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/modules/sensor_module_window.h"
 
 class OxygenSensorSimulation;
-class QCheckBox;
 class SensorTypeFields;
 class TraceBox;
 

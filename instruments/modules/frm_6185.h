@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "link/halvik_session.h"
 
 #include <QDialog>
 #include <optional>
 
 class Controls;
-class QLineEdit;
 
 // The V6185 optical oxygen channel switch test: a channel is switched on
 // (address 5), the sensor behind it is asked for its type ("G124", address

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/modules/application_board.h"
 #include "link/halvik_session.h"
 
@@ -12,9 +13,6 @@
 #include <optional>
 
 class Controls;
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
 class StatusLamp;
 class TraceBox;
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "link/halvik_session.h"
 
 #include <QDialog>
 #include <optional>
 
 class Controls;
-class QLineEdit;
 
 // The PC in place of the phase module of the V6217 application board: the
 // board asks for measured values over the bus (the program answers as

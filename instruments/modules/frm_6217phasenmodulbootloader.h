@@ -1,14 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "link/halvik_session.h"
 
 #include <QByteArray>
 #include <QDialog>
 
 class Controls;
-class QLabel;
-class QPushButton;
 class CancellableRun;
 class TraceBox;
 

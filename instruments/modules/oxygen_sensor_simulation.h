@@ -1,15 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "link/halvik_session.h"
 
 #include <QObject>
 #include <optional>
 
 class Controls;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class StatusLamp;
 
 // The right half of the RS485 sensor-module window: the program plays the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/modules/sensor_module_codes.h"
@@ -9,9 +10,6 @@
 #include <QtGlobal>
 #include <optional>
 
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
 class StepHighlight;
 
 // What the V5583 sensor-module calibration windows share: the load at 19200

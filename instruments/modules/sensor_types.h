@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QObject>
 #include <functional>
 
 class Controls;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 // The sensor types an RS485 module accepts (0 to 7, one per word 6, 7 and 8):
 // the heading, "Registrieren", the three fields and the legend of the

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/ph/meter_settings_window.h"
-
-class QRadioButton;
 
 // The user settings of the V5294 pH/rH meter: measuring mode, signal output
 // and its pH span, manual temperature and the limit contacts, read once at

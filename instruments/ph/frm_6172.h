@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/ph/controller_params.h"
 #include "instruments/ph/controller_record.h"
 
@@ -10,11 +11,6 @@
 #include <optional>
 
 class Controls;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QWidget;
 
 // The V6172 pH/mV controller: every parameter in its own control, in the
 // limit-switch or the controller layout that the instrument's variant code

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 
 #include <QDialog>
 
 class Controls;
-class QLineEdit;
 
 // Service read-out of a V6172's firmware version and serial number, without
 // the controller window. Reads two words; writes nothing.

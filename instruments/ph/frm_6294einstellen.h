@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/ph/meter_settings_window.h"
 
 #include <QList>
 #include <optional>
 
 class PollTimer;
-class QGroupBox;
-class QLabel;
 
 // The user settings of the V6294/V6549 pH/rH meter: measuring mode with its
 // pH and mV ranges, signal output, manual temperature and the limit contacts,

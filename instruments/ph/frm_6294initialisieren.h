@@ -1,14 +1,9 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/ph/meter_calibration_window.h"
 
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Factory calibration of the V6294 pH/rH meter and its variant V6549: the
 // converter captures at -1000, 0 and +1000 mV and of the Pt100 input, the

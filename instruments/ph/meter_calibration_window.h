@@ -1,15 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/output_row.h"
 
 #include <QList>
 #include <initializer_list>
-
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
 
 // What the factory calibrations of the two pH/rH meter generations share:
 // the chain of input steps, in which each finished step hands the focus to the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/ph/meter_values.h"
 #include "instruments/settings/settings_rows.h"
 
@@ -9,11 +10,6 @@
 class Controls;
 class LoadReads;
 class ProgramRun;
-class QGroupBox;
-class QLabel;
-class QLayout;
-class QLineEdit;
-class QRadioButton;
 class StatusLamp;
 
 // What the settings windows of the two pH/rH meter generations share: the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/settings_field.h"
 #include "common/texts.h"
 #include "instruments/settings/option_choice.h"
@@ -11,14 +12,6 @@
 
 class Controls;
 class ProgramRun;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // The controls that the settings windows of the instrument families share,
 // made through the window's Controls with the same names, captions and checks.

@@ -1,19 +1,13 @@
 #pragma once
 
 #include "common/busy_flag.h"
+#include "common/qt_forward.h"
 #include "instruments/transducer/v5537_range_rules.h"
 
 #include <QDialog>
 #include <optional>
 
 class Controls;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // The linear range of the V5537: the input span in mA or V and, for each
 // position of switch 5, the output frequencies at its start and end. It

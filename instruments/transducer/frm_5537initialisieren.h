@@ -1,17 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/transducer/v5537_calibration.h"
 
 #include <QHash>
 #include <QList>
 #include <optional>
-
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // Factory calibration of the V5537: the zero and gain captures of the five
 // input ranges, the four frequency-output words and the reset of the linear

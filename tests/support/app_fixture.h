@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "support/fixture.h"
 #include "support/sim_serial_port.h"
 #include "support/widgets.h"
@@ -7,9 +8,6 @@
 #include <QHash>
 #include <QStringList>
 #include <ostream>
-
-class QAction;
-class QWidget;
 
 // Small stand-in windows registered by name in the window registry, so a test
 // can check which window a menu or code opened and with which owner.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "support/fixture.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 class FilePlace;
 class QAbstractItemView;
 class QModelIndex;
-class QWidget;
 
 // Base of the file dialog tests: a folder of the test's own as the stored
 // place, a home folder of its own (where the dialogs fall back to), and the

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
-
-class QWidget;
 
 // Helpers for windows and boxes that run their own event loop (exec()), as
 // the production window host and boxes do.

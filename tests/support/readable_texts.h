@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "common/qt_forward.h"
 
-class QWidget;
+#include <gtest/gtest.h>
 
 // Whether every caption of the window, as it is painted, stands out from what
 // lies behind it: the labels, the texts of check boxes and options, the titles

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "common/qt_forward.h"
 #include "common/window_host.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
-
-class QDialog;
-class QWidget;
 
 // Records which windows were opened (by object name). A modal window is shown,
 // handed to the driver registered for its name (which may click through it),

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QObject>
 #include <QString>
 #include <gtest/gtest.h>
 #include <stdexcept>
-
-class QAction;
-class QLineEdit;
-class QWidget;
 
 // A control a test asked for is not there. The failure is recorded first;
 // the exception then ends the test (GoogleTest reports it as a failure).

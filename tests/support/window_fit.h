@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/qt_forward.h"
+
 #include <QHash>
 #include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
-
-class QWidget;
 
 // The screen of a technician's laptop that every window must fit, whatever
 // screen the tests run on.
