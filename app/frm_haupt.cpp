@@ -42,7 +42,6 @@ const char* const kOutputTypeKeys[] = {"A0...1V", "A0...5V", "A0...10V", "A0...2
 constexpr int kFirstStartEdge = 45;
 constexpr int kDefaultWidth = 12200;
 constexpr int kDefaultHeight = 9775;
-constexpr int kPortSearchCalls = 254;
 
 QSize primary_screen_twips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -203,17 +202,8 @@ bool Frm_Haupt::search_port() {
     OptionState& o = shared().options;
     LinkState& l = shared().link;
     const int startPort = o.g_comm_port;
-    bool opened = false;
-    for (int call = 0; call < kPortSearchCalls && !opened; ++call) {
-        open_port_9600();
-        opened = serial_port().isOpen();
-    }
-    if (!opened) {
-        prompts().message(shared().texts.g_txt_no_serial_port,
-                          shared().texts.g_txt_serial_port_error, PromptIcon::Critical);
-        l.g_no_port = true;
+    if (!search_port_9600())
         return false;
-    }
     if (o.g_comm_port == startPort)
         return true;
     const PromptAnswer answer =

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kHighestPort = 255;
-constexpr int kPortSearchCalls = 254;
 
 } // namespace
 
@@ -167,14 +166,7 @@ void Frm_Optionen::ok() {
             lang(QStringLiteral("Wert wird angepasst"), QStringLiteral("Adjusting value"));
     }
 
-    bool opened = false;
-    for (int call = 0; call < kPortSearchCalls && !opened; ++call) {
-        open_port_9600();
-        opened = line.isOpen();
-    }
-    if (!opened) {
-        prompts().message(t.g_txt_no_serial_port, t.g_txt_serial_port_error, PromptIcon::Critical);
-        shared().link.g_no_port = true;
+    if (!search_port_9600()) {
         m_toldNoPort = true;
         return;
     }

@@ -1,9 +1,14 @@
 #include "link/port_opening.h"
 
+#include "common/prompts.h"
 #include "common/shared.h"
+#include "common/texts.h"
 #include "link/serial_port.h"
 
 namespace {
+
+// Stepping through 1 ... 254 reaches every number a search can open once.
+constexpr int kPortSearchCalls = 254;
 
 // The next number to try after a failed open. 255 is reached only when chosen;
 // stepping on from 254 or 255 (or from any number out of use) starts at 1.
@@ -41,6 +46,20 @@ void open_port_19200() {
     if (has_serial_port())
         serial_port().close();
     open_with(QStringLiteral("19200,N,8,1"));
+}
+
+bool search_port_9600() {
+    bool opened = false;
+    for (int call = 0; call < kPortSearchCalls && !opened; ++call) {
+        open_port_9600();
+        opened = has_serial_port() && serial_port().isOpen();
+    }
+    if (!opened) {
+        const SharedTexts& t = shared().texts;
+        prompts().message(t.g_txt_no_serial_port, t.g_txt_serial_port_error, PromptIcon::Critical);
+        shared().link.g_no_port = true;
+    }
+    return opened;
 }
 
 bool try_port(int number) {

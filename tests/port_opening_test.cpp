@@ -114,6 +114,32 @@ TEST_F(PortOpeningTest, SearchFromAStoredNumberWrapsToTheLowNumbers) {
     EXPECT_EQ(calls, 7); // 250..254, 1, 2
 }
 
+TEST_F(PortOpeningTest, SearchOpensTheFirstFreeNumberWithoutABox) {
+    port.setAvailablePorts({2});
+    commPort() = 250;
+    EXPECT_TRUE(search_port_9600());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(commPort(), 2);
+    EXPECT_EQ(port.opens().size(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(shared().link.g_no_port);
+}
+
+TEST_F(PortOpeningTest, SearchWithoutAnyPortTellsOnceAndGoesOnWithoutOne) {
+    shared().texts.g_txt_no_serial_port = QStringLiteral("Kein aktiver Serialport verfügbar!");
+    shared().texts.g_txt_serial_port_error = QStringLiteral("Fehler Serialport");
+    commPort() = 7;
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_FALSE(search_port_9600());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(commPort(), 7); // every number tried once, round to where it began
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("Kein aktiver Serialport verfügbar!"));
+    EXPECT_EQ(boxes.shown().front().title, QStringLiteral("Fehler Serialport"));
+    EXPECT_EQ(boxes.shown().front().icon, PromptIcon::Critical);
+    EXPECT_TRUE(shared().link.g_no_port);
+}
+
 TEST_F(PortOpeningTest, TryPortReportsAndLeavesThePortAsProbed) {
     port.setAvailablePorts({1, 9});
     ASSERT_TRUE(port.setSettings(QStringLiteral("19200,N,8,1")));
