@@ -26,7 +26,7 @@ namespace {
 
 enum Mode { InputByTable = 0, OutputByTable = 1, BothByTable = 2 };
 
-QLabel* heading(Controls* ui, const QString& name, const TextPair& text) {
+QLabel* bold_heading(Controls* ui, const QString& name, const TextPair& text) {
     QLabel* l = ui->label(name, text);
     QFont bold = l->font();
     bold.setBold(true);
@@ -86,23 +86,23 @@ CurveChooser::CurveChooser(QWidget* owner, const QString& name, EditorFactory ma
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(heading(ui, QStringLiteral("Label1"),
-                            {"Eingangssignal Standard - Ausgangssignal nach Tabelle",
-                             "Signal input standad - Signal output from table"}),
+    grid->addWidget(bold_heading(ui, QStringLiteral("Label1"),
+                                 {"Eingangssignal Standard - Ausgangssignal nach Tabelle",
+                                  "Signal input standad - Signal output from table"}),
                     0, 0, 1, 2);
     grid->addWidget(stdIn, 1, 0);
     grid->addWidget(outTable, 1, 1, Qt::AlignVCenter);
     grid->addWidget(band_line(ui, QStringLiteral("Line1")), 2, 0, 1, 2);
-    grid->addWidget(heading(ui, QStringLiteral("Label2"),
-                            {"Eingangssignal nach Tabelle - Ausgangssignal Standard",
-                             "Signal input from table - Signal output standard"}),
+    grid->addWidget(bold_heading(ui, QStringLiteral("Label2"),
+                                 {"Eingangssignal nach Tabelle - Ausgangssignal Standard",
+                                  "Signal input from table - Signal output standard"}),
                     3, 0, 1, 2);
     grid->addWidget(inTable, 4, 0, Qt::AlignVCenter);
     grid->addWidget(stdOut, 4, 1);
     grid->addWidget(band_line(ui, QStringLiteral("Line2")), 5, 0, 1, 2);
     grid->addWidget(
-        heading(ui, QStringLiteral("Label3"),
-                {"Ein- und Ausgangssignal nach Tabelle", "Signal In- and Output from table"}),
+        bold_heading(ui, QStringLiteral("Label3"),
+                     {"Ein- und Ausgangssignal nach Tabelle", "Signal In- and Output from table"}),
         6, 0, 1, 2);
     auto* end = new QVBoxLayout;
     end->addWidget(Txt_Status);

@@ -4,7 +4,7 @@
 
 namespace {
 
-FamilyMainSpec spec() {
+FamilyMainSpec spec_7537() {
     FamilyMainSpec s = isolator_main_spec(QStringLiteral("Frm_7537"),
                                           {"7537 Trennverstärker", "7537 Isolation Amplifier"},
                                           QStringLiteral("Frm_7537Initialisieren"));
@@ -17,7 +17,7 @@ FamilyMainSpec spec() {
 } // namespace
 
 Frm_7537::Frm_7537(QWidget* owner)
-    : IsolatorMainWindow(owner, spec(), QStringLiteral("mnu_Tabellespeichern"),
+    : IsolatorMainWindow(owner, spec_7537(), QStringLiteral("mnu_Tabellespeichern"),
                          QStringLiteral("7537")) {
     set_area(new IsolatorPicture(this, QStringLiteral("V7537")));
     start();

@@ -31,7 +31,7 @@ namespace {
 constexpr int kFirstSerial = 100;
 constexpr int kLastSerial = 3000;
 constexpr int kHighestPosition = 5000;
-constexpr int kFirmwareWord = 19;
+constexpr int k7537FirmwareWord = 19;
 constexpr int kRangeWord = 1;
 
 // Firmware from this version on takes the write-unlock word.
@@ -167,7 +167,7 @@ void Frm_7537Initialisieren::load() {
     m_outputs->show_stored_codes();
 
     // Firmware from 2.00 on shows its version and takes the write-unlock word.
-    if (const auto firmware = read_word_value(kFirmwareWord, 220, ReadFailure::nowhere());
+    if (const auto firmware = read_word_value(k7537FirmwareWord, 220, ReadFailure::nowhere());
         firmware && *firmware >= kUnlockingFirmware) {
         shared().instrument.g_firmware_version = *firmware;
         Txt_Version->setText(QString::number(*firmware, 16).toUpper());

@@ -12,7 +12,7 @@
 namespace {
 
 // By SignalKind - 1: option and unit.
-const QList<SpecialRangeControls::Kind> kKinds{
+const QList<SpecialRangeControls::Kind> kSignalKinds{
     {"Opt_V", "V"},
     {"Opt_mA", "mA"},
     {"Opt_Hz", "Hz"},
@@ -23,7 +23,7 @@ constexpr RangeGeneration kGeneration = RangeGeneration::V7537;
 } // namespace
 
 Frm_7537Spezial::Frm_7537Spezial(QWidget* owner)
-    : SpecialRangeWindow(owner, QStringLiteral("Frm_7537Spezial"), kKinds) {
+    : SpecialRangeWindow(owner, QStringLiteral("Frm_7537Spezial"), kSignalKinds) {
     c.But_Programmieren->setDefault(true);
 
     auto* grid = new QGridLayout;

@@ -16,7 +16,7 @@ namespace {
 
 const TextPair kRangeSent{"Bereich übertragen", "Transmit"};
 const TextPair kCompleted{"Übertragung abgeschlossen!", "Transmission completed!"};
-const TextPair kFailed{"Uebertragung fehlgeschlagen", "Transmission incomplete"};
+const TextPair kTransferFailed{"Uebertragung fehlgeschlagen", "Transmission incomplete"};
 const TextPair kFailedPrompt{
     "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut",
     "Transmission incomplete, press button 'program' again"};
@@ -26,7 +26,7 @@ const TextPair kSpecialCompleted{"Uebertragung abgeschlossen!", "Transmission co
 } // namespace
 
 RangeRunTexts range_run_texts() {
-    return {lang(kRangeSent), lang(kCompleted), lang(kFailed), lang(kFailedPrompt)};
+    return {lang(kRangeSent), lang(kCompleted), lang(kTransferFailed), lang(kFailedPrompt)};
 }
 
 RangeRunTexts special_range_run_texts() {
@@ -39,7 +39,7 @@ RangeRunTexts special_range_run_texts() {
 QStringList range_status_texts() {
     QStringList texts;
     for (const TextPair& t :
-         {kRangeSent, kCompleted, kFailed, kSpecialRangeSent, kSpecialCompleted})
+         {kRangeSent, kCompleted, kTransferFailed, kSpecialRangeSent, kSpecialCompleted})
         texts << t.de << t.en;
     return texts;
 }

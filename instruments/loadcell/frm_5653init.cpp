@@ -12,9 +12,6 @@ using namespace loadcell;
 
 namespace {
 
-const QString kSection = QStringLiteral("V5653");
-const QString kExternalSupply = QStringLiteral("Extern Power Supply");
-
 struct Target {
     const char* name;
     const char* caption;
@@ -64,7 +61,9 @@ void Frm_5653Init::load() {
         return; // usable, but without the stored flag
     start_steps();
     if (Chk_ExtPowerSupply)
-        ui->set_checked(Chk_ExtPowerSupply, settings().getBool(kSection, kExternalSupply, false));
+        ui->set_checked(
+            Chk_ExtPowerSupply,
+            settings().getBool(settings_keys::kSection, settings_keys::kExternalSupply, false));
 }
 
 qint32 Frm_5653Init::configuration() const {
@@ -113,5 +112,6 @@ void Frm_5653Init::before_20mA(ProgramRun& run) {
 
 void Frm_5653Init::after_20mA() {
     if (m_variant == Variant::V8_12Bit)
-        settings().saveBool(kSection, kExternalSupply, m_externalSupply);
+        settings().saveBool(settings_keys::kSection, settings_keys::kExternalSupply,
+                            m_externalSupply);
 }

@@ -58,7 +58,7 @@ private:
     std::optional<BusyFlag::Scope> m_scope;
 };
 
-QLabel* heading(Controls* ui, const QString& name, const TextPair& text) {
+QLabel* large_heading(Controls* ui, const QString& name, const TextPair& text) {
     QLabel* l = ui->label(name, text);
     QFont f = l->font();
     f.setPointSize(12);
@@ -155,7 +155,7 @@ QVBoxLayout* Frm_5653Linear::point_section(const QString& tag, const TextPair& h
                        Qt::AlignCenter);
     columns->addLayout(tared, 1);
     auto* rows = new QVBoxLayout;
-    rows->addWidget(heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
+    rows->addWidget(large_heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
     rows->addLayout(columns);
     return rows;
 }

@@ -20,11 +20,6 @@ using namespace loadcell;
 
 namespace {
 
-const QString kSection = QStringLiteral("V5653");
-const QString kExternalSupply = QStringLiteral("Extern Power Supply");
-const QString kOffset = QStringLiteral("Offsetabgleich");
-const QString kConfig = QStringLiteral("iI16_Config");
-
 struct HardwareKey {
     Hardware hardware;
     const char* key;
@@ -148,18 +143,19 @@ void Frm_5653Waegezelle::load() {
 
     Settings& s = settings();
     for (const HardwareKey& k : kHardwareKeys)
-        if (s.getBool(kSection, QString::fromUtf8(k.key), k.fallback))
+        if (s.getBool(settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
             m_target.hardware = k.hardware;
     for (const SoftwareKey& k : kSoftwareKeys)
-        if (s.getBool(kSection, QString::fromUtf8(k.key), k.fallback))
+        if (s.getBool(settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
             m_target.software = k.software;
-    Chk_ExtPowerSupply->setChecked(s.getBool(kSection, kExternalSupply, false));
-    Chk_Offset->setChecked(s.getBool(kSection, kOffset, false));
-    m_config = s.getInt(kSection, kConfig, 0);
+    Chk_ExtPowerSupply->setChecked(
+        s.getBool(settings_keys::kSection, settings_keys::kExternalSupply, false));
+    Chk_Offset->setChecked(s.getBool(settings_keys::kSection, settings_keys::kOffset, false));
+    m_config = s.getInt(settings_keys::kSection, settings_keys::kConfig, 0);
     choose_hardware(m_target.hardware);
     choose_software(m_target.software);
     // The configuration value is the stored one until an option changes it.
-    m_config = s.getInt(kSection, kConfig, 0);
+    m_config = s.getInt(settings_keys::kSection, settings_keys::kConfig, 0);
     m_loaded = true;
     m_loading = false;
 }
@@ -216,12 +212,15 @@ void Frm_5653Waegezelle::save_settings() {
         return;
     Settings& s = settings();
     for (const HardwareKey& k : kHardwareKeys)
-        s.saveBool(kSection, QString::fromUtf8(k.key), m_target.hardware == k.hardware);
+        s.saveBool(settings_keys::kSection, QString::fromUtf8(k.key),
+                   m_target.hardware == k.hardware);
     for (const SoftwareKey& k : kSoftwareKeys)
-        s.saveBool(kSection, QString::fromUtf8(k.key), m_target.software == k.software);
-    s.saveBool(kSection, kExternalSupply, Chk_ExtPowerSupply->isChecked());
-    s.saveBool(kSection, kOffset, Chk_Offset->isChecked());
-    s.save(kSection, kConfig, m_config);
+        s.saveBool(settings_keys::kSection, QString::fromUtf8(k.key),
+                   m_target.software == k.software);
+    s.saveBool(settings_keys::kSection, settings_keys::kExternalSupply,
+               Chk_ExtPowerSupply->isChecked());
+    s.saveBool(settings_keys::kSection, settings_keys::kOffset, Chk_Offset->isChecked());
+    s.save(settings_keys::kSection, settings_keys::kConfig, m_config);
 }
 
 void Frm_5653Waegezelle::done(int result) {

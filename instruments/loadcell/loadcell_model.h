@@ -49,6 +49,16 @@ constexpr qint32 kExternalSupply = 1 << 1;
 constexpr qint32 kOffsetPoti = 1 << 2;
 } // namespace config_bits
 
+// Where the calibration windows keep what the technician chose last: the
+// section and the keys both the factory calibration and the per-variant
+// windows read.
+namespace settings_keys {
+inline const QString kSection = QStringLiteral("V5653");
+inline const QString kExternalSupply = QStringLiteral("Extern Power Supply");
+inline const QString kOffset = QStringLiteral("Offsetabgleich");
+inline const QString kConfig = QStringLiteral("iI16_Config");
+} // namespace settings_keys
+
 // The integration count the module takes.
 constexpr double kIntegrationLow = 1;
 constexpr double kIntegrationHigh = 32767;
