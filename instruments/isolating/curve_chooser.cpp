@@ -1,4 +1,5 @@
 #include "instruments/isolating/curve_chooser.h"
+#include "common/control_type.h"
 
 #include "common/controls.h"
 #include "common/linear_tables.h"
@@ -25,14 +26,6 @@
 namespace {
 
 enum Mode { InputByTable = 0, OutputByTable = 1, BothByTable = 2 };
-
-QLabel* bold_heading(Controls* ui, const QString& name, const TextPair& text) {
-    QLabel* l = ui->label(name, text);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
 
 QFrame* band_line(Controls* ui, const QString& name) {
     auto* line = ui->make<QFrame>(name);
@@ -86,23 +79,23 @@ CurveChooser::CurveChooser(QWidget* owner, const QString& name, EditorFactory ma
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(bold_heading(ui, QStringLiteral("Label1"),
-                                 {"Eingangssignal Standard - Ausgangssignal nach Tabelle",
-                                  "Signal input standad - Signal output from table"}),
+    grid->addWidget(in_bold(ui->label(QStringLiteral("Label1"),
+                                      {"Eingangssignal Standard - Ausgangssignal nach Tabelle",
+                                       "Signal input standad - Signal output from table"})),
                     0, 0, 1, 2);
     grid->addWidget(stdIn, 1, 0);
     grid->addWidget(outTable, 1, 1, Qt::AlignVCenter);
     grid->addWidget(band_line(ui, QStringLiteral("Line1")), 2, 0, 1, 2);
-    grid->addWidget(bold_heading(ui, QStringLiteral("Label2"),
-                                 {"Eingangssignal nach Tabelle - Ausgangssignal Standard",
-                                  "Signal input from table - Signal output standard"}),
+    grid->addWidget(in_bold(ui->label(QStringLiteral("Label2"),
+                                      {"Eingangssignal nach Tabelle - Ausgangssignal Standard",
+                                       "Signal input from table - Signal output standard"})),
                     3, 0, 1, 2);
     grid->addWidget(inTable, 4, 0, Qt::AlignVCenter);
     grid->addWidget(stdOut, 4, 1);
     grid->addWidget(band_line(ui, QStringLiteral("Line2")), 5, 0, 1, 2);
     grid->addWidget(
-        bold_heading(ui, QStringLiteral("Label3"),
-                     {"Ein- und Ausgangssignal nach Tabelle", "Signal In- and Output from table"}),
+        in_bold(ui->label(QStringLiteral("Label3"), {"Ein- und Ausgangssignal nach Tabelle",
+                                                     "Signal In- and Output from table"})),
         6, 0, 1, 2);
     auto* end = new QVBoxLayout;
     end->addWidget(Txt_Status);

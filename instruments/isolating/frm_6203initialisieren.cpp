@@ -1,4 +1,5 @@
 #include "instruments/isolating/frm_6203initialisieren.h"
+#include "common/control_type.h"
 
 #include "common/controls.h"
 #include "common/entry_field.h"
@@ -181,9 +182,8 @@ QLayout* Frm_6203Initialisieren::build_options() {
     Opt_poti = ui->check(QStringLiteral("Opt_poti"), "Poti On");
     ui->on_click(Opt_poti, [this] { m_potiKnown = true; });
     column->addWidget(Opt_poti);
-    QLabel* poti = ui->label(QStringLiteral("Lbl_Poti"),
-                             QStringLiteral("Poti aktivieren ab Mod. 06 / FW1.60"));
-    poti->setWordWrap(true);
+    QLabel* poti = wrapped(ui->label(QStringLiteral("Lbl_Poti"),
+                                     QStringLiteral("Poti aktivieren ab Mod. 06 / FW1.60")));
     column->addWidget(poti);
 
     column->addSpacing(8);

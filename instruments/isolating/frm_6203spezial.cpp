@@ -1,4 +1,5 @@
 #include "instruments/isolating/frm_6203spezial.h"
+#include "common/control_type.h"
 
 #include "common/controls.h"
 #include "common/entry_rules.h"
@@ -74,8 +75,7 @@ Frm_6203Spezial::Frm_6203Spezial(QWidget* owner)
 
     auto* line = ui->make<QFrame>(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
-    QLabel* pots = ui->label(QStringLiteral("Lbl_Poti"), "Poti Einstellungen:");
-    pots->setFont(c.heading);
+    QLabel* pots = as_heading(ui->label(QStringLiteral("Lbl_Poti"), "Poti Einstellungen:"));
     const char* potNames[] = {"Txt_ProzOmin", "Txt_ProzOmax", "Txt_ProzGmin", "Txt_ProzGmax"};
     for (int i = 0; i < 4; ++i) {
         m_pots[i] = ui->field(QString::fromLatin1(potNames[i]));

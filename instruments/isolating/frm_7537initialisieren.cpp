@@ -1,4 +1,5 @@
 #include "instruments/isolating/frm_7537initialisieren.h"
+#include "common/control_type.h"
 
 #include "common/config.h"
 #include "common/controls.h"
@@ -58,10 +59,7 @@ Frm_7537Initialisieren::Frm_7537Initialisieren(QWidget* owner)
 }
 
 void Frm_7537Initialisieren::build() {
-    QLabel* Lbl_Eingang = input_heading(ui);
-    QFont heading = Lbl_Eingang->font();
-    heading.setPointSize(12);
-    Lbl_Eingang->setFont(heading);
+    QLabel* Lbl_Eingang = as_heading(input_heading(ui));
 
     // Input stage: the zero capture of all four ranges on the left, the
     // full-scale captures on the right.
@@ -92,9 +90,8 @@ void Frm_7537Initialisieren::build() {
     auto* Line1 = ui->make<QFrame>(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
     QLabel* Lbl_Ausgang =
-        ui->label(QStringLiteral("Lbl_Ausgang"),
-                  {"Konfiguration der Ausgangsstufe:", "Configuration output circuit:"});
-    Lbl_Ausgang->setFont(heading);
+        as_heading(ui->label(QStringLiteral("Lbl_Ausgang"), {"Konfiguration der Ausgangsstufe:",
+                                                             "Configuration output circuit:"}));
 
     // Output stage: one row per range, its zero point left, its full scale
     // right, each as label above button with the entry box beside it.

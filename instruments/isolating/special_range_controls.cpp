@@ -1,4 +1,5 @@
 #include "instruments/isolating/special_range_controls.h"
+#include "common/control_type.h"
 
 #include "common/controls.h"
 #include "common/shared.h"
@@ -36,10 +37,8 @@ SpecialRangeControls::SpecialRangeControls(Controls* ui, const QList<Kind>& kind
     input = ui->label(Controls::element(QStringLiteral("Lbl_Eingang"), 0),
                       {"Eingang:", "Input Signal:"});
     output = ui->label(QStringLiteral("Lbl_Ausgang"), {"Ausgang:", "Output Signal:"});
-    heading = input->font();
-    heading.setPointSize(12);
-    input->setFont(heading);
-    output->setFont(heading);
+    as_heading(input);
+    as_heading(output);
     Txt_WertUE = ui->field(QStringLiteral("Txt_WertUE"));
     Txt_WertOE = ui->field(QStringLiteral("Txt_WertOE"));
     Txt_WertUA = ui->field(QStringLiteral("Txt_WertUA"));

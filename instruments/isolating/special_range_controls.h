@@ -31,7 +31,6 @@ struct SpecialRangeControls {
     // range line and the program button.
     void place_rows(QGridLayout* grid) const;
 
-    QFont heading; // 12 points, also for a window's further headings
     QLabel* input;
     QLabel* output;
     QLineEdit* Txt_WertUE;

@@ -1,4 +1,5 @@
 #include "instruments/isolating/standard_range_window.h"
+#include "common/control_type.h"
 
 #include "common/button_off.h"
 #include "common/controls.h"
@@ -65,9 +66,7 @@ StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
     grid->addWidget(in, 0, 0);
     auto* arrow = new QLabel(QStringLiteral("\u27A1"), this);
     arrow->setAlignment(Qt::AlignCenter);
-    QFont big = arrow->font();
-    big.setPointSize(big.pointSize() * 3);
-    arrow->setFont(big);
+    scaled_type(arrow, 3);
     grid->addWidget(arrow, 0, 1);
     grid->addWidget(out, 0, 2);
     grid->addWidget(Chk_Limit, 1, 2);

@@ -1,5 +1,7 @@
 #include "instruments/loadcell/frm_5653linear.h"
 
+#include "common/control_type.h"
+
 #include "common/controls.h"
 #include "common/entry_rules.h"
 #include "common/numbers.h"
@@ -57,20 +59,6 @@ private:
     QList<QPushButton*> m_buttons;
     std::optional<BusyFlag::Scope> m_scope;
 };
-
-QLabel* large_heading(Controls* ui, const QString& name, const TextPair& text) {
-    QLabel* l = ui->label(name, text);
-    QFont f = l->font();
-    f.setPointSize(12);
-    l->setFont(f);
-    return l;
-}
-
-QLabel* wrapped(Controls* ui, const QString& name, const TextPair& text) {
-    QLabel* l = ui->label(name, text);
-    l->setWordWrap(true);
-    return l;
-}
 
 } // namespace
 
@@ -141,12 +129,12 @@ QVBoxLayout* Frm_5653Linear::point_section(const QString& tag, const TextPair& h
     // between them. Box layouts give a wrapped explanation the lines
     // it needs at its width.
     auto* typed = new QVBoxLayout;
-    typed->addWidget(wrapped(ui, QStringLiteral("Lbl_Erklaerung") + tag, text));
+    typed->addWidget(wrapped(ui->label(QStringLiteral("Lbl_Erklaerung") + tag, text)));
     typed->addWidget(ui->label(QStringLiteral("Lbl_Bereich") + tag, "0.0% ... 130.0%"));
     typed->addWidget(entry);
     typed->addWidget(set);
     auto* tared = new QVBoxLayout;
-    tared->addWidget(wrapped(ui, QStringLiteral("Lbl_Tara") + tag, tareText));
+    tared->addWidget(wrapped(ui->label(QStringLiteral("Lbl_Tara") + tag, tareText)));
     tared->addStretch();
     tared->addWidget(tareButton);
     auto* columns = new QHBoxLayout;
@@ -155,7 +143,7 @@ QVBoxLayout* Frm_5653Linear::point_section(const QString& tag, const TextPair& h
                        Qt::AlignCenter);
     columns->addLayout(tared, 1);
     auto* rows = new QVBoxLayout;
-    rows->addWidget(large_heading(ui, QStringLiteral("Lbl_Ueberschrift") + tag, head));
+    rows->addWidget(as_heading(ui->label(QStringLiteral("Lbl_Ueberschrift") + tag, head)));
     rows->addLayout(columns);
     return rows;
 }

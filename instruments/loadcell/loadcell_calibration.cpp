@@ -1,5 +1,7 @@
 #include "instruments/loadcell/loadcell_calibration.h"
 
+#include "common/control_type.h"
+
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -191,10 +193,9 @@ QGroupBox* LoadCellCalibration::build_raw_frame() {
 // The integration count.
 QGroupBox* LoadCellCalibration::build_integration_frame() {
     QGroupBox* integration = coloured_frame(ui, QStringLiteral("Fra_Integration"), Qt::red);
-    QLabel* explain = ui->label(QStringLiteral("Lbl_Integration_Text"),
-                                "Anzahl 4mS Messungen, die integriert werden, bevor ein neuer Wert "
-                                "ausgegeben wird.");
-    explain->setWordWrap(true);
+    QLabel* explain = wrapped(ui->label(QStringLiteral("Lbl_Integration_Text"),
+                                        "Anzahl 4mS Messungen, die integriert werden, bevor ein "
+                                        "neuer Wert ausgegeben wird."));
     Txt_AnzZyklen = ui->field(QStringLiteral("Txt_AnzZyklen"));
     But_VIntegrationLesen = ui->button(
         QStringLiteral("But_VIntegrationLesen"), "Auslesen",

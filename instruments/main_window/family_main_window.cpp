@@ -1,5 +1,7 @@
 #include "instruments/main_window/family_main_window.h"
 
+#include "common/control_type.h"
+
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/key_preview.h"
@@ -50,11 +52,9 @@ FamilyMainWindow::FamilyMainWindow(QWidget* owner, FamilyMainSpec spec)
     colours.setColor(QPalette::Disabled, QPalette::Text,
                      colours.color(QPalette::Active, QPalette::Text));
     Txt_Schirm->setPalette(colours);
-    QFont status = Txt_Schirm->font();
-    status.setBold(true);
-    Txt_Schirm->setFont(status);
+    in_bold(Txt_Schirm);
     // Wide enough for the longest status in either language.
-    const QFontMetrics metrics(status);
+    const QFontMetrics metrics(Txt_Schirm->font());
     int widest = 0;
     for (const TextPair& t : m_spec.statusTexts.isEmpty()
                                  ? QList<TextPair>(std::begin(kStatus), std::end(kStatus))
