@@ -35,60 +35,32 @@ protected:
         return out;
     }
 
-    void v6307_words() {
-        set_words({{0, 0x6307},
-                   {1, 0x02},
-                   {10, 1500},
-                   {11, 1800},
-                   {12, 7},
-                   {13, 8},
-                   {29, 16},
-                   {39, 0x40},
-                   {60, 3},
-                   {129, 250},
-                   {128, 225},
-                   {130, 1010},
-                   {131, 2000},
-                   {21, 400},
-                   {22, 2000},
-                   {24, 0x105}});
+    // A V5294 whose flags word chooses pH or mV, each mode's limits in words
+    // of their own.
+    std::function<std::unique_ptr<QWidget>()> v5294(qint32 flags) {
+        return [this, flags] {
+            set_words({{1, flags}, {2, 250}, {3, 500}, {4, 1300}, {5, -300}, {6, 400}});
+            return std::unique_ptr<QWidget>(open<Frm_5294Einstellen>());
+        };
     }
 };
 
 TEST_F(LimitDialogWords, TheDialogWritesEachWordWhereTheInstrumentKeepsIt) {
     const Case cases[] = {
         {"V5294 pH",
-         [this] {
-             set_words({{1, 0x0000}, {2, 250}, {3, 500}, {4, 1300}, {5, -300}, {6, 400}});
-             return std::unique_ptr<QWidget>(open<Frm_5294Einstellen>());
-         },
+         v5294(0x0000),
          "But_GWEinstellen",
          "Frm_Grenzwerte",
          {{1, 0x0000, false}, {3, 500, false}, {4, 1300, false}}},
         {"V5294 mV",
-         [this] {
-             set_words({{1, 0x0001}, {2, 250}, {3, 500}, {4, 1300}, {5, -300}, {6, 400}});
-             return std::unique_ptr<QWidget>(open<Frm_5294Einstellen>());
-         },
+         v5294(0x0001),
          "But_GWEinstellen",
          "Frm_Grenzwerte",
          {{1, 0x0001, false}, {5, -300, false}, {6, 400, false}}},
         {"V6294",
          [this] {
-             set_words({{1, 0x0100},
-                        {39, 0x0101},
-                        {24, 0x210},
-                        {21, 400},
-                        {22, 2000},
-                        {148, -500},
-                        {149, 500},
-                        {144, 200},
-                        {145, 1200},
-                        {129, 250},
-                        {10, 700},
-                        {11, 900},
-                        {12, 3},
-                        {13, 4}});
+             // pH mode with limit contacts.
+             set_words({{1, 0x0100}, {39, 0x0101}, {10, 700}, {11, 900}, {12, 3}, {13, 4}});
              return std::unique_ptr<QWidget>(open<Frm_6294Einstellen>());
          },
          "But_GWEinstellen",
@@ -96,7 +68,16 @@ TEST_F(LimitDialogWords, TheDialogWritesEachWordWhereTheInstrumentKeepsIt) {
          {{1, 0x0100, false}, {10, 700, false}, {11, 900, false}}},
         {"V6307",
          [this] {
-             v6307_words();
+             // 0 ... 2000 uS with C = 1.
+             set_words({{0, 0x6307},
+                        {1, 0x02},
+                        {39, 0x40},
+                        {60, 3},
+                        {10, 1500},
+                        {11, 1800},
+                        {12, 7},
+                        {13, 8},
+                        {29, 16}});
              return std::unique_ptr<QWidget>(open<Frm_6307Einstellen>());
          },
          "But_Grenzwerte",
@@ -111,6 +92,7 @@ TEST_F(LimitDialogWords, TheDialogWritesEachWordWhereTheInstrumentKeepsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QWidget> w = c.open();
+        boxes.clear();
         bool shown = false;
         host.onShow(c.dialog, [&](QDialog* d) {
             shown = true;
@@ -121,8 +103,7 @@ TEST_F(LimitDialogWords, TheDialogWritesEachWordWhereTheInstrumentKeepsIt) {
         click(w.get(), c.button);
         ASSERT_TRUE(shown);
         EXPECT_EQ(executed(), c.writes);
-        EXPECT_EQ(boxes.texts().last(), "Grenzwerte programmiert !");
-        boxes.clear();
+        EXPECT_EQ(boxes.texts(), QStringList{"Grenzwerte programmiert !"});
     }
 }
 
