@@ -65,12 +65,17 @@ struct LimitDialogContext {
     int g_limit_addr_hyst2 = 0;
     int g_contact_response_time_addr = 0;
 
-    // The flags, limit and hysteresis words together, for the instruments
-    // whose windows keep all five in one word map.
-    void set_word_numbers(int flags, int limit1, int limit2, int hysteresis1, int hysteresis2) {
+    // The words the dialog writes, given together by every opener. An
+    // instrument with fixed hystereses (g_hysteresis_locked) names no
+    // hysteresis words: the dialog never writes them, and the numbers the
+    // context holds stay as they are.
+    void set_word_numbers(int flags, int limit1, int limit2) {
         g_limit_addr_flags = flags;
         g_limit_addr1 = limit1;
         g_limit_addr2 = limit2;
+    }
+    void set_word_numbers(int flags, int limit1, int limit2, int hysteresis1, int hysteresis2) {
+        set_word_numbers(flags, limit1, limit2);
         g_limit_addr_hyst1 = hysteresis1;
         g_limit_addr_hyst2 = hysteresis2;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/curve_table_words.h"
+
 // The words of the display instruments (V5281/V5376, V6281/R6573) that the
 // output scaling, temperature sensor and limit-contact dialogs read and write
 // themselves, and the layout of the flags word they rewrite. The display
@@ -16,11 +18,13 @@ constexpr int kOutputMax = 22;          // mA x 100
 constexpr int kFilter = 27;             // display filter 1 .. 64
 constexpr int kUnit1 = 35;              // unit characters 1 to 4, 32-bit
 constexpr int kUnit2 = 36;              // unit characters 5 to 8, 32-bit
-constexpr int kTableIn = 62;            // input points 0 to 32 (62 .. 94), 32-bit
-constexpr int kTableOut = 95;           // display points 0 to 32 (95 .. 127), 32-bit
-constexpr int kPoints = 33;
-constexpr int kTableInLast = kTableIn + kPoints - 1;   // 94
-constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
+// The curve table, 32-bit words here, where every instrument with one keeps
+// it; its output points are the display points.
+using curve_table_words::kPoints;
+using curve_table_words::kTableIn;
+using curve_table_words::kTableInLast;
+using curve_table_words::kTableOut;
+using curve_table_words::kTableOutLast;
 
 // Flags word.
 constexpr int kDecimalsMask = 0x0003;

@@ -3,26 +3,19 @@
 namespace {
 
 TrimDialogKind gain() {
-    TrimDialogKind k;
-    k.name = QStringLiteral("Frm_Verstärkung");
-    k.title = {"Einstellen der Verstärkung/Gain", "Adjust Gain"};
-    k.field = QStringLiteral("Txt_Gainablage");
-    k.valueLabel = QStringLiteral("Lbl_Verstärkung");
-    k.valueLabelText = {"Verstärkung [%]", "Gain [%]"};
-    k.word = 16;
-    k.demoValue = 10000;
-    k.command = QStringLiteral("T5");
-    k.low = 6000;
-    k.high = 14000;
-    k.fine = 1;
-    k.coarse = 100;
-    k.resetButton = QStringLiteral("But_Standart");
-    k.resetText = "&Standart/Reset";
-    k.resetValue = 10000;
-    k.decimals = 2;
-    k.edit = &TrimDialogState::g_gain_edit;
-    k.saved = &TrimDialogState::g_gain_saved;
-    return k;
+    return {.name = QStringLiteral("Frm_Verstärkung"),
+            .title = {"Einstellen der Verstärkung/Gain", "Adjust Gain"},
+            .value = {.field = QStringLiteral("Txt_Gainablage"),
+                      .label = QStringLiteral("Lbl_Verstärkung"),
+                      .caption = {"Verstärkung [%]", "Gain [%]"},
+                      .decimals = 2},
+            .word = {.number = 16, .demoValue = 10000, .command = QStringLiteral("T5")},
+            .steps = {.low = 6000, .high = 14000, .fine = 1, .coarse = 100},
+            .reset = {.button = QStringLiteral("But_Standart"),
+                      .text = "&Standart/Reset",
+                      .value = 10000},
+            .edit = &TrimDialogState::g_gain_edit,
+            .saved = &TrimDialogState::g_gain_saved};
 }
 
 } // namespace

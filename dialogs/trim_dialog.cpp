@@ -27,14 +27,14 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
     : QDialog(owner), m_kind(kind), ui(new Controls(this)) {
     ui->name_window(kind.name, kind.title);
 
-    QLabel* valueLabel = ui->label(kind.valueLabel, kind.valueLabelText);
-    m_field = ui->field(kind.field);
+    QLabel* valueLabel = ui->label(kind.value.label, kind.value.caption);
+    m_field = ui->field(kind.value.field);
     m_field->setReadOnly(true);
     m_field->setAlignment(Qt::AlignRight);
     QFont big = m_field->font();
     big.setPointSizeF(big.pointSizeF() * 2);
     m_field->setFont(big);
-    m_field->setText(format_parts(kind.resetValue, kind.decimals));
+    m_field->setText(format_parts(kind.reset.value, kind.value.decimals));
 
     QLabel* coarseLabel =
         ui->label(QStringLiteral("Lbl_Grobeinstellung"), {"Grobeinstellung", "Adjust"});
@@ -44,7 +44,7 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
     QPushButton* coarsePlus = ui->button(QStringLiteral("But_Gplus"), "+");
     QPushButton* fineMinus = ui->button(QStringLiteral("But_Fminus"), "-");
     QPushButton* finePlus = ui->button(QStringLiteral("But_Fplus"), "+");
-    QPushButton* resetButton = ui->button(kind.resetButton, kind.resetText);
+    QPushButton* resetButton = ui->button(kind.reset.button, kind.reset.text);
     QPushButton* ok = ui->button(QStringLiteral("But_OK"), "&OK");
     ok->setDefault(true); // Enter keeps the value last sent
     QPushButton* cancelButton =
@@ -78,15 +78,15 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
 
     const auto stepping = [this](QPushButton* button, qint32 delta) {
         connect(button, &QPushButton::clicked, this, [this, button, delta] {
-            change(button, trim_step(edit(), delta, m_kind.low, m_kind.high));
+            change(button, trim_step(edit(), delta, m_kind.steps.low, m_kind.steps.high));
         });
     };
-    stepping(coarseMinus, -kind.coarse);
-    stepping(coarsePlus, kind.coarse);
-    stepping(fineMinus, -kind.fine);
-    stepping(finePlus, kind.fine);
+    stepping(coarseMinus, -kind.steps.coarse);
+    stepping(coarsePlus, kind.steps.coarse);
+    stepping(fineMinus, -kind.steps.fine);
+    stepping(finePlus, kind.steps.fine);
     connect(resetButton, &QPushButton::clicked, this,
-            [this, resetButton] { change(resetButton, m_kind.resetValue); });
+            [this, resetButton] { change(resetButton, m_kind.reset.value); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &TrimDialog::cancel);
 
@@ -103,7 +103,7 @@ qint32& TrimDialog::saved() {
 }
 
 void TrimDialog::show_value() {
-    m_field->setText(format_parts(edit(), m_kind.decimals));
+    m_field->setText(format_parts(edit(), m_kind.value.decimals));
 }
 
 void TrimDialog::set_changes_allowed(bool allowed) {
@@ -113,7 +113,7 @@ void TrimDialog::set_changes_allowed(bool allowed) {
 
 void TrimDialog::load() {
     const std::optional<qint32> value =
-        read_word_value(m_kind.word, m_kind.demoValue, ReadFailure::nowhere());
+        read_word_value(m_kind.word.number, m_kind.word.demoValue, ReadFailure::nowhere());
     m_read = value.has_value();
     set_changes_allowed(m_read);
     if (!m_read) {
@@ -123,7 +123,7 @@ void TrimDialog::load() {
         return;
     }
     saved() = *value;
-    edit() = std::clamp(saved(), m_kind.low, m_kind.high);
+    edit() = std::clamp(saved(), m_kind.steps.low, m_kind.steps.high);
     show_value();
     link().send_command(QStringLiteral("T7"), 0, 0);
 }
@@ -135,7 +135,7 @@ bool TrimDialog::send(qint32 value) {
     if (shared().instrument.g_device_identified &&
         !l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0))
         return false;
-    if (!l.send_command(m_kind.command, value, 0))
+    if (!l.send_command(m_kind.word.command, value, 0))
         return false;
     l.send_command(QStringLiteral("T7"), 0, 0);
     return true;

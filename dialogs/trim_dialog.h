@@ -14,24 +14,37 @@ class Controls;
 // direction.
 qint32 trim_step(qint32 value, qint32 step, qint32 low, qint32 high);
 
-// What tells the zero dialog from the gain dialog.
+// What tells the zero dialog from the gain dialog, part by part.
 struct TrimDialogKind {
     QString name;
     TextPair title;
-    QString field;
-    QString valueLabel;
-    TextPair valueLabelText;
-    int word = 0;
-    qint32 demoValue = 0;
-    QString command; // sets the value; the instrument applies it at once
-    qint32 low = 0;
-    qint32 high = 0;
-    qint32 fine = 1;
-    qint32 coarse = 1;
-    QString resetButton;
-    TextPair resetText;
-    qint32 resetValue = 0;
-    int decimals = 0; // the field shows the value / 10^decimals
+    // The field that shows the value, and its caption.
+    struct Value {
+        QString field;
+        QString label;
+        TextPair caption;
+        int decimals = 0; // the field shows the value / 10^decimals
+    } value;
+    // Where the instrument keeps the value, and how it takes a new one.
+    struct Word {
+        int number = 0;
+        qint32 demoValue = 0;
+        QString command; // sets the value; the instrument applies it at once
+    } word;
+    // The range every step keeps to, and the fine and coarse steps.
+    struct Steps {
+        qint32 low = 0;
+        qint32 high = 0;
+        qint32 fine = 1;
+        qint32 coarse = 1;
+    } steps;
+    // The button that sends the instrument's standard value.
+    struct Reset {
+        QString button;
+        TextPair text;
+        qint32 value = 0;
+    } reset;
+    // The value as trimmed and as read when the dialog opened.
     qint32 TrimDialogState::*edit = nullptr;
     qint32 TrimDialogState::*saved = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "link/table_transfer.h"
 
+#include "common/curve_table_words.h"
 #include "common/demo_switch.h"
 #include "common/link_mode.h"
 #include "common/shared.h"
@@ -7,8 +8,9 @@
 
 namespace {
 
-constexpr int kInWords = 62;
-constexpr int kOutWords = 95;
+using curve_table_words::kTableIn;
+using curve_table_words::kTableOut;
+
 constexpr qint32 kNoPoint = -2001;
 
 bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
@@ -28,8 +30,8 @@ CurveTransferResult write_curve_table(const CurveTransfer& how) {
     const TableState& t = shared().tables;
     const DemoSwitchWatch watch;
     for (int i = 0; i < TableState::kPoints; ++i) {
-        if (!write_and_check(kInWords + i, t.g_table_in[i], how.demoIn, how.wide, watch) ||
-            !write_and_check(kOutWords + i, t.g_table_out[i], how.demoOut, how.wide, watch))
+        if (!write_and_check(kTableIn + i, t.g_table_in[i], how.demoIn, how.wide, watch) ||
+            !write_and_check(kTableOut + i, t.g_table_out[i], how.demoOut, how.wide, watch))
             return {i};
         if (how.progress)
             how.progress(i);

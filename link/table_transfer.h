@@ -4,14 +4,15 @@
 #include <QtGlobal>
 #include <functional>
 
-// Writes the shared 33-point curve into the instrument: for each point i the
-// input point into word 62 + i and the output point into word 95 + i, each
-// read back before the next write (compared while the link works online:
-// read_back_is). A read-back starts from -2001, a value no point has, so a
-// read that leaves the reply alone cannot pass for the point. The transfer stops at the first failed write or
-// differing read-back; the points before it stay written. Demo mode chosen in
-// the link's failure box during the transfer fails it at that point: the
-// later points would not reach the instrument.
+// Writes the shared 33-point curve into the instrument where it keeps it
+// (common/curve_table_words.h): for each point i the input point into word
+// 62 + i and the output point into word 95 + i, each read back before the
+// next write (compared while the link works online: read_back_is). A
+// read-back starts from -2001, a value no point has, so a read that leaves
+// the reply alone cannot pass for the point. The transfer stops at the first
+// failed write or differing read-back; the points before it stay written.
+// Demo mode chosen in the link's failure box during the transfer fails it at
+// that point: the later points would not reach the instrument.
 struct CurveTransfer {
     bool wide = false;                       // 32-bit words ("T3"/"T4")
     qint32 demoIn = 0;                       // demo value of the input read-backs

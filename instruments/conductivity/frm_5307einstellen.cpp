@@ -117,7 +117,8 @@ void Frm_5307Einstellen::open_limits() {
     c.g_hysteresis_locked = true;
     c.g_limit_hyst1 = 5;
     c.g_limit_hyst2 = 5;
-    read_contact_limits(3, 4);
+    c.set_word_numbers(1, 3, 4);
+    read_contact_limits();
     window_host().showModal(new Frm_Grenzwerte(this));
 }
 

@@ -144,20 +144,21 @@ void Frm_6307Einstellen::open_limits() {
     // or by bits 0-1 of word 1 (0x6507), programmed or not.
     LimitDialogContext& c = shared().limits;
     c.g_hysteresis_locked = false;
-    c.g_limit_addr_hyst1 = 12;
-    c.g_limit_addr_hyst2 = 13;
+    c.set_word_numbers(1, 10, 11, 12, 13);
     c.g_contact_response_time_addr = 29;
-    read_contact_limits(10, 11);
+    read_contact_limits();
     // Like the limits, a failed read keeps what the context holds.
-    if (const auto hysteresis = read_word_value(12, 0, ReadFailure::nowhere()))
+    if (const auto hysteresis = read_word_value(c.g_limit_addr_hyst1, 0, ReadFailure::nowhere()))
         c.g_limit_hyst1 = *hysteresis;
-    if (const auto hysteresis = read_word_value(13, 0, ReadFailure::nowhere()))
+    if (const auto hysteresis = read_word_value(c.g_limit_addr_hyst2, 0, ReadFailure::nowhere()))
         c.g_limit_hyst2 = *hysteresis;
-    if (const auto time = read_word_value(29, 0, ReadFailure::nowhere()))
+    if (const auto time =
+            read_word_value(c.g_contact_response_time_addr, 0, ReadFailure::nowhere()))
         c.g_contact_response_time = *time;
     if (c.g_contact_response_time < 1 || c.g_contact_response_time > 64)
         c.g_contact_response_time = 4;
-    if (const auto config = read_word_value(1, 0, ReadFailure::box(PromptIcon::None)))
+    if (const auto config =
+            read_word_value(c.g_limit_addr_flags, 0, ReadFailure::box(PromptIcon::None)))
         shared().instrument.g_config_word = *config;
     window_host().showModal(new Frm_Grenzwerte32(this));
 }

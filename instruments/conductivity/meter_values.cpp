@@ -115,15 +115,14 @@ void MeterValues::program(ProgramRun& run, const Words& words) const {
     run.write(words.maximum, maximum.field->word());
 }
 
-void read_contact_limits(int addr1, int addr2) {
+void read_contact_limits() {
     LimitDialogContext& c = shared().limits;
     c.g_limit_lower = 0;
     c.g_limit_upper = 2000;
-    c.g_limit_addr_flags = 1;
-    c.g_limit_addr1 = addr1;
-    c.g_limit_addr2 = addr2;
-    if (const auto limit = read_word_value(addr1, 500, ReadFailure::box(PromptIcon::None)))
+    if (const auto limit =
+            read_word_value(c.g_limit_addr1, 500, ReadFailure::box(PromptIcon::None)))
         c.g_limit1 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
-    if (const auto limit = read_word_value(addr2, 600, ReadFailure::box(PromptIcon::None)))
+    if (const auto limit =
+            read_word_value(c.g_limit_addr2, 600, ReadFailure::box(PromptIcon::None)))
         c.g_limit2 = std::clamp(*limit, c.g_limit_lower, c.g_limit_upper);
 }

@@ -57,8 +57,8 @@ struct MeterValues {
 // `limitLow` is the current limit's lower bound.
 MeterValues make_meter_values(Controls* ui, SettingsField::Bound limitLow);
 
-// The limit contacts as the V5307 and V6307 hand them to their limit dialog:
-// display counts from 0 to 2000, the flags in word 1, the two limits read
-// from their words. A failed read is told and keeps the value the context
-// holds, never one another word left.
-void read_contact_limits(int addr1, int addr2);
+// The limit contacts as the V5307 and V6307 hand them to their limit dialog
+// once the opener has given the dialog's words (flags in word 1): display
+// counts from 0 to 2000, the two limits read from their words. A failed read
+// is told and keeps the value the context holds, never one another word left.
+void read_contact_limits();

@@ -205,9 +205,9 @@ void Frm_5362::load() {
     LimitDialogContext& c = shared().limits;
     InstrumentState& instrument = shared().instrument;
     LoadReads reads;
+    set_limit_word_numbers();
 
     // The flags word decides the amplifier, and with it every unit and bound.
-    c.g_limit_addr_flags = word::kFlags;
     if (const auto flags = read_word_value(word::kFlags, 0, ReadFailure::load(reads)))
         instrument.g_config_word = *flags;
     m_amplifier = amplifier_of(instrument.g_config_word);
@@ -221,7 +221,6 @@ void Frm_5362::load() {
     instrument.g_device_identified = identity && *identity == kIdentity;
     show_status();
 
-    set_limit_word_numbers();
     c.g_limit_lower = m_amplifier.lower();
     c.g_limit_upper = m_amplifier.upper();
     read_values(reads);

@@ -70,9 +70,8 @@ void read_meter_limits(const MeterLimits& limits) {
     c.g_limit_hyst1 = 5;
     c.g_limit_hyst2 = 5;
     c.g_hysteresis_locked = true;
-    c.g_limit_addr_flags = 1; // the flags word of both generations
-    c.g_limit_addr1 = limits.limit1Word;
-    c.g_limit_addr2 = limits.limit2Word;
+    // The flags word is word 1 of both generations.
+    c.set_word_numbers(1, limits.limit1Word, limits.limit2Word);
     c.g_contact_response_time_addr = 0;
     const auto read = [&c](int word, qint32 demo, qint32& into) {
         if (const auto v = read_word_value(word, demo, ReadFailure::box(PromptIcon::None)))
