@@ -3,6 +3,7 @@
 #include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/step_controls.h"
 #include "instruments/modules/sensor_module_codes.h"
 
 #include <QList>
@@ -46,11 +47,7 @@ public:
 
     // The texts of a step's controls and its command, as a window's table
     // gives them.
-    struct StepText {
-        const char* button;
-        const char* caption;
-        const char* box;
-        const char* command;
+    struct StepText : StepControls {
         qint32 demo;
     };
     struct PointText {
