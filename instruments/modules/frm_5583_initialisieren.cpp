@@ -23,13 +23,13 @@ struct Table {
 };
 
 SensorModuleWindow::Tolerance band(double low, double high, const char* title, const char* text) {
-    return {low, high, QString::fromUtf8(title), QString::fromUtf8(text)};
+    return {low, high, {QString::fromUtf8(text), QString::fromUtf8(title)}};
 }
 
 // The current outputs take their meter readings within the bands of the other
 // current-output calibrations, and refuse them with the same boxes.
 SensorModuleWindow::Tolerance current_band(const ReadingTolerance& reading) {
-    return {reading.low, reading.high, reading.refusal_title(), reading.refusal_text()};
+    return {reading.low, reading.high, reading.refusal()};
 }
 
 Table milliamp(const char* name, const char* caption, bool captures) {

@@ -27,12 +27,16 @@ ModuleEntry reading(double low, double high, double substitute, const char* lowT
 // The titles name this window's points (the RS485 window's nA titles would
 // point the user at fields this window does not have).
 const SensorModuleWindow::Tolerance kBand4mA{
-    3.5, 4.5, QStringLiteral("Fehler Wert 4mA"),
-    QStringLiteral(
-        "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 4.5mA)")};
+    3.5,
+    4.5,
+    {QStringLiteral(
+         "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 4.5mA)"),
+     QStringLiteral("Fehler Wert 4mA")}};
 const SensorModuleWindow::Tolerance kBand20mA{
-    19, 21, QStringLiteral("Fehler Wert 20mA"),
-    QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (19mA bis 21mA)")};
+    19,
+    21,
+    {QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (19mA bis 21mA)"),
+     QStringLiteral("Fehler Wert 20mA")}};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_controls.h"
 #include "instruments/modules/sensor_module_codes.h"
 
@@ -69,8 +70,7 @@ public:
     struct Tolerance {
         double low = 0;
         double high = 0;
-        QString title;
-        QString text;
+        Refusal refusal;
     };
 
 protected:
