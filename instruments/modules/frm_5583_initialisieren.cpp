@@ -35,9 +35,9 @@ SensorModuleWindow::Tolerance current_band(const ReadingTolerance& reading) {
 Table milliamp(const char* name, const char* caption, bool captures) {
     return {name,
             caption,
-            {{{"But_20mA", "20mA", "Txt_20mA", "A3", 11}, 3450, "20."},
+            {{{SensorModuleWindow::kPoint20mA, 11}, 3450, "20."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
-            {{{"But_4mA", "4mA", "Txt_4mA", "A2", 22}, 250, "4."},
+            {{{SensorModuleWindow::kPoint4mA, 22}, 250, "4."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
             captures,
             kOutput4to20mA,

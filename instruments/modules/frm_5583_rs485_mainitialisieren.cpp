@@ -48,9 +48,8 @@ Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
 
 void Frm_5583_RS485_mAInitialisieren::build() {
     auto* grid = new QGridLayout;
-    m_points[0] =
-        add_point(grid, {{"But_20mA", "20mA", "Txt_20mA", "A3", kMilliampDemo}, 3450, "20"});
-    m_points[1] = add_point(grid, {{"But_4mA", "4mA", "Txt_4mA", "A2", kMilliampDemo}, 250, "4."});
+    m_points[0] = add_point(grid, {{kPoint20mA, kMilliampDemo}, 3450, "20"});
+    m_points[1] = add_point(grid, {{kPoint4mA, kMilliampDemo}, 250, "4."});
     m_types = new SensorTypeFields(ui, this, "0");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
 

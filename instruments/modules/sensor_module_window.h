@@ -46,11 +46,15 @@ public:
         QWidget* next = nullptr;
     };
 
-    // The texts of a step's controls and its command, as a window's table
-    // gives them.
+    // A step as a window's table gives it: its controls and command, and
+    // the module's reply offline.
     struct StepText : StepControls {
         qint32 demo;
     };
+    // The two points of a current output, alike in every window that
+    // calibrates one.
+    static constexpr StepControls kPoint20mA{"But_20mA", "20mA", "Txt_20mA", "A3"};
+    static constexpr StepControls kPoint4mA{"But_4mA", "4mA", "Txt_4mA", "A2"};
     struct PointText {
         StepText step;
         qint32 code;
