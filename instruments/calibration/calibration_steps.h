@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/qt_forward.h"
+#include "instruments/calibration/step_controls.h"
 #include "link/word_read.h"
 
 #include <QList>
@@ -17,11 +18,7 @@ class QColor;
 // family share: a button makes the instrument measure what is applied at its
 // input and store the raw converter value in a calibration word; the box
 // beside it shows what happened and the word read back.
-struct CaptureStep {
-    const char* button;  // "But_0V1"
-    const char* caption; // "&1  0V   (0 ... 1V)"
-    const char* box;     // "Txt_0V1"
-    const char* command; // "A0"
+struct CaptureStep : StepControls {
     int word;
     qint32 demoAtOpening;
     qint32 demoAfterStep;

@@ -6,6 +6,7 @@
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
+#include "instruments/calibration/step_controls.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/custom/output_point.h"
 #include "instruments/custom/output_tolerance.h"
@@ -40,13 +41,9 @@ ModuleEntry voltage_reading(double low, double high, double substitute, const ch
     return reading;
 }
 
-// The voltage points: button, command, field, prefill, the labels of its
+// The voltage points: button, field and command, prefill, the labels of its
 // code, the check of its reading.
-struct VoltagePoint {
-    const char* button;
-    const char* caption;
-    const char* command;
-    const char* field;
+struct VoltagePoint : StepControls {
     const char* prefill;
     const char* decimal;
     const char* hex;
@@ -55,11 +52,11 @@ struct VoltagePoint {
 
 const VoltagePoint& voltage_point(int i) {
     static const VoltagePoint points[] = {
-        {"But_Minus500mV", "-500mV", "A6", "Txt_m500mV", "-4", "Lab_m500Dig", "Lab_m500hex",
+        {"But_Minus500mV", "-500mV", "Txt_m500mV", "A6", "-4", "Lab_m500Dig", "Lab_m500hex",
          voltage_reading(-700, -300, -500, "-700.0", "-300.0")},
-        {"But_0mV", "0mV", "A7", "Txt_0mV", " ", "Lab_nullDig", "Lab_nullHex",
+        {"But_0mV", "0mV", "Txt_0mV", "A7", " ", "Lab_nullDig", "Lab_nullHex",
          voltage_reading(-50, 50, 0, "-50.0", "50.0")},
-        {"But_500mVplus", "+500mV", "A8", "Txt_p500mV", "4", "Lab_p500Dig", "Lab_p500Hex",
+        {"But_500mVplus", "+500mV", "Txt_p500mV", "A8", "4", "Lab_p500Dig", "Lab_p500Hex",
          voltage_reading(300, 700, 500, "300.0", "700.0")},
     };
     return points[i];
@@ -134,7 +131,7 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
     for (int i = 0; i < 3; ++i) {
         const VoltagePoint& p = voltage_point(i);
         QPushButton* b = ui->button(QString::fromUtf8(p.button), p.caption);
-        m_voltageFields[i] = ui->field(QString::fromUtf8(p.field));
+        m_voltageFields[i] = ui->field(QString::fromUtf8(p.box));
         m_decimal[i] = ui->label(QString::fromUtf8(p.decimal), "Ges. Wert");
         m_hex[i] = ui->label(QString::fromUtf8(p.hex), "Hex Wert");
         grid->addWidget(b, i + 2, 0);

@@ -118,15 +118,15 @@ OutputStore output_store(double reading4, double reading20) {
 
 const QList<CaptureStep>& capture_steps() {
     static const QList<CaptureStep> steps{
-        {"But_Emin", "-1000 mV", "A0", "Sende A0", 1000, 5, "Txt_Emin", "But_Emitte"},
-        {"But_Emitte", "0 mV", "A6", "Sende A6", 1000, 6, "Txt_Emitte", "But_Emax"},
-        {"But_Emax", "+1000 mV", "A1", "Sende A1", 1000, 7, "Txt_Emax", "But_PT100min"},
-        {"But_PT100min", "PT100 0°C", "AA", "Sende AA", 2000, 10, "Txt_PT100min", "But_PT100max"},
-        {"But_PT100max", "PT100 100°C", "AB", "Sende AB", 1000, 11, "Txt_PT100max",
+        {"But_Emin", "-1000 mV", "Txt_Emin", "A0", "Sende A0", 1000, 5, "But_Emitte"},
+        {"But_Emitte", "0 mV", "Txt_Emitte", "A6", "Sende A6", 1000, 6, "But_Emax"},
+        {"But_Emax", "+1000 mV", "Txt_Emax", "A1", "Sende A1", 1000, 7, "But_PT100min"},
+        {"But_PT100min", "PT100 0°C", "Txt_PT100min", "AA", "Sende AA", 2000, 10, "But_PT100max"},
+        {"But_PT100max", "PT100 100°C", "Txt_PT100max", "AB", "Sende AB", 1000, 11,
          "But_PT1000min"},
-        {"But_PT1000min", "PT1000 0°C", "AC", "Sende AC", 1000, 12, "Txt_PT1000min",
+        {"But_PT1000min", "PT1000 0°C", "Txt_PT1000min", "AC", "Sende AC", 1000, 12,
          "But_PT1000max"},
-        {"But_PT1000max", "PT1000 100°C", "AD", "Sende AD", 1000, 13, "Txt_PT1000max", nullptr},
+        {"But_PT1000max", "PT1000 100°C", "Txt_PT1000max", "AD", "Sende AD", 1000, 13, nullptr},
     };
     return steps;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/step_controls.h"
 #include "instruments/custom/output_tolerance.h"
 
 #include <QList>
@@ -42,11 +43,7 @@ struct ParameterStep {
 const QList<ParameterStep>& parameter_steps();
 
 // The two pH range buttons: "T3" / "T4" with the entry x 100, then the word.
-struct RangeStep {
-    const char* button;
-    const char* caption;
-    const char* box;
-    const char* command;
+struct RangeStep : StepControls {
     int word;
 };
 const QList<RangeStep>& range_steps();
@@ -80,16 +77,12 @@ constexpr OutputSetPoints kNominal{600, 6800};
 using OutputStore = output_tolerance::CurrentCodes;
 OutputStore output_store(double reading4, double reading20);
 
-// One capture step: the command, the text while it runs, the pause before
-// the word is read, where it shows and which step comes next.
-struct CaptureStep {
-    const char* button;
-    const char* caption;
-    const char* command;
+// One capture step: its controls and command, the text while it runs, the
+// pause before the word is read, and which step comes next.
+struct CaptureStep : StepControls {
     const char* sent; // "Sende A0"
     int pauseMs;
     int word;
-    const char* box;
     const char* next; // nullptr for the last
 };
 const QList<CaptureStep>& capture_steps();

@@ -11,6 +11,7 @@
 #include "instruments/calibration/output_row.h"
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/display_words.h"
+#include "instruments/display/input_capture_steps.h"
 #include "link/link.h"
 #include "link/opening_repair.h"
 #include "link/program_run.h"
@@ -56,16 +57,17 @@ void watch_temperature_point(QLineEdit* box, int word, BusyFlag& busy) {
 } // namespace
 
 const QList<CaptureStep>& eight_capture_steps() {
-    static const QList<CaptureStep> steps{
-        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 378, 365},
-        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 336, 321},
-        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 361, 334},
-        {"But_0C300", "&7 Temperatur min.", "Txt_0C300", "A2", 4, 389, 354},
-        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15872, 15456},
-        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15367, 15342},
-        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15678, 15553},
-        {"But_1C300", "&8 Temperatur max.", "Txt_1C300", "A7", 8, 15679, 15667},
-    };
+    using enum InputCapture;
+    static const QList<CaptureStep> steps = input_capture_steps({
+        {Zero1V, 378, 365},
+        {Zero10V, 336, 321},
+        {Zero20mA, 361, 334},
+        {TemperatureMinimum, 389, 354},
+        {Full1V, 15872, 15456},
+        {Full10V, 15367, 15342},
+        {Full20mA, 15678, 15553},
+        {TemperatureMaximum, 15679, 15667},
+    });
     return steps;
 }
 

@@ -4,6 +4,7 @@
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/calibration_5173.h"
+#include "instruments/display/input_capture_steps.h"
 #include "link/link.h"
 #include "link/opening_repair.h"
 #include "link/program_run.h"
@@ -39,14 +40,15 @@ const char* const kTips[] = {
 } // namespace
 
 const QList<CaptureStep>& Frm_5173Initialisieren::capture_steps() {
-    static const QList<CaptureStep> steps{
-        {"But_0V1", "&1  0V   (0 ... 1V)", "Txt_0V1", "A0", 2, 423, 323},
-        {"But_0V10", "&2  0V   (0 ... 10V)", "Txt_0V10", "A1", 3, 143, 423},
-        {"But_0mA20", "&3  0mA  (0 ... 20mA)", "Txt_0mA20", "A3", 5, 442, 321},
-        {"But_1V1", "&4  1V  (0 ... 1V)", "Txt_1V1", "A5", 6, 15423, 15532},
-        {"But_10V10", "&5  10V  (0 ... 10V)", "Txt_10V10", "A6", 7, 15444, 15423},
-        {"But_20mA20", "&6  20mA  (0 ... 20mA)", "Txt_20mA20", "A8", 9, 15232, 15244},
-    };
+    using enum InputCapture;
+    static const QList<CaptureStep> steps = input_capture_steps({
+        {Zero1V, 423, 323},
+        {Zero10V, 143, 423},
+        {Zero20mA, 442, 321},
+        {Full1V, 15423, 15532},
+        {Full10V, 15444, 15423},
+        {Full20mA, 15232, 15244},
+    });
     return steps;
 }
 

@@ -23,21 +23,21 @@ struct Table {
 };
 
 SensorModuleWindow::Tolerance band(double low, double high, const char* title, const char* text) {
-    return {low, high, QString::fromUtf8(title), QString::fromUtf8(text)};
+    return {low, high, {QString::fromUtf8(text), QString::fromUtf8(title)}};
 }
 
 // The current outputs take their meter readings within the bands of the other
 // current-output calibrations, and refuse them with the same boxes.
 SensorModuleWindow::Tolerance current_band(const ReadingTolerance& reading) {
-    return {reading.low, reading.high, reading.refusal_title(), reading.refusal_text()};
+    return {reading.low, reading.high, reading.refusal()};
 }
 
 Table milliamp(const char* name, const char* caption, bool captures) {
     return {name,
             caption,
-            {{{"But_20mA", "20mA", "Txt_20mA", "A3", 11}, 3450, "20."},
+            {{{SensorModuleWindow::kPoint20mA, 11}, 3450, "20."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.###0")},
-            {{{"But_4mA", "4mA", "Txt_4mA", "A2", 22}, 250, "4."},
+            {{{SensorModuleWindow::kPoint4mA, 22}, 250, "4."},
              meter_reading_entry(0, 25.0, 4.5, "0.00", "20.00", "0.##0")},
             captures,
             kOutput4to20mA,

@@ -27,12 +27,16 @@ ModuleEntry reading(double low, double high, double substitute, const char* lowT
 // The titles name this window's points (the RS485 window's nA titles would
 // point the user at fields this window does not have).
 const SensorModuleWindow::Tolerance kBand4mA{
-    3.5, 4.5, QStringLiteral("Fehler Wert 4mA"),
-    QStringLiteral(
-        "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 4.5mA)")};
+    3.5,
+    4.5,
+    {QStringLiteral(
+         "Das Feld 4mA ist ausserhalb der Toleranz. Bitte korrigieren (3.5mA bis 4.5mA)"),
+     QStringLiteral("Fehler Wert 4mA")}};
 const SensorModuleWindow::Tolerance kBand20mA{
-    19, 21, QStringLiteral("Fehler Wert 20mA"),
-    QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (19mA bis 21mA)")};
+    19,
+    21,
+    {QStringLiteral("Das Feld 20mA ist ausserhalb der Toleranz. Bitte korrigieren (19mA bis 21mA)"),
+     QStringLiteral("Fehler Wert 20mA")}};
 
 } // namespace
 
@@ -44,9 +48,8 @@ Frm_5583_RS485_mAInitialisieren::Frm_5583_RS485_mAInitialisieren(QWidget* owner)
 
 void Frm_5583_RS485_mAInitialisieren::build() {
     auto* grid = new QGridLayout;
-    m_points[0] =
-        add_point(grid, {{"But_20mA", "20mA", "Txt_20mA", "A3", kMilliampDemo}, 3450, "20"});
-    m_points[1] = add_point(grid, {{"But_4mA", "4mA", "Txt_4mA", "A2", kMilliampDemo}, 250, "4."});
+    m_points[0] = add_point(grid, {{kPoint20mA, kMilliampDemo}, 3450, "20"});
+    m_points[1] = add_point(grid, {{kPoint4mA, kMilliampDemo}, 250, "4."});
     m_types = new SensorTypeFields(ui, this, "0");
     But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
 

@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "common/settings.h"
 #include "common/shared.h"
+#include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/modules/oxygen_sensor_simulation.h"
 #include "instruments/modules/sensor_types.h"
@@ -204,7 +205,7 @@ void Frm_5583_RS485Initialisieren::measure() {
                       m_readings[0].value_or(0)};
     if (const auto fault = nanoamp_tolerance_fault(r, with5000())) {
         run.finish();
-        prompts().message(fault->text, fault->title, PromptIcon::Critical);
+        tell_refusal(*fault);
         return;
     }
     NanoampReadings kept;

@@ -67,13 +67,13 @@ qint32 round_up_half(double x) {
 
 } // namespace
 
-std::optional<ToleranceFault> nanoamp_tolerance_fault(const NanoampReadings& r, bool with5000) {
+std::optional<Refusal> nanoamp_tolerance_fault(const NanoampReadings& r, bool with5000) {
     for (const Band& b : kBands) {
         if (b.reading == &NanoampReadings::r5000 && !with5000)
             continue;
         const double v = r.*(b.reading);
         if (v < b.low || v > b.high)
-            return ToleranceFault{QString::fromUtf8(b.title), QString::fromUtf8(b.text)};
+            return Refusal{QString::fromUtf8(b.text), QString::fromUtf8(b.title)};
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "common/two_point.h"
 #include "instruments/calibration/calibration_values.h"
+#include "instruments/calibration/refusal.h"
 
 #include <QList>
 #include <QString>
@@ -61,11 +62,7 @@ struct NanoampReadings {
 
 // The tolerance of one reading for the calculation: the first reading out of
 // its band stops it with its box.
-struct ToleranceFault {
-    QString title;
-    QString text;
-};
-std::optional<ToleranceFault> nanoamp_tolerance_fault(const NanoampReadings& r, bool with5000);
+std::optional<Refusal> nanoamp_tolerance_fault(const NanoampReadings& r, bool with5000);
 
 struct NanoampWord {
     int word = 0;

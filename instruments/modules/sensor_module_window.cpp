@@ -2,9 +2,9 @@
 
 #include "common/controls.h"
 #include "common/entry_checks.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/calibration/module_waits.h"
+#include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
 #include "link/link.h"
 #include "link/port_mode.h"
@@ -84,15 +84,14 @@ void SensorModuleWindow::capture(const Capture& step) {
 bool SensorModuleWindow::within(const Tolerance& band, double reading) {
     if (reading >= band.low && reading <= band.high)
         return true;
-    prompts().message(band.text, band.title, PromptIcon::Critical);
+    tell_refusal(band.refusal);
     return false;
 }
 
 bool SensorModuleWindow::codes_fit(OutputCorrection::Outcome outcome) {
     if (outcome == OutputCorrection::Outcome::Codes)
         return true;
-    prompts().message(output_correction_refusal(outcome), QStringLiteral("Messen"),
-                      PromptIcon::Critical);
+    tell_refusal({output_correction_refusal(outcome), QStringLiteral("Messen")});
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include "common/qt_forward.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/refusal.h"
+#include "instruments/calibration/step_controls.h"
 #include "instruments/modules/sensor_module_codes.h"
 
 #include <QList>
@@ -44,15 +46,15 @@ public:
         QWidget* next = nullptr;
     };
 
-    // The texts of a step's controls and its command, as a window's table
-    // gives them.
-    struct StepText {
-        const char* button;
-        const char* caption;
-        const char* box;
-        const char* command;
+    // A step as a window's table gives it: its controls and command, and
+    // the module's reply offline.
+    struct StepText : StepControls {
         qint32 demo;
     };
+    // The two points of a current output, alike in every window that
+    // calibrates one.
+    static constexpr StepControls kPoint20mA{"But_20mA", "20mA", "Txt_20mA", "A3"};
+    static constexpr StepControls kPoint4mA{"But_4mA", "4mA", "Txt_4mA", "A2"};
     struct PointText {
         StepText step;
         qint32 code;
@@ -72,8 +74,7 @@ public:
     struct Tolerance {
         double low = 0;
         double high = 0;
-        QString title;
-        QString text;
+        Refusal refusal;
     };
 
 protected:
