@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/curve_table_words.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,11 +24,12 @@ constexpr int kFirmware = 22;           // nibbles: 0x106 = V1.06
 constexpr int kBusAddress = 23;         // 1 to 127
 constexpr int kResponseTime = 24;       // limit contacts, 1 to 64
 constexpr int kFrequencyFullScale = 25; // Hz, 1 to 1000
-constexpr int kTableIn = 62;            // input points 0 to 32 (62 .. 94)
-constexpr int kTableOut = 95;           // display points 0 to 32 (95 .. 127)
-constexpr int kPoints = 33;
-constexpr int kTableInLast = kTableIn + kPoints - 1;   // 94
-constexpr int kTableOutLast = kTableOut + kPoints - 1; // 127
+// The curve: input points in 62 .. 94, display points in 95 .. 127.
+using curve_table_words::kPoints;
+using curve_table_words::kTableIn;
+using curve_table_words::kTableInLast;
+using curve_table_words::kTableOut;
+using curve_table_words::kTableOutLast;
 
 constexpr qint32 kType5173 = 0x5173;
 constexpr qint32 kType5173Decimal = 5173; // also the device number of the limit dialog

@@ -1,5 +1,6 @@
 #include "instruments/isolating/curve_chooser.h"
 #include "common/control_type.h"
+#include "common/curve_table_words.h"
 
 #include "common/controls.h"
 #include "common/linear_tables.h"
@@ -116,10 +117,11 @@ CurveChooser::CurveChooser(QWidget* owner, const QString& name, EditorFactory ma
 }
 
 bool CurveChooser::recognise_range() {
+    using namespace curve_table_words;
     LoadReads reads;
     std::array<qint32, 5> read{};
     const std::array<std::pair<int, qint32>, 5> words{
-        {{1, 0}, {62, 0}, {94, 0}, {95, 0}, {127, 10000}}};
+        {{1, 0}, {kTableIn, 0}, {kTableInLast, 0}, {kTableOut, 0}, {kTableOutLast, 10000}}};
     for (size_t i = 0; i < words.size(); ++i) {
         read[i] = reads.read(words[i].first, words[i].second);
         if (!reads.complete())

@@ -1,4 +1,5 @@
 #include "instruments/isolating/curve_fill.h"
+#include "common/curve_table_words.h"
 
 #include "common/shared.h"
 #include "common/status_line.h"
@@ -20,8 +21,8 @@ struct Column {
 Column column(bool input) {
     TableState& t = shared().tables;
     if (input)
-        return {true, t.g_table_in, input_scale(t.g_table_params[1]), 62};
-    return {false, t.g_table_out, output_scale(t.g_table_params[2]), 95};
+        return {true, t.g_table_in, input_scale(t.g_table_params[1]), curve_table_words::kTableIn};
+    return {false, t.g_table_out, output_scale(t.g_table_params[2]), curve_table_words::kTableOut};
 }
 
 QLineEdit* cell(CurveEditor& e, bool input, int row) {

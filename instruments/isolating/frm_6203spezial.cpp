@@ -1,5 +1,6 @@
 #include "instruments/isolating/frm_6203spezial.h"
 #include "common/control_type.h"
+#include "common/curve_table_words.h"
 
 #include "common/controls.h"
 #include "common/entry_rules.h"
@@ -123,10 +124,10 @@ void Frm_6203Spezial::load() {
     SpecialRangeWords w;
     w.rangeWord = reads.read(1, 0);
     shared().instrument.g_config_word = w.rangeWord;
-    w.in0 = reads.read(62, 0);
-    w.in32 = reads.read(94, 10000);
-    w.out0 = reads.read(95, 0);
-    w.out32 = reads.read(127, 10000);
+    w.in0 = reads.read(curve_table_words::kTableIn, 0);
+    w.in32 = reads.read(curve_table_words::kTableInLast, 10000);
+    w.out0 = reads.read(curve_table_words::kTableOut, 0);
+    w.out32 = reads.read(curve_table_words::kTableOutLast, 10000);
     w.freqRest = reads.read(18, 1000);
     w.freqThousands = reads.read(19, 1000);
     w.tempStart = reads.read(23, 0);
@@ -147,7 +148,7 @@ void Frm_6203Spezial::load() {
             pot->setEnabled(false);
     }
 
-    show_limit(reads.read(96, 300) == w.out0);
+    show_limit(reads.read(curve_table_words::kTableOut + 1, 300) == w.out0);
     show_loaded_range(recognise_special_range(w));
     // Fields that show another word's value must not be programmed.
     m_loadComplete = reads.complete();

@@ -1,4 +1,5 @@
 #include "instruments/isolating/frm_7537spezial.h"
+#include "common/curve_table_words.h"
 
 #include "common/button_off.h"
 #include "common/controls.h"
@@ -45,12 +46,12 @@ void Frm_7537Spezial::load() {
     w.generation = kGeneration;
     w.rangeWord = reads.read(1, 0, false);
     shared().instrument.g_config_word = w.rangeWord;
-    w.in0 = reads.read(62, 0, false);
-    w.in32 = reads.read(94, 10000, false);
-    w.out0 = reads.read(95, 0, false);
-    w.out32 = reads.read(127, 10000, false);
+    w.in0 = reads.read(curve_table_words::kTableIn, 0, false);
+    w.in32 = reads.read(curve_table_words::kTableInLast, 10000, false);
+    w.out0 = reads.read(curve_table_words::kTableOut, 0, false);
+    w.out32 = reads.read(curve_table_words::kTableOutLast, 10000, false);
     w.freqRest = reads.read(18, 1000, false);
-    show_limit(reads.read(96, 300, false) == w.out0);
+    show_limit(reads.read(curve_table_words::kTableOut + 1, 300, false) == w.out0);
     show_loaded_range(recognise_special_range(w));
 }
 

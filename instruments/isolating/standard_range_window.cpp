@@ -1,5 +1,6 @@
 #include "instruments/isolating/standard_range_window.h"
 #include "common/control_type.h"
+#include "common/curve_table_words.h"
 
 #include "common/button_off.h"
 #include "common/controls.h"
@@ -89,12 +90,12 @@ void StandardRangeWindow::load() {
     LoadReads reads;
     qint32& word = shared().instrument.g_config_word;
     word = reads.read(1, 0, false);
-    const qint32 in0 = reads.read(62, 0, false);
-    const qint32 in32 = reads.read(94, 10000, false);
-    const qint32 out0 = reads.read(95, 0, false);
-    const qint32 out32 = reads.read(127, 10000, false);
+    const qint32 in0 = reads.read(curve_table_words::kTableIn, 0, false);
+    const qint32 in32 = reads.read(curve_table_words::kTableInLast, 10000, false);
+    const qint32 out0 = reads.read(curve_table_words::kTableOut, 0, false);
+    const qint32 out32 = reads.read(curve_table_words::kTableOutLast, 10000, false);
     // A limited table repeats its first output point.
-    const qint32 out1 = reads.read(96, 300, false);
+    const qint32 out1 = reads.read(curve_table_words::kTableOut + 1, 300, false);
     ui->set_checked(Chk_Limit, out1 == out0);
     // The flag follows the box, whatever another range window left in it.
     shared().instrument.g_limit_output = Chk_Limit->isChecked();
