@@ -59,3 +59,7 @@ std::optional<qint32> serial_word(double number) {
         return std::nullopt;
     return static_cast<qint32>(word);
 }
+
+Refusal correction_refusal(OutputCorrection::Outcome outcome, const QString& title) {
+    return {output_correction_refusal(outcome), title};
+}

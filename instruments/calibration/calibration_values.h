@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/calibration/refusal.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -35,6 +37,10 @@ OutputCorrection output_correction(const OutputSetPoints& points, double lowRead
 // Why a correction gave no codes, as the calibration windows tell it (German,
 // as those windows speak); empty for Codes.
 QString output_correction_refusal(OutputCorrection::Outcome outcome);
+
+// That reason under the window's `title`, as the box that refuses the
+// readings: nothing is sent.
+Refusal correction_refusal(OutputCorrection::Outcome outcome, const QString& title);
 
 // The serial number is one unsigned 16-bit word.
 QString serial_text(qint32 word);

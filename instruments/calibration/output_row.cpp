@@ -1,4 +1,5 @@
 #include "instruments/calibration/output_row.h"
+#include "instruments/calibration/refusal.h"
 
 #include "common/busy_flag.h"
 #include "common/entry_field.h"
@@ -150,8 +151,7 @@ void OutputRow::send_codes(double high) {
     const OutputCorrection codes =
         output_correction(m_spec.setPoints(), *m_low, high, m_spec.lowTarget, m_spec.highTarget);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome), m_spec.highRule.invalidTitle,
-                          PromptIcon::Critical);
+        tell_refusal(correction_refusal(codes.outcome, m_spec.highRule.invalidTitle));
         return;
     }
     ProgramRun run;

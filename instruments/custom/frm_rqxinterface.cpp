@@ -1,4 +1,5 @@
 #include "instruments/custom/frm_rqxinterface.h"
+#include "instruments/calibration/refusal.h"
 
 #include "common/config.h"
 #include "common/controls.h"
@@ -161,11 +162,10 @@ std::optional<std::array<qint32, 2>> Frm_RQXinterface::codes(Field min, Field ma
         rqx::output_codes(m_readings[min].value_or(0), m_readings[max].value_or(0));
     if (c.outcome != OutputCorrection::Outcome::Codes) {
         // Nothing is sent; the step waits for a corrected reading.
-        prompts().message(output_correction_refusal(c.outcome),
-                          c.outcome == OutputCorrection::Outcome::OutOfRange
-                              ? calibration_texts::kOutputCodeTitle
-                              : calibration_texts::kWrongEntryTitle,
-                          PromptIcon::Critical);
+        tell_refusal(
+            correction_refusal(c.outcome, c.outcome == OutputCorrection::Outcome::OutOfRange
+                                              ? calibration_texts::kOutputCodeTitle
+                                              : calibration_texts::kWrongEntryTitle));
         return std::nullopt;
     }
     return std::array<qint32, 2>{c.lowCode, c.highCode};

@@ -1,4 +1,5 @@
 #include "instruments/custom/frm_v6298_v83_bt_ma_abgleich.h"
+#include "instruments/calibration/refusal.h"
 
 #include "common/controls.h"
 #include "common/prompts.h"
@@ -230,8 +231,8 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
                           calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         return;
     case Outcome::NoSlope:
-        prompts().message(output_correction_refusal(OutputCorrection::Outcome::EqualReadings),
-                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        tell_refusal(correction_refusal(OutputCorrection::Outcome::EqualReadings,
+                                        calibration_texts::kWrongEntryTitle));
         return;
     case Outcome::OutOfRange:
         tell_refusal(output_tolerance::refused_codes());

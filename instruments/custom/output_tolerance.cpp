@@ -55,8 +55,8 @@ bool tell_refused(CurrentCodes::Outcome outcome) {
 }
 
 Refusal refused_codes() {
-    return {output_correction_refusal(OutputCorrection::Outcome::OutOfRange),
-            calibration_texts::kOutputCodeTitle};
+    return correction_refusal(OutputCorrection::Outcome::OutOfRange,
+                              calibration_texts::kOutputCodeTitle);
 }
 
 std::optional<qint32> pwm_value(const QString& text, qint32 high) {

@@ -1,4 +1,5 @@
 #include "instruments/display/frm_6281initialisieren.h"
+#include "instruments/calibration/refusal.h"
 
 #include "common/controls.h"
 #include "common/entry_field.h"
@@ -336,8 +337,7 @@ void Frm_6281Initialisieren::take_high() {
     const OutputCorrection codes = output_correction(
         output_set_points(shared().instrument.g_firmware_version), *m_lowReading, c.value);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome), kWrongEntryTitle,
-                          PromptIcon::Critical);
+        tell_refusal(correction_refusal(codes.outcome, kWrongEntryTitle));
         return;
     }
     ProgramRun run;

@@ -1,4 +1,5 @@
 #include "instruments/isolating/output_stage_7537.h"
+#include "instruments/calibration/refusal.h"
 
 #include "common/busy_flag.h"
 #include "common/controls.h"
@@ -101,8 +102,7 @@ bool OutputStage7537::write_pair(int pair) {
     const OutputCorrection codes = pair_codes_7537(pair, m_readings[static_cast<size_t>(zero)],
                                                    m_readings[static_cast<size_t>(full)]);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome),
-                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        tell_refusal(correction_refusal(codes.outcome, calibration_texts::kWrongEntryTitle));
         return false;
     }
     const WaitCursor hourglass;

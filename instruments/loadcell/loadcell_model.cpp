@@ -92,8 +92,8 @@ std::optional<Refusal> correction_refusal(DacCorrection::Outcome outcome) {
     case DacCorrection::Outcome::Refused20mA:
         return kLoadCell20mATolerance.refusal();
     case DacCorrection::Outcome::OutOfRange:
-        return Refusal{output_correction_refusal(OutputCorrection::Outcome::OutOfRange),
-                       calibration_texts::kOutputCodeTitle};
+        return correction_refusal(OutputCorrection::Outcome::OutOfRange,
+                                  calibration_texts::kOutputCodeTitle);
     }
     return std::nullopt;
 }

@@ -91,7 +91,7 @@ bool SensorModuleWindow::within(const Tolerance& band, double reading) {
 bool SensorModuleWindow::codes_fit(OutputCorrection::Outcome outcome) {
     if (outcome == OutputCorrection::Outcome::Codes)
         return true;
-    tell_refusal({output_correction_refusal(outcome), QStringLiteral("Messen")});
+    tell_refusal(correction_refusal(outcome, QStringLiteral("Messen")));
     return false;
 }
 
