@@ -1,30 +1,9 @@
 #include "instruments/modules/application_board.h"
+#include "support/bytes.h"
 
-#include <QtEndian>
-#include <bit>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
-
-QByteArray be32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray be16(quint16 value) {
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray single(float value) {
-    return be32(std::bit_cast<quint32>(value));
-}
 
 BoardCalibrationInput initial_texts() {
     return {"250",  "180",   "44250",  "44580",  "235",  "5750",

@@ -1,10 +1,9 @@
 #include "link/ascii_frame.h"
+#include "support/link_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QByteArray kAck = kAckFrame;
 
 struct CommandCase {
     const char* command;

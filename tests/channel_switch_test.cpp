@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "instruments/modules/frm_6185.h"
 #include "link/halvik_receiver.h"
+#include "support/bytes.h"
 #include "support/halvik_fixture.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
@@ -9,10 +10,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toStdString();
-}
 
 // The V6185 channel switch test: the switch listens at 5, the sensor behind
 // the chosen channel (the simulated peer) answers at 3.

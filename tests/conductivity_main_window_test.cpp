@@ -6,6 +6,7 @@
 #include "instruments/conductivity/frm_5768.h"
 #include "instruments/conductivity/frm_6307.h"
 #include "support/calibration_fixture.h"
+#include "support/keys.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 class ConductivityMain : public CalibrationWindowTest {
 protected:

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace controller_6172_tests {
+
 using namespace v6172;
 
 namespace {
@@ -221,3 +225,5 @@ TEST(Controller6172, RecordRefusesShortOrOutOfBoundBlocks) {
 }
 
 } // namespace
+
+} // namespace controller_6172_tests

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Outcome = CurveCellCheck::Outcome;
+using CellOutcome = CurveCellCheck::Outcome;
 
 FlaggedScales only(PointScale s) {
     FlaggedScales f;
@@ -60,29 +60,29 @@ TEST(CurvePoints, CellsAreCheckedAndStoredByTheirEncoding) {
     struct Case {
         const char* text;
         PointScale scale;
-        Outcome outcome;
+        CellOutcome outcome;
         qint32 point;
         const char* shown;
     };
     const Case cases[] = {
-        {"", PointScale::Percent, Outcome::Accepted, 0, "0.00"},
-        {"", PointScale::FourToTwenty, Outcome::Accepted, 2000, "0.00"},
-        {"-", PointScale::ZeroToFive, Outcome::Accepted, 0, "0.00"},
-        {"105", PointScale::Percent, Outcome::Accepted, 10500, "105.00"},
-        {"-105", PointScale::Percent, Outcome::Accepted, -10500, "-105.00"},
-        {"105", PointScale::ZeroToFive, Outcome::Accepted, 5250, "105.00"},
-        {"-105", PointScale::ZeroToFive, Outcome::Accepted, -5250, "-105.00"},
-        {"105", PointScale::FourToTwenty, Outcome::Accepted, 10400, "105.00"},
-        {"-105", PointScale::FourToTwenty, Outcome::Accepted, -6400, "-105.00"},
-        {"0.125", PointScale::Percent, Outcome::Accepted, 12, "0.13"},
-        {"0.375", PointScale::Percent, Outcome::Accepted, 38, "0.38"},
-        {"7.5", PointScale::Percent, Outcome::Accepted, 750, "7.50"},
-        {"5", PointScale::Percent, Outcome::Accepted, 500, "5.00"},
-        {"3,13", PointScale::Percent, Outcome::Accepted, 313, "3.13"},
-        {"105.01", PointScale::Percent, Outcome::OutOfRange, 0, "0.00"},
-        {"-105.01", PointScale::FourToTwenty, Outcome::OutOfRange, 2000, "0.00"},
-        {"abc", PointScale::ZeroToFive, Outcome::NotANumber, 0, "0.00"},
-        {"1,2,3", PointScale::Percent, Outcome::NotANumber, 0, "0.00"},
+        {"", PointScale::Percent, CellOutcome::Accepted, 0, "0.00"},
+        {"", PointScale::FourToTwenty, CellOutcome::Accepted, 2000, "0.00"},
+        {"-", PointScale::ZeroToFive, CellOutcome::Accepted, 0, "0.00"},
+        {"105", PointScale::Percent, CellOutcome::Accepted, 10500, "105.00"},
+        {"-105", PointScale::Percent, CellOutcome::Accepted, -10500, "-105.00"},
+        {"105", PointScale::ZeroToFive, CellOutcome::Accepted, 5250, "105.00"},
+        {"-105", PointScale::ZeroToFive, CellOutcome::Accepted, -5250, "-105.00"},
+        {"105", PointScale::FourToTwenty, CellOutcome::Accepted, 10400, "105.00"},
+        {"-105", PointScale::FourToTwenty, CellOutcome::Accepted, -6400, "-105.00"},
+        {"0.125", PointScale::Percent, CellOutcome::Accepted, 12, "0.13"},
+        {"0.375", PointScale::Percent, CellOutcome::Accepted, 38, "0.38"},
+        {"7.5", PointScale::Percent, CellOutcome::Accepted, 750, "7.50"},
+        {"5", PointScale::Percent, CellOutcome::Accepted, 500, "5.00"},
+        {"3,13", PointScale::Percent, CellOutcome::Accepted, 313, "3.13"},
+        {"105.01", PointScale::Percent, CellOutcome::OutOfRange, 0, "0.00"},
+        {"-105.01", PointScale::FourToTwenty, CellOutcome::OutOfRange, 2000, "0.00"},
+        {"abc", PointScale::ZeroToFive, CellOutcome::NotANumber, 0, "0.00"},
+        {"1,2,3", PointScale::Percent, CellOutcome::NotANumber, 0, "0.00"},
     };
     for (const Case& c : cases) {
         const CurveCellCheck r = evaluate_curve_cell(QString::fromUtf8(c.text), c.scale);

@@ -5,35 +5,35 @@
 
 namespace {
 
-using Outcome = OutputCorrection::Outcome;
+using CorrectionOutcome = OutputCorrection::Outcome;
 
 TEST(OutputCorrection6281, CodesFromTwoReadingsBySetPointsOfTheFirmware) {
     const struct {
         qint32 firmware;
         double low, high;
-        Outcome outcome;
+        CorrectionOutcome outcome;
         qint32 at1mA, at20mA;
     } cases[] = {
         // Above 0x220: set points 27000/58000.
-        {0x221, 1.5, 21.0, Outcome::Codes, 26205, 56410},
-        {0x930, 1.0, 20.0, Outcome::Codes, 27000, 58000},
+        {0x221, 1.5, 21.0, CorrectionOutcome::Codes, 26205, 56410},
+        {0x930, 1.0, 20.0, CorrectionOutcome::Codes, 27000, 58000},
         // 0x220 and below: 8300/17500.
-        {0x220, 1.0, 20.0, Outcome::Codes, 8300, 17500},
-        {0x210, 1.5, 21.0, Outcome::Codes, 8064, 17028},
+        {0x220, 1.0, 20.0, CorrectionOutcome::Codes, 8300, 17500},
+        {0x210, 1.5, 21.0, CorrectionOutcome::Codes, 8064, 17028},
         // A reading span of 20 mA gives whole codes: 8300 + 0.5 x 460.
-        {0x210, 0.5, 20.5, Outcome::Codes, 8530, 17270},
+        {0x210, 0.5, 20.5, CorrectionOutcome::Codes, 8530, 17270},
         // Ties go to the even code: 8012.5 -> 8012 and 18937.5 -> 18938.
-        {0x210, 1.5, 17.5, Outcome::Codes, 8012, 18938},
-        {0x221, 12.0, 12.0, Outcome::EqualReadings, 0, 0},
-        {0x210, 0.0, 0.0, Outcome::EqualReadings, 0, 0},
+        {0x210, 1.5, 17.5, CorrectionOutcome::Codes, 8012, 18938},
+        {0x221, 12.0, 12.0, CorrectionOutcome::EqualReadings, 0, 0},
+        {0x210, 0.0, 0.0, CorrectionOutcome::EqualReadings, 0, 0},
         // Readings that would need a code beyond 65535 or below 0.
-        {0x221, 1.0, 1.5, Outcome::OutOfRange, 0, 0},
-        {0x210, 19.0, 20.0, Outcome::OutOfRange, 0, 0},
+        {0x221, 1.0, 1.5, CorrectionOutcome::OutOfRange, 0, 0},
+        {0x210, 19.0, 20.0, CorrectionOutcome::OutOfRange, 0, 0},
     };
     for (const auto& c : cases) {
         const OutputCorrection r = output_correction(output_set_points(c.firmware), c.low, c.high);
         EXPECT_EQ(r.outcome, c.outcome) << c.low << " " << c.high;
-        if (c.outcome == Outcome::Codes) {
+        if (c.outcome == CorrectionOutcome::Codes) {
             EXPECT_EQ(r.lowCode, c.at1mA) << c.low << " " << c.high;
             EXPECT_EQ(r.highCode, c.at20mA) << c.low << " " << c.high;
         }

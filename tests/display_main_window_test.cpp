@@ -2,6 +2,8 @@
 #include "common/window_registry.h"
 #include "instruments/display/frm_5173.h"
 #include "instruments/display/frm_6281.h"
+#include "support/family_status.h"
+#include "support/keys.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -12,10 +14,7 @@
 namespace {
 
 using Fault = SimInstrument::Fault;
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
-const QString kIdentified = QStringLiteral("Kommunikation läuft, Gerät identifiziert");
-const QString kWrong = QStringLiteral("!!! ACHTUNG !!!, falsches Instrument");
 const QString kNoConnection = QStringLiteral("Keine Verbindung");
 
 class DisplayMainWindows : public WindowTest {

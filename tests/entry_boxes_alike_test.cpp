@@ -3,6 +3,9 @@
 #include "instruments/ph/controller_fields.h"
 #include "support/link_fixture.h"
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace entry_boxes_alike_tests {
 namespace {
 
 using namespace v6172;
@@ -68,3 +71,4 @@ TEST_F(EntryBoxesAlike, CalibrationFieldTellsOutOfBoundsAsNoNumber) {
 }
 
 } // namespace
+} // namespace entry_boxes_alike_tests

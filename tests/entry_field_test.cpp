@@ -13,13 +13,13 @@
 namespace {
 
 // A window with three fields, shown and active, so focus changes are real.
-struct Window {
+struct ThreeFields {
     QWidget w;
     QLineEdit* a = new QLineEdit(&w);
     QLineEdit* b = new QLineEdit(&w);
     QLineEdit* c = new QLineEdit(&w);
 
-    Window() {
+    ThreeFields() {
         a->setObjectName("Txt_A");
         b->setObjectName("Txt_B");
         c->setObjectName("Txt_C");
@@ -48,7 +48,7 @@ void edit(QLineEdit* field, const char* text = "1") {
 
 TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
     QStringList log; // outlives the window, whose teardown moves the focus
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.a, [&] { log << "A"; });
     EntryField::watch(win.b, [&] { log << "B"; });
     edit(win.a);
@@ -59,7 +59,7 @@ TEST(EntryField, ChecksWhenTheFieldLosesTheFocus) {
 
 TEST(EntryField, OnlyAnEditIsCheckedAgain) {
     QStringList log; // outlives the window, whose teardown moves the focus
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.a, [&] { log << "A:" + win.a->text(); });
     win.a->setText("12.5"); // loaded: a value the user did not type
     focus(win.a);
@@ -81,7 +81,7 @@ TEST(EntryField, OnlyAnEditIsCheckedAgain) {
 
 TEST(EntryField, ClosingTheWindowChecksNothing) {
     QStringList log;
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.a, [&] { log << "A"; });
     edit(win.a);
     win.w.close();
@@ -93,7 +93,7 @@ TEST(EntryField, ClosingTheWindowChecksNothing) {
 TEST(EntryField, AWindowDestroyedWhileShownChecksNothing) {
     // The check may use what the window's destructor has already taken down.
     QStringList log;
-    auto* win = new Window;
+    auto* win = new ThreeFields;
     EntryField::watch(win->a, [&] { log << "A"; });
     edit(win->a);
     delete win;
@@ -102,7 +102,7 @@ TEST(EntryField, AWindowDestroyedWhileShownChecksNothing) {
 
 TEST(EntryField, EnterDoesWhatLeavingDoesWithoutMovingOn) {
     QStringList log; // outlives the window, whose teardown moves the focus
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.a, [&] { log << "A"; });
     EntryField::watch(win.b, [&] { log << "B"; })->on_enter([&] { log << "B then"; });
     edit(win.a);
@@ -125,7 +125,7 @@ TEST(EntryField, ACheckThatShowedABoxSaysNo) {
     set_prompts(&boxes);
     QStringList log; // outlives the window, whose teardown moves the focus
     {
-        Window win;
+        ThreeFields win;
         bool refuse = true;
         EntryField::watch(win.a, [&] {
             log << "A";
@@ -155,7 +155,7 @@ TEST(EntryField, ACheckThatShowedABoxSaysNo) {
 
 TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
     QStringList log; // outlives the window, whose teardown moves the focus
-    Window win;
+    ThreeFields win;
     // The check of A moves the focus as a box would: through B and on.
     EntryField::watch(win.a, [&] {
         log << "A";
@@ -177,7 +177,7 @@ TEST(EntryField, AFieldThatGetsTheFocusDuringACheckDoesNotStartItsOwn) {
 
 TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
     QStringList log;
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.a, [&] { log << "A"; });
     edit(win.a);
 
@@ -202,7 +202,7 @@ TEST(EntryField, NoCheckWhenTheWindowIsLeftOrClosed) {
 
 TEST(EntryField, ANestedCheckRunsInsideItselfAndHoldsOtherChecksBack) {
     QStringList log; // outlives the window, whose teardown moves the focus
-    Window win;
+    ThreeFields win;
     EntryField::watch(win.b, [&] { log << "B"; });
     edit(win.b);
     int depth = 0;

@@ -3,6 +3,7 @@
 #include "instruments/isolating/frm_7537tabelle.h"
 #include "support/curve_grid.h"
 #include "support/isolating_fixture.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,11 +12,6 @@
 // What was typed is what is sent, in the isolating amplifiers' windows.
 
 namespace {
-
-void alt(Qt::Key key) {
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTest::qWait(250); // a button's shortcut clicks a moment later
-}
 
 class TypedRanges : public IsolatingWindowTest {};
 

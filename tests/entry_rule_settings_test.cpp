@@ -2,6 +2,7 @@
 #include "instruments/limitswitch/frm_5362.h"
 #include "instruments/ph/frm_5294einstellen.h"
 #include "instruments/transducer/frm_5537bereich.h"
+#include "support/keys.h"
 #include "support/logged_frame.h"
 #include "support/settings_window_fixture.h"
 #include "support/wait_until.h"
@@ -19,10 +20,6 @@
 namespace {
 
 // Alt+letter where the focus is, then time for a button's delayed click.
-void alt(Qt::Key key) {
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTest::qWait(250);
-}
 
 class TypedSettings : public SettingsWindowTest {};
 

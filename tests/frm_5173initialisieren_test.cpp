@@ -14,8 +14,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("5173Initialisieren");
-const QString kKey = QStringLiteral("Serienummer");
+const QString k5173Section = QStringLiteral("5173Initialisieren");
 
 class Calibration5173 : public CalibrationWindowTest {
 protected:
@@ -96,7 +95,7 @@ TEST_F(Calibration5173, OpeningReadsRepairsAndKeepsTheInstrumentsSerialNumber) {
     sim.clearLog();
     w->close();
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(settings().get(kSection, kKey), QStringLiteral("1500"));
+    EXPECT_EQ(settings().get(k5173Section, kSerialKey), QStringLiteral("1500"));
 }
 
 TEST_F(Calibration5173, AnInstrumentWithoutNumberIsOfferedTheNextOne) {
@@ -113,7 +112,7 @@ TEST_F(Calibration5173, AnInstrumentWithoutNumberIsOfferedTheNextOne) {
         sim.setWord(0, c.word0);
         // The first case runs before anything is stored.
         if (c.stored)
-            settings().save(kSection, kKey, *c.stored);
+            settings().save(k5173Section, kSerialKey, *c.stored);
         boxes.clear();
         boxes.answer(PromptAnswer::Yes);
         auto w = open<Frm_5173Initialisieren>();
@@ -126,20 +125,20 @@ TEST_F(Calibration5173, AnInstrumentWithoutNumberIsOfferedTheNextOne) {
         EXPECT_EQ(serialBar(w.get())->value(), c.offered);
         EXPECT_EQ(shared().calibration.g_serial_number, c.offered);
         w->close();
-        EXPECT_EQ(settings().get(kSection, kKey), QString::number(c.offered));
+        EXPECT_EQ(settings().get(k5173Section, kSerialKey), QString::number(c.offered));
         sim.clearLog();
     }
 }
 
 TEST_F(Calibration5173, DecliningTheOfferWritesAndStoresNothing) {
     sim.setWord(0, -1);
-    settings().save(kSection, kKey, QStringLiteral("2500"));
+    settings().save(k5173Section, kSerialKey, QStringLiteral("2500"));
     boxes.answer(PromptAnswer::No);
     auto w = open<Frm_5173Initialisieren>();
     EXPECT_TRUE(sent("T3").isEmpty());
     EXPECT_EQ(sim.word(0), -1);
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), QStringLiteral("2500"));
+    EXPECT_EQ(settings().get(k5173Section, kSerialKey), QStringLiteral("2500"));
 }
 
 TEST_F(Calibration5173, NoDuplicateWhenTheNumbersAreUsedUp) {
@@ -155,7 +154,7 @@ TEST_F(Calibration5173, NoDuplicateWhenTheNumbersAreUsedUp) {
     };
     for (const auto& c : cases) {
         sim.setWord(0, -1);
-        settings().save(kSection, kKey, QString::fromUtf8(c.stored));
+        settings().save(k5173Section, kSerialKey, QString::fromUtf8(c.stored));
         boxes.clear();
         boxes.answer(PromptAnswer::Ok);
         auto w = open<Frm_5173Initialisieren>();
@@ -164,17 +163,17 @@ TEST_F(Calibration5173, NoDuplicateWhenTheNumbersAreUsedUp) {
         EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Seriennummer"));
         EXPECT_TRUE(sent("T3").isEmpty());
         w->close();
-        EXPECT_EQ(settings().get(kSection, kKey), QString::fromUtf8(c.stored));
+        EXPECT_EQ(settings().get(k5173Section, kSerialKey), QString::fromUtf8(c.stored));
         sim.clearLog();
     }
 }
 
 TEST_F(Calibration5173, AnOlderInstrumentDoesNotTurnTheNumberingBack) {
-    settings().save(kSection, kKey, QStringLiteral("2000"));
+    settings().save(k5173Section, kSerialKey, QStringLiteral("2000"));
     sim.setWord(0, 150);
     auto w = open<Frm_5173Initialisieren>();
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), QStringLiteral("2000"));
+    EXPECT_EQ(settings().get(k5173Section, kSerialKey), QStringLiteral("2000"));
 
     // The next instrument without a number gets 2001, not 151.
     sim.setWord(0, -1);
@@ -204,7 +203,7 @@ TEST_F(Calibration5173, MovingTheScrollBarGivesThatNumber) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(sent("T3"), QStringList({logged("T3", 1599)}));
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), QStringLiteral("1599"));
+    EXPECT_EQ(settings().get(k5173Section, kSerialKey), QStringLiteral("1599"));
 }
 
 TEST_F(Calibration5173, AFailedSerialNumberShowsTheErrorAndIsNotRemembered) {
@@ -217,7 +216,7 @@ TEST_F(Calibration5173, AFailedSerialNumberShowsTheErrorAndIsNotRemembered) {
     EXPECT_TRUE(sent("T2").isEmpty());
     EXPECT_TRUE(serialBar(w.get())->isEnabled());
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), QStringLiteral("1500"));
+    EXPECT_EQ(settings().get(k5173Section, kSerialKey), QStringLiteral("1500"));
 }
 
 TEST_F(Calibration5173, EachCaptureStepSendsItsCommandAndShowsTheStoredWord) {

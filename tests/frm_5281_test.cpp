@@ -1,6 +1,8 @@
 #include "common/shared.h"
 #include "instruments/display/frm_5281.h"
 #include "instruments/display/panel_picture.h"
+#include "support/family_status.h"
+#include "support/keys.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -9,10 +11,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-const QString kIdentified = QStringLiteral("Kommunikation läuft, Gerät identifiziert");
-const QString kWrong = QStringLiteral("!!! ACHTUNG !!!, falsches Instrument");
 
 class Main5281 : public WindowTest {
 protected:

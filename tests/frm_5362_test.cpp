@@ -2,6 +2,7 @@
 #include "common/texts.h"
 #include "instruments/limitswitch/frm_5362.h"
 #include "support/calibration_fixture.h"
+#include "support/keys.h"
 #include "support/wait_until.h"
 
 #include <QAction>
@@ -12,8 +13,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 using Words = QList<QPair<int, qint32>>;
 

@@ -3,14 +3,13 @@
 #include "instruments/transducer/frm_5537.h"
 #include "link/link.h"
 #include "support/calibration_fixture.h"
+#include "support/keys.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 class V5537Main : public CalibrationWindowTest {
 protected:

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Variant = Frm_5653Init::Variant;
+using V5653Variant = Frm_5653Init::Variant;
 
 // The fixed-hardware load-cell calibrations against the simulated module.
 class FixedLoadCell : public CalibrationWindowTest {
@@ -22,7 +22,7 @@ protected:
         CalibrationWindowTest::SetUp();
         useTwoWire();
     }
-    Window opened(Variant v) {
+    Window opened(V5653Variant v) {
         auto w = std::make_unique<Frm_5653Init>(nullptr, v);
         activate(w.get());
         sim.clearLog();
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(FixedLoadCell, Each22BitStepWritesItsConfiguration) {
-    Window w = opened(Variant::V8_22Bit);
+    Window w = opened(V5653Variant::V8_22Bit);
     EXPECT_EQ(w->objectName(), QStringLiteral("Frm_5653Init_V8_22Bit"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("V5653 Wägezelle V8 22/14Bit"));
     EXPECT_EQ(back_color(button(w.get(), "But_20mA")), StepHighlight::kColor);
@@ -52,7 +52,7 @@ TEST_F(FixedLoadCell, Each22BitStepWritesItsConfiguration) {
 }
 
 TEST_F(FixedLoadCell, MessenWritesTheConfigurationWithout20mA) {
-    Window w = opened(Variant::V8_22Bit);
+    Window w = opened(V5653Variant::V8_22Bit);
     enter_text(w.get(), "Txt_20mA", "20.2");
     enter_text(w.get(), "Txt_4mA", "4.1");
     click(w.get(), "But_Messen");
@@ -62,16 +62,16 @@ TEST_F(FixedLoadCell, MessenWritesTheConfigurationWithout20mA) {
 
 TEST_F(FixedLoadCell, CodesByVariant) {
     const struct {
-        Variant v;
+        V5653Variant v;
         const char* r20;
         const char* r4;
         qint32 low;
         qint32 high;
     } cases[] = {
-        {Variant::V8_12Bit, "20.2", "4.1", 107, 15014},
-        {Variant::V5, "20.2", "4.1", 178, 3755},
-        {Variant::V5, "19.5", "3.5", 312, 3912},
-        {Variant::V5, "23.0", "3.0", 0, 0}, // bounds taken; codes not checked here
+        {V5653Variant::V8_12Bit, "20.2", "4.1", 107, 15014},
+        {V5653Variant::V5, "20.2", "4.1", 178, 3755},
+        {V5653Variant::V5, "19.5", "3.5", 312, 3912},
+        {V5653Variant::V5, "23.0", "3.0", 0, 0}, // bounds taken; codes not checked here
     };
     for (const auto& c : cases) {
         Window w = opened(c.v);
@@ -84,12 +84,12 @@ TEST_F(FixedLoadCell, CodesByVariant) {
             EXPECT_EQ(sim.commands()[1], logged("A3", c.high)) << c.r4;
         }
         EXPECT_EQ(sim.commands().last(), logged("T7", 0));
-        if (c.v == Variant::V5) {
+        if (c.v == V5653Variant::V5) {
             EXPECT_FALSE(sim.commands().contains(logged("T0", 10))) << "no configuration word";
         }
     }
 
-    Window w = opened(Variant::V5);
+    Window w = opened(V5653Variant::V5);
     readings(w, "20", "2.99");
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
@@ -103,7 +103,7 @@ TEST_F(FixedLoadCell, CodesByVariant) {
 
 TEST_F(FixedLoadCell, The12BitWindowKeepsItsSupplyFlagOnlyThrough20mA) {
     settings().saveBool(QStringLiteral("V5653"), QStringLiteral("Extern Power Supply"), true);
-    Window w = opened(Variant::V8_12Bit);
+    Window w = opened(V5653Variant::V8_12Bit);
     auto* supply = find_child<QCheckBox>(w.get(), "Chk_ExtPowerSupply");
     EXPECT_TRUE(supply->isChecked());
     enter_text(w.get(), "Txt_20mA", "20");
@@ -124,7 +124,7 @@ TEST_F(FixedLoadCell, The12BitWindowKeepsItsSupplyFlagOnlyThrough20mA) {
 }
 
 TEST_F(FixedLoadCell, Demo22BitCapturesAndReadOutShowNoDemoValueAsRead) {
-    Window w = opened(Variant::V8_22Bit);
+    Window w = opened(V5653Variant::V8_22Bit);
     shared().link.g_demo_mode = true;
     click(w.get(), "But_ENull");
     EXPECT_EQ(text(w, "Txt_Eingang_Min"), QStringLiteral("Demo"));
@@ -153,7 +153,7 @@ TEST_F(FixedLoadCell, ExtrapolationOver22Bits) {
         sim.setWord(11, 1);
         return std::nullopt;
     });
-    Window w = opened(Variant::V8_22Bit);
+    Window w = opened(V5653Variant::V8_22Bit);
     click(w.get(), "But_ENull");
     EXPECT_EQ(text(w, "Txt_Eingang_Min"), QStringLiteral("70000"));
     enter_text(w.get(), "Txt_RohdatenX", "570000");
@@ -176,7 +176,7 @@ TEST_F(FixedLoadCell, ExtrapolationOver22Bits) {
 }
 
 TEST_F(FixedLoadCell, SingleWordNeedsBothFields) {
-    Window w = opened(Variant::V8_12Bit);
+    Window w = opened(V5653Variant::V8_12Bit);
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_EESchreiben");
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Keine Daten im Adress- oder Datenfeld"));
@@ -190,7 +190,7 @@ TEST_F(FixedLoadCell, SingleWordNeedsBothFields) {
 }
 
 TEST_F(FixedLoadCell, FieldChecksReplaceWrongEntriesByTheirDefaults) {
-    Window w = opened(Variant::V8_12Bit);
+    Window w = opened(V5653Variant::V8_12Bit);
     enter_text(w.get(), "Txt_Eingang_Rohdaten", "17");
     boxes.answer(PromptAnswer::Ok);
     enter_text(w.get(), "Txt_RohdatenX", "abc");
@@ -221,7 +221,7 @@ TEST_F(FixedLoadCell, FieldChecksReplaceWrongEntriesByTheirDefaults) {
 }
 
 TEST_F(FixedLoadCell, RawSendRefusesAnEmptyBoxAfterItsUnlock) {
-    Window w = opened(Variant::V5);
+    Window w = opened(V5653Variant::V5);
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Rohdaten");
     EXPECT_EQ(boxes.shown().last().text,
@@ -239,7 +239,7 @@ TEST_F(FixedLoadCell, RawSendRefusesAnEmptyBoxAfterItsUnlock) {
 }
 
 TEST_F(FixedLoadCell, ClosingLeavesTwoWireOn) {
-    Window w = opened(Variant::V5);
+    Window w = opened(V5653Variant::V5);
     w->reject();
     EXPECT_TRUE(shared().link.g_two_wire_mode);
     EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("V5653");
+const QString kV5653Section = QStringLiteral("V5653");
 
 // The general load-cell calibration against the simulated module on its
 // two-wire line: "A0"/"A1" capture into words 1 and 2, "T9" answers the
@@ -38,7 +38,7 @@ protected:
         });
     }
 
-    void store(const char* key, bool value) { settings().saveBool(kSection, key, value); }
+    void store(const char* key, bool value) { settings().saveBool(kV5653Section, key, value); }
     Window opened() { return CalibrationWindowTest::opened<Frm_5653Waegezelle>(); }
     static QString text(const Window& w, const char* name) { return box(w.get(), name)->text(); }
     static bool marked(QWidget* w) { return back_color(w) == StepHighlight::kColor; }
@@ -201,9 +201,10 @@ TEST_F(LoadCellCalibrationWindow, HardwareConfigurationIsWrittenAndSaved) {
               QStringLiteral("Übertragung erfolgreich, Gerät bitte neu starten!"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Übertragung erfolgreich"));
     EXPECT_EQ(boxes.shown().last().icon, PromptIcon::None);
-    EXPECT_EQ(settings().get(kSection, "Target Hardware Version 08 22Bit"), QStringLiteral("True"));
-    EXPECT_EQ(settings().get(kSection, "Target Hardware Version 03"), QStringLiteral("False"));
-    EXPECT_EQ(settings().get(kSection, "iI16_Config"), QStringLiteral("5"));
+    EXPECT_EQ(settings().get(kV5653Section, "Target Hardware Version 08 22Bit"),
+              QStringLiteral("True"));
+    EXPECT_EQ(settings().get(kV5653Section, "Target Hardware Version 03"), QStringLiteral("False"));
+    EXPECT_EQ(settings().get(kV5653Section, "iI16_Config"), QStringLiteral("5"));
 }
 
 TEST_F(LoadCellCalibrationWindow, HardwareConfigurationOfflineNeverSaysItWasTransferred) {
@@ -273,8 +274,8 @@ TEST_F(LoadCellCalibrationWindow, AFailedPortAtOpeningSavesNoTargetsItNeverLoade
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Serialport nicht mehr verfügbar!"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Kommunikationsfehler"));
     w->reject();
-    EXPECT_EQ(settings().get(kSection, "Target Hardware Version 05"), QStringLiteral("True"));
-    EXPECT_EQ(settings().get(kSection, "Target Hardware Version 03"), QStringLiteral("False"));
+    EXPECT_EQ(settings().get(kV5653Section, "Target Hardware Version 05"), QStringLiteral("True"));
+    EXPECT_EQ(settings().get(kV5653Section, "Target Hardware Version 03"), QStringLiteral("False"));
 }
 
 TEST_F(LoadCellCalibrationWindow, MiddleCaptureStoresThePresentReading) {

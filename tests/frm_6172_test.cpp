@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace frm_6172_tests {
+
 using namespace v6172;
 
 namespace {
@@ -499,3 +503,5 @@ TEST_F(V6172Readout, AFailedReadShowsTheLinkErrorAndNoValue) {
 }
 
 } // namespace
+
+} // namespace frm_6172_tests

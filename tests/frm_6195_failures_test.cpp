@@ -17,8 +17,8 @@
 
 namespace {
 
-using Fault = ModbusRtuServer::Fault;
-constexpr int kRead = 3;
+using ServerFault = ModbusRtuServer::Fault;
+constexpr int kReadRegisters = 3;
 constexpr int kWrite = 6;
 
 class V6195Failures : public V6195WindowTest {
@@ -41,19 +41,20 @@ TEST_F(V6195Failures, ACalibrationStepStopsAtItsFirstFailedRequest) {
     const struct {
         int function;
         int reg;
-        Fault fault;
+        ServerFault fault;
         int exception;
         int sent; // requests the module got, the failed one included
         const char* told;
     } cases[] = {
-        {kWrite, 301, Fault::Exception, 2, 3,
+        {kWrite, 301, ServerFault::Exception, 2, 3,
          "Register 301 schreiben (Befehl \"A6\"): Ausnahme 2 (unzulässige Registeradresse)"},
-        {kWrite, 302, Fault::BadCrc, 0, 2,
+        {kWrite, 302, ServerFault::BadCrc, 0, 2,
          "Register 302 schreiben (Wert 20000): Antwort mit falscher Prüfsumme (CRC)"},
-        {kRead, 110, Fault::Silent, 0, 4, "Register 110 lesen: keine Antwort innerhalb von 150 ms"},
-        {kWrite, 300, Fault::Exception, 4, 1,
+        {kReadRegisters, 110, ServerFault::Silent, 0, 4,
+         "Register 110 lesen: keine Antwort innerhalb von 150 ms"},
+        {kWrite, 300, ServerFault::Exception, 4, 1,
          "Register 300 schreiben (Freigabe): Ausnahme 4 (Fehler im Modul)"},
-        {kWrite, 200, Fault::OtherSlave, 0, 5,
+        {kWrite, 200, ServerFault::OtherSlave, 0, 5,
          "Register 200 schreiben (Wert 1): Antwort von einer anderen Slave-Adresse oder auf eine "
          "andere Anfrage"},
     };
@@ -88,7 +89,7 @@ TEST_F(V6195Failures, ACalibrationStepStopsAtItsFirstFailedRequest) {
         // A result not read is not shown as the module's.
         EXPECT_EQ(text_of(w.get(), "Txt_Max200uS"),
                   c.sent == 5 ? QStringLiteral("4321") : QString());
-        server.setFault(Fault::None);
+        server.setFault(ServerFault::None);
     }
 }
 
@@ -124,7 +125,7 @@ TEST_F(V6195Failures, TheManualStepAndTheRegisterButtonsStopAlike) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         server.clearRequests();
-        server.setFaultOn(c.function, c.reg, Fault::Exception);
+        server.setFaultOn(c.function, c.reg, ServerFault::Exception);
         boxes.clear();
         boxes.answer(PromptAnswer::Ok);
         click(w.get(), c.button);
@@ -139,7 +140,7 @@ TEST_F(V6195Failures, TheManualStepAndTheRegisterButtonsStopAlike) {
 
 TEST_F(V6195Failures, ASilentModuleIsToldAtOnceAndNotShownConnected) {
     auto w = open<Frm_6195_initialisieren>();
-    server.setFault(Fault::Silent);
+    server.setFault(ServerFault::Silent);
     boxes.answer(PromptAnswer::Ok);
     QElapsedTimer clock;
     clock.start();
@@ -160,7 +161,7 @@ TEST_F(V6195Failures, ASilentModuleIsToldAtOnceAndNotShownConnected) {
         EXPECT_TRUE(text_of(w.get(), f).isEmpty()) << f;
 
     // Once it answers, the next press connects.
-    server.setFault(Fault::None);
+    server.setFault(ServerFault::None);
     click(w.get(), "But_Verbindung");
     EXPECT_TRUE(lit(w.get()));
     EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 trennen"));
@@ -172,7 +173,7 @@ TEST_F(V6195Failures, AReadOutThatFailsHalfwayLeavesNoOldValues) {
     click(w.get(), "But_Verbindung");
     ASSERT_EQ(text_of(w.get(), "Txt_Max2mS"), QStringLiteral("1111"));
     server.clearRequests();
-    server.setFaultOn(kRead, 110, Fault::Exception);
+    server.setFaultOn(kReadRegisters, 110, ServerFault::Exception);
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Verbindung");
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -189,14 +190,14 @@ TEST_F(V6195Failures, AReadOutThatFailsHalfwayLeavesNoOldValues) {
 
 TEST_F(V6195Failures, AFailedMeasuredValueReadLeavesTheDisplayEmpty) {
     auto w = connected();
-    server.setFaultOn(kRead, 0, Fault::Silent, -1);
+    server.setFaultOn(kReadRegisters, 0, ServerFault::Silent, -1);
     EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QString()));
     EXPECT_TRUE(text_of(w.get(), "Txt_Temperatur").isEmpty());
     // A step that checks against the display finds no value: not OK.
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Max200uS");
     EXPECT_TRUE(shared().exchange.g_protocol_lines[16].endsWith(QStringLiteral("NOT OK")));
-    server.setFault(Fault::None);
+    server.setFault(ServerFault::None);
     EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
 }
 

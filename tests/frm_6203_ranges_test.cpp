@@ -3,6 +3,7 @@
 #include "instruments/isolating/frm_6203standart.h"
 #include "instruments/isolating/frm_7537spezial.h"
 #include "link/link.h"
+#include "support/control_values.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
 
@@ -13,16 +14,6 @@
 #include <memory>
 
 namespace {
-
-bool checked(QWidget* w, const char* name) {
-    return find_child<QAbstractButton>(w, QString::fromUtf8(name))->isChecked();
-}
-QString text(QWidget* w, const char* name) {
-    return find_child<QLineEdit>(w, QString::fromUtf8(name))->text();
-}
-void choose(QWidget* w, const char* name) {
-    find_child<QAbstractButton>(w, QString::fromUtf8(name))->click();
-}
 
 // The frames of one point of the table transfer: input written and read
 // back, output written and read back.

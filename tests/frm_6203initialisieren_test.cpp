@@ -22,9 +22,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("6203Initialisieren");
-const QString kKey = QStringLiteral("Serienummer");
-const QColor kCyan(0, 255, 255);
+const QString k6203Section = QStringLiteral("6203Initialisieren");
 const QString kTimeout = QStringLiteral("Fehler Timeout Kommunikation");
 
 // A V6203 as a calibration finds it, with the simulator's answers to the
@@ -152,7 +150,7 @@ TEST_F(Calibration6203, ADemoLoadSendsNothing) {
     EXPECT_FALSE(find_child<QCheckBox>(w.get(), "Opt_poti")->isChecked());
     // Demo mode gives no serial number to keep.
     w->close();
-    EXPECT_FALSE(settings().contains(kSection, kKey));
+    EXPECT_FALSE(settings().contains(k6203Section, kSerialKey));
 }
 
 TEST_F(Calibration6203, TheLoadFollowsTheLanguage) {
@@ -521,7 +519,7 @@ TEST_F(Calibration6203, ExitWritesSensorAndPotiAndNeutralValues) {
     const QStringList tail = sim.commands().mid(sim.commands().size() - 3);
     EXPECT_EQ(tail, (QStringList{logged("T5", 10000), logged("T6", 0), logged("T7", 0)}));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(settings().get(kSection, kKey), "1500");
+    EXPECT_EQ(settings().get(k6203Section, kSerialKey), "1500");
 }
 
 TEST_F(Calibration6203, TheCloseBoxSavesTheSerialNumberAndWritesNothing) {
@@ -529,12 +527,12 @@ TEST_F(Calibration6203, TheCloseBoxSavesTheSerialNumberAndWritesNothing) {
     w->close();
     EXPECT_TRUE(sim.writes().isEmpty());
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(settings().get(kSection, kKey), "1500");
+    EXPECT_EQ(settings().get(k6203Section, kSerialKey), "1500");
 }
 
 TEST_F(Calibration6203, ANumberOutsideTheRangeIsOnlyReplacedWhenAsked) {
     sim.setWord(0, 4000);
-    settings().save(kSection, kKey, QStringLiteral("2000"));
+    settings().save(k6203Section, kSerialKey, QStringLiteral("2000"));
     boxes.answer(PromptAnswer::No);
     auto w = open<Frm_6203Initialisieren>();
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -546,7 +544,7 @@ TEST_F(Calibration6203, ANumberOutsideTheRangeIsOnlyReplacedWhenAsked) {
     EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "2000");
     EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Serieno")->value(), 2000);
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), "2000");
+    EXPECT_EQ(settings().get(k6203Section, kSerialKey), "2000");
 
     sim.clearLog();
     boxes.answer(PromptAnswer::Yes);
@@ -556,19 +554,19 @@ TEST_F(Calibration6203, ANumberOutsideTheRangeIsOnlyReplacedWhenAsked) {
     EXPECT_EQ(box(again.get(), "Txt_Serieno")->text(), "2001");
     EXPECT_EQ(shared().calibration.g_serial_number, 2001);
     again->close();
-    EXPECT_EQ(settings().get(kSection, kKey), "2001");
+    EXPECT_EQ(settings().get(k6203Section, kSerialKey), "2001");
 }
 
 TEST_F(Calibration6203, AStoredNumberThatIsNoneCountsAsOneHundred) {
     for (const char* stored : {"7000", "abc", "-5"}) {
         sim.setWord(0, 0);
         sim.clearLog();
-        settings().save(kSection, kKey, QString::fromLatin1(stored));
+        settings().save(k6203Section, kSerialKey, QString::fromLatin1(stored));
         boxes.answer(PromptAnswer::Yes);
         auto w = open<Frm_6203Initialisieren>();
         EXPECT_EQ(sent("T3"), QStringList{logged("T3", 101)}) << stored;
         w->close();
-        EXPECT_EQ(settings().get(kSection, kKey), "101") << stored;
+        EXPECT_EQ(settings().get(k6203Section, kSerialKey), "101") << stored;
     }
 }
 
@@ -577,7 +575,7 @@ TEST_F(Calibration6203, WithoutAPortNothingIsGivenOrStored) {
     auto w = open<Frm_6203Initialisieren>();
     EXPECT_TRUE(boxes.shown().isEmpty());
     w->close();
-    EXPECT_FALSE(settings().contains(kSection, kKey));
+    EXPECT_FALSE(settings().contains(k6203Section, kSerialKey));
 }
 
 TEST_F(Calibration6203, AFailedSerialReadChangesNoStoredNumber) {
@@ -590,7 +588,7 @@ TEST_F(Calibration6203, AFailedSerialReadChangesNoStoredNumber) {
     EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Serieno")->value(), 0);
     EXPECT_TRUE(find_child<QScrollBar>(w.get(), "Scr_Serieno")->isEnabled());
     w->close();
-    EXPECT_FALSE(settings().contains(kSection, kKey));
+    EXPECT_FALSE(settings().contains(k6203Section, kSerialKey));
 }
 
 TEST_F(Calibration6203, TheScrollBarGivesANumber) {
@@ -603,7 +601,7 @@ TEST_F(Calibration6203, TheScrollBarGivesANumber) {
     EXPECT_EQ(shared().calibration.g_serial_number, 2222);
     EXPECT_TRUE(bar->isEnabled());
     w->close();
-    EXPECT_EQ(settings().get(kSection, kKey), "2222");
+    EXPECT_EQ(settings().get(k6203Section, kSerialKey), "2222");
 }
 
 } // namespace

@@ -39,28 +39,28 @@ TEST_F(V6203Curve, OptionClicksReencodeTheTableButNotTheCells) {
     auto w = editor();
     select_output_type(2); // 0..10 V, as the flags would say after a read
     shared().tables.g_table_out[7] = 10000;
-    choose(w.get(), "Opt_A0V10");
+    choose_option(w.get(), "Opt_A0V10");
     EXPECT_EQ(shared().tables.g_table_out[7], 10000);
     cell(w.get(), "Txt_A", 7)->setText(QStringLiteral("100.00"));
-    choose(w.get(), "Opt_A0V5");
+    choose_option(w.get(), "Opt_A0V5");
     EXPECT_EQ(shared().tables.g_table_out[7], 5000);
     EXPECT_EQ(cell(w.get(), "Txt_A", 7)->text(), "100.00");
     EXPECT_EQ(shared().tables.g_table_params[2], 2);
-    choose(w.get(), "Opt_A4mA20");
+    choose_option(w.get(), "Opt_A4mA20");
     EXPECT_EQ(shared().tables.g_table_out[7], 10000);
     EXPECT_EQ(shared().options.g_std_output_types,
               (std::array<bool, 5>{false, false, false, false, true}));
     // Clicking the selected one again changes nothing.
-    choose(w.get(), "Opt_A4mA20");
+    choose_option(w.get(), "Opt_A4mA20");
     EXPECT_EQ(shared().tables.g_table_out[7], 10000);
 
     // Input 4..20 mA, 3.13 % stored as 2250: 0..10 V stores 312, and the next
     // column check stores what the cell shows.
     select_input_type(5);
-    choose(w.get(), "Opt_E4mA20");
+    choose_option(w.get(), "Opt_E4mA20");
     shared().tables.g_table_in[3] = 2250;
     cell(w.get(), "Txt_E", 3)->setText(QStringLiteral("3.13"));
-    choose(w.get(), "Opt_E0V10");
+    choose_option(w.get(), "Opt_E0V10");
     EXPECT_EQ(shared().tables.g_table_in[3], 312);
     enter_text(w.get(), "Txt_E_3", "3.13");
     EXPECT_EQ(shared().tables.g_table_in[3], 313);
@@ -69,7 +69,7 @@ TEST_F(V6203Curve, OptionClicksReencodeTheTableButNotTheCells) {
 
 TEST_F(V6203Curve, LeavingACellChecksTheWholeColumn) {
     auto w = editor();
-    choose(w.get(), "Opt_E4mA20");
+    choose_option(w.get(), "Opt_E4mA20");
     for (int row = 0; row < 33; ++row)
         cell(w.get(), "Txt_E", row)->setText(QStringLiteral("50"));
     cell(w.get(), "Txt_E", 5)->setText(QStringLiteral("abc"));
@@ -116,8 +116,8 @@ TEST_F(V6203Curve, CellsTakeACommaAndShowAPointInEnglishToo) {
 
 TEST_F(V6203Curve, ProgrammingWritesTheRangeWordAndTheTables) {
     auto w = editor();
-    choose(w.get(), "Opt_E0V5");
-    choose(w.get(), "Opt_A4mA20");
+    choose_option(w.get(), "Opt_E0V5");
+    choose_option(w.get(), "Opt_A4mA20");
     type_column(w.get(), "Txt_E", [](int row) { return QString::number(3 * row); });
     type_column(w.get(), "Txt_A", [](int row) { return QString::number(3 * row); });
     TextTrail trail(find_child<QLineEdit>(w.get(), "Txt_Programmieren"));
@@ -242,8 +242,8 @@ class V6203CurveChooser : public IsolatingWindowTest {};
 TEST_F(V6203CurveChooser, LoadPreselectsTheRecognisedTypes) {
     hold_range(0x0012, 0, 5000, 2000, 10000);
     auto w = open<Frm_6203Tabellestart>();
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V5"));
-    EXPECT_TRUE(checked(w.get(), "Opt_A4mA20"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_E0V5"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_A4mA20"));
     EXPECT_EQ(shared().tables.g_table_params[1], 2);
     EXPECT_EQ(shared().tables.g_table_params[2], 5);
     EXPECT_EQ(shared().instrument.g_config_word, 0x12);
@@ -253,16 +253,16 @@ TEST_F(V6203CurveChooser, LoadPreselectsTheRecognisedTypes) {
 TEST_F(V6203CurveChooser, OutputCurrentWithAnotherFirstPointIsZeroToTwenty) {
     hold_range(0x02, 0, 10000, 2001, 10000);
     auto w = open<Frm_6203Tabellestart>();
-    EXPECT_TRUE(checked(w.get(), "Opt_A0mA20"));
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V1"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_A0mA20"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_E0V1"));
 }
 
 TEST_F(V6203CurveChooser, InputByTableInDemoMode) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6203Tabellestart>();
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V1"));
-    EXPECT_TRUE(checked(w.get(), "Opt_A0V1"));
-    choose(w.get(), "Opt_A0V10");
+    EXPECT_TRUE(option_checked(w.get(), "Opt_E0V1"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_A0V1"));
+    choose_option(w.get(), "Opt_A0V10");
     bool shown = false;
     host.onShow(QStringLiteral("Frm_6203Tabelle"), [&](QDialog* e) {
         shown = true;
@@ -275,8 +275,8 @@ TEST_F(V6203CurveChooser, InputByTableInDemoMode) {
         EXPECT_EQ(out.first(), "0.00");
         EXPECT_EQ(out[1], "3.12");
         EXPECT_EQ(out.last(), "100.00");
-        EXPECT_TRUE(checked(e, "Opt_A0V10"));
-        EXPECT_TRUE(checked(e, "Opt_E0V1"));
+        EXPECT_TRUE(option_checked(e, "Opt_A0V10"));
+        EXPECT_TRUE(option_checked(e, "Opt_E0V1"));
         EXPECT_FALSE(find_child<QGroupBox>(e, "Fra_Ausgang")->isEnabled());
         EXPECT_FALSE(find_child<QRadioButton>(e, "Opt_A0V1")->isEnabled());
         EXPECT_FALSE(cell(e, "Txt_A", 32)->isEnabled());
@@ -297,14 +297,14 @@ TEST_F(V6203CurveChooser, InputByTableInDemoMode) {
 
 TEST_F(V6203CurveChooser, OutputByTableLocksTheInputSide) {
     auto w = open<Frm_6203Tabellestart>();
-    choose(w.get(), "Opt_E4mA20");
+    choose_option(w.get(), "Opt_E4mA20");
     for (int i = 0; i < 33; ++i)
         sim.setWord(95 + i, 2000 + 100 * i);
     host.onShow(QStringLiteral("Frm_6203Tabelle"), [&](QDialog* e) {
         EXPECT_FALSE(find_child<QGroupBox>(e, "Fra_Eingang")->isEnabled());
         EXPECT_FALSE(find_child<QRadioButton>(e, "Opt_E0V10")->isEnabled());
         EXPECT_FALSE(cell(e, "Txt_E", 16)->isEnabled());
-        EXPECT_TRUE(checked(e, "Opt_E4mA20"));
+        EXPECT_TRUE(option_checked(e, "Opt_E4mA20"));
         EXPECT_EQ(cell(e, "Txt_E", 3)->text(), "9.37");
         EXPECT_EQ(cell(e, "Txt_A", 3)->text(), "23.00") << "output 0..1 V as recognised";
     });
@@ -327,8 +327,8 @@ TEST_F(V6203CurveChooser, BothByTableReadsBothColumnsAsRecognised) {
     }
     auto w = open<Frm_6203Tabellestart>();
     host.onShow(QStringLiteral("Frm_6203Tabelle"), [&](QDialog* e) {
-        EXPECT_TRUE(checked(e, "Opt_E0V5"));
-        EXPECT_TRUE(checked(e, "Opt_A4mA20"));
+        EXPECT_TRUE(option_checked(e, "Opt_E0V5"));
+        EXPECT_TRUE(option_checked(e, "Opt_A4mA20"));
         EXPECT_EQ(cell(e, "Txt_E", 31)->text(), "93.00");
         EXPECT_EQ(cell(e, "Txt_E", 32)->text(), "100.00");
         EXPECT_EQ(cell(e, "Txt_A", 32)->text(), "100.00");
@@ -380,8 +380,8 @@ TEST_F(V6203CurveFiles, ATableFileRoundTripKeepsTypesAndPoints) {
     auto w = open<Frm_6203Tabelle>();
     select_input_type(1);
     select_output_type(4);
-    choose(w.get(), "Opt_E0V5");
-    choose(w.get(), "Opt_A4mA20");
+    choose_option(w.get(), "Opt_E0V5");
+    choose_option(w.get(), "Opt_A4mA20");
     type_column(w.get(), "Txt_E", [](int row) { return QString::number(3 * row); });
     type_column(w.get(), "Txt_A", [](int row) { return QString::number(3 * row); });
     chooseFile("Frm_SaveTabelle", "But_Sichern", "curve.tab");
@@ -395,8 +395,8 @@ TEST_F(V6203CurveFiles, ATableFileRoundTripKeepsTypesAndPoints) {
     auto again = open<Frm_6203Tabelle>();
     chooseFile("Frm_OpenTabelle", "But_Laden", "curve.tab");
     click(again.get(), "But_TabLaden");
-    EXPECT_TRUE(checked(again.get(), "Opt_E0V5"));
-    EXPECT_TRUE(checked(again.get(), "Opt_A4mA20"));
+    EXPECT_TRUE(option_checked(again.get(), "Opt_E0V5"));
+    EXPECT_TRUE(option_checked(again.get(), "Opt_A4mA20"));
     const TableState& t = shared().tables;
     EXPECT_EQ(t.g_table_params[0], 0x12);
     EXPECT_EQ(t.g_table_params[1], 2);
@@ -422,11 +422,11 @@ TEST_F(V6203CurveFiles, CodesOutsideTheListsSelectTheOneVoltRange) {
     writeTables("odd.tab", tables);
     select_input_type(5);
     auto w = open<Frm_6203Tabelle>();
-    choose(w.get(), "Opt_E4mA20");
+    choose_option(w.get(), "Opt_E4mA20");
     chooseFile("Frm_OpenTabelle", "But_Laden", "odd.tab");
     click(w.get(), "But_TabLaden");
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V1"));
-    EXPECT_TRUE(checked(w.get(), "Opt_A0V1"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_E0V1"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_A0V1"));
     EXPECT_EQ(shared().tables.g_table_in[2], 1234);
     EXPECT_EQ(cell(w.get(), "Txt_E", 2)->text(), "12.34");
 }

@@ -4,6 +4,7 @@
 #include "instruments/modules/frm_6217_init_applikationmodul.h"
 #include "link/halvik_frame.h"
 #include "link/halvik_receiver.h"
+#include "support/bytes.h"
 #include "support/halvik_fixture.h"
 #include "support/widgets.h"
 
@@ -11,27 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QtEndian>
-#include <bit>
 #include <memory>
 
 namespace {
-
-QByteArray be32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray be16(quint16 value) {
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray single(float value) {
-    return be32(std::bit_cast<quint32>(value));
-}
 
 const char* const kReadOuts[] = {"Txt_MagnitudeF", "Txt_MagnitudeR", "Txt_Phi_raw_filtered",
                                  "Txt_Tm", "Txt_Tb"};

@@ -2,6 +2,7 @@
 
 #include "common/shared.h"
 #include "link/poll_timer.h"
+#include "support/keys.h"
 #include "support/logged_frame.h"
 #include "support/settings_window_fixture.h"
 #include "support/wait_until.h"
@@ -17,10 +18,6 @@
 namespace {
 
 // Alt+letter where the focus is, then time for a button's delayed click.
-void alt(Qt::Key key) {
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTest::qWait(250);
-}
 
 class V6294Settings : public SettingsWindowTest {
 protected:

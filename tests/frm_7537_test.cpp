@@ -1,14 +1,13 @@
 #include "common/shared.h"
 #include "instruments/isolating/frm_7537.h"
 #include "support/isolating_fixture.h"
+#include "support/keys.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 class V7537Main : public IsolatingWindowTest {
 protected:

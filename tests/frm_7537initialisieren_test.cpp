@@ -14,9 +14,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("7537Initialisieren");
-const QString kKey = QStringLiteral("Serienummer");
-const QColor kCyan(0, 255, 255);
+const QString k7537Section = QStringLiteral("7537Initialisieren");
 
 class Calibration7537 : public CalibrationWindowTest {
 protected:
@@ -119,7 +117,7 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
     for (const auto& c : cases) {
         sim.setWord(0, c.word0);
         if (c.stored)
-            settings().save(kSection, kKey, *c.stored);
+            settings().save(k7537Section, kSerialKey, *c.stored);
         boxes.clear();
         boxes.answer(c.answer);
         sim.clearLog();
@@ -132,7 +130,7 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
             EXPECT_EQ(sim.word(0), c.offered);
             EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QString::number(c.offered));
             w->close();
-            EXPECT_EQ(settings().get(kSection, kKey), QString::number(c.offered));
+            EXPECT_EQ(settings().get(k7537Section, kSerialKey), QString::number(c.offered));
         } else {
             EXPECT_TRUE(sent("T3").isEmpty());
             EXPECT_EQ(sim.word(0), c.word0);
@@ -142,7 +140,7 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
             EXPECT_EQ(serialBar(w.get())->value(), last);
             EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), QString::number(last));
             w->close();
-            EXPECT_EQ(settings().get(kSection, kKey), c.stored.value_or(QString()))
+            EXPECT_EQ(settings().get(k7537Section, kSerialKey), c.stored.value_or(QString()))
                 << "nothing given, nothing kept";
         }
     }
@@ -151,7 +149,7 @@ TEST_F(Calibration7537, ASerialNumberIsWrittenOnlyWhenTheUserTakesIt) {
 TEST_F(Calibration7537, NoNumberIsOfferedBeyondTheLastOrFromATextThatIsNone) {
     for (const char* stored : {"5000", "abc"}) {
         sim.setWord(0, 50);
-        settings().save(kSection, kKey, QString::fromLatin1(stored));
+        settings().save(k7537Section, kSerialKey, QString::fromLatin1(stored));
         boxes.clear();
         boxes.answer(PromptAnswer::Ok);
         sim.clearLog();
@@ -165,7 +163,7 @@ TEST_F(Calibration7537, NoNumberIsOfferedBeyondTheLastOrFromATextThatIsNone) {
 
 TEST_F(Calibration7537, AfterADeclinedProposalTheBarGoesOnFromWhatItShows) {
     sim.setWord(0, 0);
-    settings().save(kSection, kKey, QStringLiteral("1200"));
+    settings().save(k7537Section, kSerialKey, QStringLiteral("1200"));
     boxes.answer(PromptAnswer::No);
     auto w = open<Frm_7537Initialisieren>();
     ASSERT_EQ(box(w.get(), "Txt_Serieno")->text(), "1200");
@@ -315,7 +313,7 @@ TEST_F(Calibration7537, ExitSetsGainAndZeroBeforeTheChangeEnds) {
     click(w.get(), "But_Beenden");
     EXPECT_EQ(frames(), (QStringList{":T52710AD", ":T60000B6", ":T70000B5"}));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(settings().get(kSection, kKey), "1500");
+    EXPECT_EQ(settings().get(k7537Section, kSerialKey), "1500");
 
     // The close box sends nothing.
     auto again = opened<Frm_7537Initialisieren>();

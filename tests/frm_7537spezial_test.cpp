@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "instruments/isolating/frm_7537spezial.h"
 #include "link/link.h"
+#include "support/control_values.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
 
@@ -10,16 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString text(QWidget* w, const char* name) {
-    return find_child<QLineEdit>(w, QString::fromUtf8(name))->text();
-}
-void choose(QWidget* w, const char* name) {
-    find_child<QAbstractButton>(w, QString::fromUtf8(name))->click();
-}
-bool checked(QWidget* w, const char* name) {
-    return find_child<QAbstractButton>(w, QString::fromUtf8(name))->isChecked();
-}
 
 class V7537Special : public IsolatingWindowTest {
 protected:

@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "instruments/isolating/frm_7537standart.h"
 #include "link/link.h"
+#include "support/control_values.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
 
@@ -9,13 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-bool checked(QWidget* w, const char* name) {
-    return find_child<QAbstractButton>(w, QString::fromUtf8(name))->isChecked();
-}
-void choose(QWidget* w, const char* name) {
-    find_child<QAbstractButton>(w, QString::fromUtf8(name))->click();
-}
 
 using V7537Standard = IsolatingWindowTest;
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(V7537Curve, RangeChangesReencodeTheStoredPointsButNotTheCells) {
     auto w = editor();
     select_input_type(2); // the flags say 0..10 V, as after a read
-    choose(w.get(), "Opt_E0V10");
+    choose_option(w.get(), "Opt_E0V10");
     shared().tables.g_table_in[9] = 5000;
     cell(w.get(), "Txt_E", 9)->setText(QStringLiteral("50.00"));
     const struct {
@@ -39,7 +39,7 @@ TEST_F(V7537Curve, RangeChangesReencodeTheStoredPointsButNotTheCells) {
         {"Opt_E0V100", 5000, 4}, {"Opt_E0mA20", 5000, 5}, {"Opt_E0V10", 5000, 3},
     };
     for (const auto& s : steps) {
-        choose(w.get(), s.option);
+        choose_option(w.get(), s.option);
         EXPECT_EQ(shared().tables.g_table_in[9], s.stored) << s.option;
         EXPECT_EQ(shared().tables.g_table_params[1], s.code) << s.option;
         EXPECT_EQ(cell(w.get(), "Txt_E", 9)->text(), "50.00") << s.option;
@@ -68,7 +68,7 @@ TEST_F(V7537Curve, CellsAreStoredByTheirColumnsRange) {
         {"Txt_A", "Opt_A4mA20", "-105.01", 2000, "0.00", true},
     };
     for (const auto& c : cases) {
-        choose(w.get(), c.option);
+        choose_option(w.get(), c.option);
         const qsizetype before = boxes.shown().size();
         if (c.box)
             boxes.answer(PromptAnswer::Ok);
@@ -87,8 +87,8 @@ TEST_F(V7537Curve, CellsAreStoredByTheirColumnsRange) {
 
 TEST_F(V7537Curve, ProgrammingSendsTheRangeWordThenEveryPointWithReadBack) {
     auto w = editor();
-    choose(w.get(), "Opt_E4mA20");
-    choose(w.get(), "Opt_A0V10");
+    choose_option(w.get(), "Opt_E4mA20");
+    choose_option(w.get(), "Opt_A0V10");
     type_column(w.get(), "Txt_E", [](int row) { return QString::number(3.125 * row); });
     type_column(w.get(), "Txt_A", [](int row) { return QString::number(3 * row); });
     TextTrail trail(find_child<QLineEdit>(w.get(), "Txt_Programmieren"));
@@ -121,7 +121,7 @@ TEST_F(V7537Curve, ProgrammingSendsTheRangeWordThenEveryPointWithReadBack) {
 
 TEST_F(V7537Curve, AFailedRangeWordSendsNoTable) {
     auto w = editor();
-    choose(w.get(), "Opt_E0V100");
+    choose_option(w.get(), "Opt_E0V100");
     sim.clearLog();
     sim.injectFault(SimInstrument::Fault::DeviceError, Link::kAttempts);
     boxes.answer(PromptAnswer::Cancel); // the link's failure box: stay online
@@ -215,8 +215,8 @@ TEST_F(V7537CurveChooser, BothByTableShowsTheInstrumentsCurveInItsTypes) {
     }
     auto w = open<Frm_7537Tabellestart>();
     EXPECT_EQ(w->windowTitle(), "Programmieren einer unlinearen Kurve");
-    EXPECT_TRUE(checked(w.get(), "Opt_E0V10"));
-    EXPECT_TRUE(checked(w.get(), "Opt_A4mA20"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_E0V10"));
+    EXPECT_TRUE(option_checked(w.get(), "Opt_A4mA20"));
     auto* status = find_child<QLineEdit>(w.get(), "Txt_Status");
     TextTrail trail(status);
     bool shown = false;
@@ -225,8 +225,8 @@ TEST_F(V7537CurveChooser, BothByTableShowsTheInstrumentsCurveInItsTypes) {
         EXPECT_EQ(status->text(), "") << "cleared before the editor shows";
         ASSERT_GE(trail.texts().size(), 2);
         EXPECT_EQ(trail.texts().at(trail.texts().size() - 2), "10000");
-        EXPECT_TRUE(checked(e, "Opt_E0V10"));
-        EXPECT_TRUE(checked(e, "Opt_A4mA20"));
+        EXPECT_TRUE(option_checked(e, "Opt_E0V10"));
+        EXPECT_TRUE(option_checked(e, "Opt_A4mA20"));
         EXPECT_EQ(cell(e, "Txt_E", 1)->text(), "3.00");
         EXPECT_EQ(cell(e, "Txt_E", 32)->text(), "96.00");
         EXPECT_EQ(cell(e, "Txt_A", 0)->text(), "0.00");
@@ -244,13 +244,13 @@ TEST_F(V7537CurveChooser, BothByTableShowsTheInstrumentsCurveInItsTypes) {
 
 TEST_F(V7537CurveChooser, InputByTableLocksTheStandardOutput) {
     auto w = open<Frm_7537Tabellestart>();
-    choose(w.get(), "Opt_A0V5");
+    choose_option(w.get(), "Opt_A0V5");
     for (int i = 0; i < 33; ++i)
         sim.setWord(62 + i, 100 * i);
     host.onShow(QStringLiteral("Frm_7537Tabelle"), [&](QDialog* e) {
         EXPECT_FALSE(find_child<QGroupBox>(e, "Fra_Ausgang")->isEnabled());
         EXPECT_FALSE(cell(e, "Txt_A", 5)->isEnabled());
-        EXPECT_TRUE(checked(e, "Opt_A0V5"));
+        EXPECT_TRUE(option_checked(e, "Opt_A0V5"));
         EXPECT_EQ(cell(e, "Txt_A", 1)->text(), "3.12");
         EXPECT_EQ(cell(e, "Txt_E", 5)->text(), "5.00");
     });
@@ -301,12 +301,12 @@ TEST_F(V7537CurveFiles, ChooserEditorSaveThenLoadInAnotherEditor) {
     shared().tables = TableState{};
     chooseFile("Frm_OpenTabelle", "But_Laden", "curve.tab");
     host.onShow(QStringLiteral("Frm_7537Tabelle"), [&](QDialog* e) {
-        EXPECT_TRUE(checked(e, "Opt_E0V1"));
+        EXPECT_TRUE(option_checked(e, "Opt_E0V1"));
         sim.clearLog();
         click(e, "But_TabLaden");
         EXPECT_TRUE(sim.frames().isEmpty());
-        EXPECT_TRUE(checked(e, "Opt_E4mA20"));
-        EXPECT_TRUE(checked(e, "Opt_A0V10"));
+        EXPECT_TRUE(option_checked(e, "Opt_E4mA20"));
+        EXPECT_TRUE(option_checked(e, "Opt_A0V10"));
         EXPECT_EQ(cell(e, "Txt_E", 1)->text(), "3.13");
         EXPECT_EQ(cell(e, "Txt_E", 32)->text(), "100.00");
         EXPECT_EQ(cell(e, "Txt_A", 16)->text(), "40.00");
@@ -334,8 +334,8 @@ TEST_F(V7537CurveFiles, TheMainWindowSavesTheRangeTheEditorProgrammed) {
     host.onShow(QStringLiteral("Frm_7537Tabellestart"),
                 [](QDialog* w) { click(w, "Cmd_EATabelle"); });
     host.onShow(QStringLiteral("Frm_7537Tabelle"), [](QDialog* e) {
-        choose(e, "Opt_E0V5");
-        choose(e, "Opt_A4mA20");
+        choose_option(e, "Opt_E0V5");
+        choose_option(e, "Opt_A4mA20");
         type_column(e, "Txt_E", [](int row) { return QString::number(3 * row); });
         type_column(e, "Txt_A", [](int row) { return QString::number(3 * row); });
         click(e, "But_Programmieren");

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace frm_v6298_v83_bt_ma_abgleich_tests {
 namespace {
 
 using namespace v6298;
@@ -220,3 +223,4 @@ TEST_F(V6298Window, SetPwmBringsTheValueIntoItsRange) {
 }
 
 } // namespace
+} // namespace frm_v6298_v83_bt_ma_abgleich_tests

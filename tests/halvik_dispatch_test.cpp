@@ -1,13 +1,10 @@
 #include "common/shared.h"
 #include "link/halvik_dispatch.h"
 #include "link/halvik_parser.h"
+#include "support/bytes.h"
 #include "support/halvik_fixture.h"
 
 namespace {
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toStdString();
-}
 
 // The program plays a module: requests come from the instrument (1) to it (3).
 class HalvikDispatchTest : public HalvikTest {

@@ -1,14 +1,11 @@
 #include "link/halvik_crc.h"
 #include "link/halvik_frame.h"
 #include "link/halvik_port.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 TEST(HalvikCrc, TableIsThatOfPolynomial1021MsbFirst) {
     EXPECT_EQ(g_halvik_crc_table[0], 0x0000);

@@ -1,4 +1,5 @@
 #include "common/key_preview.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 struct Case {
     int key;

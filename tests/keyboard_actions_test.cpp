@@ -21,7 +21,7 @@ namespace {
 // A window made through the controls helper: a number field (0 to 100,
 // checked when left) beside a plain field, two buttons and a file menu. Every
 // action logs the value field as it sees it.
-struct Window : QDialog {
+struct ActionDialog : QDialog {
     Controls* ui = new Controls(this);
     QLineEdit* value = ui->field(QStringLiteral("Txt_Wert"));
     QLineEdit* other = ui->field(QStringLiteral("Txt_Anderes"));
@@ -32,7 +32,7 @@ struct Window : QDialog {
     QStringList log;
     int checks = 0;
 
-    Window() {
+    ActionDialog() {
         ui->name_window(QStringLiteral("Frm_Probe"), "Probe");
         file = ui->menu(ui->menu_bar(), QStringLiteral("Mnu_Datei"), "&Datei");
         save = ui->action(file, QStringLiteral("Mnu_Speichern"), "&Speichern");
@@ -70,7 +70,7 @@ TEST_F(KeyboardActions, AnActionRunsOnlyAfterACheckThatAcceptedTheValueAsTyped) 
         for (const bool byKey : {true, false}) {
             SCOPED_TRACE(std::string(c.typed) + (byKey ? " Alt+P" : " click"));
             boxes.clear();
-            Window w;
+            ActionDialog w;
             if (c.box)
                 boxes.answer(PromptAnswer::Ok);
             type_into(w.value, QString::fromUtf8(c.typed));
@@ -97,7 +97,7 @@ TEST_F(KeyboardActions, AnActionRunsOnlyAfterACheckThatAcceptedTheValueAsTyped) 
 }
 
 TEST_F(KeyboardActions, AFieldCheckedSinceItsLastChangeIsNotCheckedAgain) {
-    Window w;
+    ActionDialog w;
     type_into(w.value, "150");
     boxes.answer(PromptAnswer::Ok);
     QTest::keyClick(w.value, Qt::Key_Return); // the field's own Enter check
@@ -123,7 +123,7 @@ TEST_F(KeyboardActions, AFieldCheckedSinceItsLastChangeIsNotCheckedAgain) {
 }
 
 TEST_F(KeyboardActions, AFieldLeftBeforeTheShortcutIsNotCheckedTwice) {
-    Window w;
+    ActionDialog w;
     enter_text(w.value, "12");
     w.other->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(w.checks, 1);
@@ -134,7 +134,7 @@ TEST_F(KeyboardActions, AFieldLeftBeforeTheShortcutIsNotCheckedTwice) {
 }
 
 TEST_F(KeyboardActions, ReturnOrEnterOnAFocusedButtonPressesIt) {
-    Window w;
+    ActionDialog w;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         w.log.clear();
         type_into(w.value, "150");
@@ -152,7 +152,7 @@ TEST_F(KeyboardActions, ReturnOrEnterOnAFocusedButtonPressesIt) {
 }
 
 TEST_F(KeyboardActions, EnterInAFieldPressesOnlyTheWindowsDefaultButton) {
-    Window w;
+    ActionDialog w;
     type_into(w.value, "50");
     QTest::keyClick(w.value, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(w.checks, 1) << "Enter does what leaving the field does";
@@ -181,7 +181,7 @@ TEST_F(KeyboardActions, EnterInAFieldPressesOnlyTheWindowsDefaultButton) {
 }
 
 TEST_F(KeyboardActions, OpeningAndClosingAMenuRunsNoCheck) {
-    Window w;
+    ActionDialog w;
     type_into(w.value, "150");
     auto* bar = find_child<QMenuBar>(&w, "MenuBar");
 
@@ -222,7 +222,7 @@ TEST_F(KeyboardActions, AMenuItemChosenRunsTheCheckFirst) {
     for (const How how : {How::Letter, How::Enter, How::Mouse}) {
         SCOPED_TRACE(static_cast<int>(how));
         boxes.clear();
-        Window w;
+        ActionDialog w;
         auto* bar = find_child<QMenuBar>(&w, "MenuBar");
         const auto choose = [&] {
             w.alt(Qt::Key_D);
@@ -259,7 +259,7 @@ TEST_F(KeyboardActions, AMenuItemChosenRunsTheCheckFirst) {
 }
 
 TEST_F(KeyboardActions, OptionsAndCheckBoxesWaitForTheCheckAsButtonsDo) {
-    Window w;
+    ActionDialog w;
     auto* option = w.ui->option(QStringLiteral("Opt_Eins"), "&Eins");
     auto* box = w.ui->check(QStringLiteral("Chk_Zwei"), "&Zwei");
     w.ui->on_click(option, [&] { w.log << "E " + w.value->text(); });

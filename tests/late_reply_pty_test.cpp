@@ -6,7 +6,7 @@ namespace {
 
 using Fault = SimInstrument::Fault;
 
-constexpr int kBaud = 115200;
+constexpr int kFastBaud = 115200;
 constexpr int kReplyMs = 200; // each phase; margin for a loaded machine
 // Past the three phases of an attempt, within the one more phase the link
 // waits after it.
@@ -23,7 +23,7 @@ class LateReplyPty : public PtyLinkFixture {
 protected:
     void SetUp() override {
         PtyLinkFixture::SetUp();
-        connect_line(5, {.baud = kBaud});
+        connect_line(5, {.baud = kFastBaud});
         ASSERT_TRUE(port.setSettings(QStringLiteral("115200,N,8,1")));
         link().timing().reply_ms = kReplyMs;
     }

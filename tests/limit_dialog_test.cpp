@@ -30,8 +30,6 @@ QStringList longWord(int address, qint32 value) {
                 .toUpper()};
 }
 
-const QString kLock = QStringLiteral("T7 0000");
-
 // One change session: "T8", the steps, "T7".
 QStringList session(const std::vector<QStringList>& steps) {
     QStringList out{logged_unlock()};

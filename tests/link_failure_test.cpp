@@ -3,6 +3,7 @@
 #include "common/shared.h"
 #include "link/ascii_frame.h"
 #include "support/link_fixture.h"
+#include "support/link_texts.h"
 
 #include <QTimer>
 #include <functional>
@@ -12,8 +13,6 @@ namespace {
 
 using Fault = SimInstrument::Fault;
 
-const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
-const QString kCorruptDe = QStringLiteral("Fehler Daten Kommunikation korrupt");
 const QString kTimeoutEn = QStringLiteral("Error timeout communication");
 const QString kCorruptEn = QStringLiteral("Error communicaion data corrupt");
 
@@ -52,10 +51,6 @@ const QStringList kBoxEn{
     "",
     "'Cancel':\t\tRemain online and retry to establish a connection.",
 };
-
-LinkState& ls() {
-    return shared().link;
-}
 
 int count(const QStringList& commands, const QString& prefix) {
     int n = 0;
@@ -114,71 +109,68 @@ std::function<void(SimInstrument&)> firstAnswer(const char* command, QByteArray 
     };
 }
 
-const QByteArray kAck = kAckFrame;
-
 INSTANTIATE_TEST_SUITE_P(Rows, FailureTable,
-                         ::
-                             testing::Values(FailureRow{"TimeOutThenAck", "T1",
-                                                        faults({{Fault::NoAnswer, 1}}), true,
-                                                        kTimeoutDe, 2},
-                                             FailureRow{"ReadTimeOutThenData", "T2",
-                                                        faults({{Fault::NoAnswer, 1}}), true,
-                                                        kTimeoutDe, 2},
-                                             FailureRow{"BadChecksumThenData", "T2",
-                                                        faults({{Fault::BadChecksum, 1}}), true,
-                                                        kCorruptDe, 2},
-                                             FailureRow{"DataFrameWithoutBang", "T2",
-                                                        firstAnswer("T2", ":T2002AB6\r\n" + kAck),
-                                                        true, kCorruptDe, 2},
-                                             // a frame whose byte sum passes but whose digits are
-                                             // no hex digits
-                                             FailureRow{"NonHexDigitsThenData", "T2",
-                                                        firstAnswer("T2", "!T200:0B0\r\n" + kAck),
-                                                        true, kCorruptDe, 2},
-                                             FailureRow{"DeviceErrorThenAck", "T1",
-                                                        faults({{Fault::DeviceError, 1}}), true,
-                                                        kCorruptDe, 2},
-                                             // the device error stays the reply tail through the
-                                             // later time-outs
-                                             FailureRow{"DeviceErrorThenTimeOuts", "T1",
-                                                        faults({{Fault::DeviceError, 1},
-                                                                {Fault::NoAnswer, 9}}),
-                                                        false, kCorruptDe, 10},
-                                             FailureRow{"TimeOutsAfterTheLastDeviceError", "T1",
-                                                        faults({{Fault::NoAnswer, 1},
-                                                                {Fault::DeviceError, 1},
-                                                                {Fault::NoAnswer, 1}}),
-                                                        true, kCorruptDe, 4},
-                                             // an acknowledgement-only command whose reply is no
-                                             // clean acknowledgement
-                                             FailureRow{"OtherReplyThenAck", "T7",
-                                                        firstAnswer("T7", ":GARBAGE00\r\n"), true,
-                                                        kCorruptDe, 2},
-                                             FailureRow{"AckBadChecksumThenAck", "T7",
-                                                        faults({{Fault::BadChecksum, 1}}), true,
-                                                        kCorruptDe, 2},
-                                             FailureRow{"AckBadChecksumEveryTime", "T7",
-                                                        faults({{Fault::BadChecksum, 10}}), false,
-                                                        kCorruptDe, 10},
-                                             FailureRow{"AckBadChecksumThenTimeOuts", "T8",
-                                                        faults({{Fault::BadChecksum, 1},
-                                                                {Fault::NoAnswer, 9}}),
-                                                        false, kCorruptDe, 10},
-                                             FailureRow{"StrayBeforeColonIsDropped", "T1",
-                                                        faults({{Fault::StrayCharacter, 1}}), true,
-                                                        "", 1},
-                                             FailureRow{"StrayBeforeBangLosesTheReply", "T2",
-                                                        faults({{Fault::StrayCharacter, 1}}), true,
-                                                        kTimeoutDe, 2},
-                                             FailureRow{
-                                                 "SplitReplyIsJoined", "T2",
-                                                 faults({{Fault::SplitReply, 1}}), true, "", 1},
-                                             FailureRow{"SlowBytesWithinAPhase", "T1",
-                                                        [](SimInstrument& sim) {
-                                                            sim.setSlowByteInterval(1);
-                                                            sim.injectFault(Fault::SlowBytes, 1);
-                                                        },
-                                                        true, "", 1}),
+                         ::testing::Values(FailureRow{"TimeOutThenAck", "T1",
+                                                      faults({{Fault::NoAnswer, 1}}), true,
+                                                      kTimeoutDe, 2},
+                                           FailureRow{"ReadTimeOutThenData", "T2",
+                                                      faults({{Fault::NoAnswer, 1}}), true,
+                                                      kTimeoutDe, 2},
+                                           FailureRow{"BadChecksumThenData", "T2",
+                                                      faults({{Fault::BadChecksum, 1}}), true,
+                                                      kCorruptDe, 2},
+                                           FailureRow{"DataFrameWithoutBang", "T2",
+                                                      firstAnswer("T2", ":T2002AB6\r\n" + kAck),
+                                                      true, kCorruptDe, 2},
+                                           // a frame whose byte sum passes but whose digits are
+                                           // no hex digits
+                                           FailureRow{"NonHexDigitsThenData", "T2",
+                                                      firstAnswer("T2", "!T200:0B0\r\n" + kAck),
+                                                      true, kCorruptDe, 2},
+                                           FailureRow{"DeviceErrorThenAck", "T1",
+                                                      faults({{Fault::DeviceError, 1}}), true,
+                                                      kCorruptDe, 2},
+                                           // the device error stays the reply tail through the
+                                           // later time-outs
+                                           FailureRow{"DeviceErrorThenTimeOuts", "T1",
+                                                      faults({{Fault::DeviceError, 1},
+                                                              {Fault::NoAnswer, 9}}),
+                                                      false, kCorruptDe, 10},
+                                           FailureRow{"TimeOutsAfterTheLastDeviceError", "T1",
+                                                      faults({{Fault::NoAnswer, 1},
+                                                              {Fault::DeviceError, 1},
+                                                              {Fault::NoAnswer, 1}}),
+                                                      true, kCorruptDe, 4},
+                                           // an acknowledgement-only command whose reply is no
+                                           // clean acknowledgement
+                                           FailureRow{"OtherReplyThenAck", "T7",
+                                                      firstAnswer("T7", ":GARBAGE00\r\n"), true,
+                                                      kCorruptDe, 2},
+                                           FailureRow{"AckBadChecksumThenAck", "T7",
+                                                      faults({{Fault::BadChecksum, 1}}), true,
+                                                      kCorruptDe, 2},
+                                           FailureRow{"AckBadChecksumEveryTime", "T7",
+                                                      faults({{Fault::BadChecksum, 10}}), false,
+                                                      kCorruptDe, 10},
+                                           FailureRow{"AckBadChecksumThenTimeOuts", "T8",
+                                                      faults({{Fault::BadChecksum, 1},
+                                                              {Fault::NoAnswer, 9}}),
+                                                      false, kCorruptDe, 10},
+                                           FailureRow{"StrayBeforeColonIsDropped", "T1",
+                                                      faults({{Fault::StrayCharacter, 1}}), true,
+                                                      "", 1},
+                                           FailureRow{"StrayBeforeBangLosesTheReply", "T2",
+                                                      faults({{Fault::StrayCharacter, 1}}), true,
+                                                      kTimeoutDe, 2},
+                                           FailureRow{"SplitReplyIsJoined", "T2",
+                                                      faults({{Fault::SplitReply, 1}}), true, "",
+                                                      1},
+                                           FailureRow{"SlowBytesWithinAPhase", "T1",
+                                                      [](SimInstrument& sim) {
+                                                          sim.setSlowByteInterval(1);
+                                                          sim.injectFault(Fault::SlowBytes, 1);
+                                                      },
+                                                      true, "", 1}),
                          [](const ::testing::TestParamInfo<FailureRow>& info) {
                              return info.param.name;
                          });

@@ -3,6 +3,7 @@
 #include "common/shared.h"
 #include "link/ascii_frame.h"
 #include "support/link_fixture.h"
+#include "support/link_texts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -10,13 +11,6 @@
 namespace {
 
 using Fault = SimInstrument::Fault;
-
-const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
-const QString kCorruptDe = QStringLiteral("Fehler Daten Kommunikation korrupt");
-
-LinkState& ls() {
-    return shared().link;
-}
 
 QByteArray frame(const char* command, qint32 value, bool wide = false) {
     return build_command_frame(command, value, sends_eight_digits(command, wide));

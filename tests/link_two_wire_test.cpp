@@ -8,10 +8,6 @@
 
 namespace {
 
-LinkState& ls() {
-    return shared().link;
-}
-
 class TwoWireTest : public LinkTest {
 protected:
     void SetUp() override {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace loadcell_model_tests {
+
 using namespace loadcell;
 
 TEST(LoadCellModel, Join22BitWords) {
@@ -165,3 +169,5 @@ TEST(LoadCellRangeRule, TarePercent) {
     EXPECT_FALSE(range::fits_word(32768));
     EXPECT_FALSE(range::fits_word(-32769));
 }
+
+} // namespace loadcell_model_tests

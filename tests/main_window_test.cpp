@@ -14,7 +14,6 @@ namespace {
 
 const QSize kScreen(15360, 11520); // 95 %: 14592 x 10944
 const QString kPosition = QStringLiteral("Position");
-const QString kOptions = QStringLiteral("Optionen");
 const QString kTypes = QStringLiteral("Standardtypen");
 
 class MainWindow : public AppTest {

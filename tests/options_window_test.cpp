@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Optionen");
-
 QStringList items(const QComboBox* box) {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)

@@ -2,6 +2,7 @@
 #include "common/status_lamp.h"
 #include "instruments/modules/frm_5583_rs485initialisieren.h"
 #include "link/halvik_receiver.h"
+#include "support/bytes.h"
 #include "support/halvik_fixture.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
@@ -10,10 +11,6 @@
 #include <QPlainTextEdit>
 
 namespace {
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toStdString();
-}
 
 // The RS485 window's right half against the module on the bus: the module
 // (the simulated peer) asks as address 1, the program plays its sensor at 3.

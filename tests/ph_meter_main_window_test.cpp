@@ -2,6 +2,7 @@
 #include "common/texts.h"
 #include "common/window_registry.h"
 #include "support/calibration_fixture.h"
+#include "support/keys.h"
 
 #include <QAction>
 #include <QDialog>
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 class PhMeterMain : public CalibrationWindowTest {
 protected:

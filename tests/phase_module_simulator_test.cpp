@@ -2,6 +2,7 @@
 #include "common/window_registry.h"
 #include "instruments/modules/frm_6217_phasenmodulsimulator.h"
 #include "instruments/modules/frm_6217phasenmodulbootloader.h"
+#include "support/bytes.h"
 #include "support/halvik_fixture.h"
 #include "support/wait_until.h"
 #include "support/widgets.h"
@@ -11,10 +12,6 @@
 #include <QTest>
 
 namespace {
-
-std::string spaced(const QByteArray& bytes) {
-    return bytes.toHex(' ').toStdString();
-}
 
 // The program plays the phase module: the application board (the simulated
 // peer) asks as address 1, the program answers as 3.

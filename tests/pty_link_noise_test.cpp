@@ -10,7 +10,6 @@ namespace {
 
 using Fault = SimInstrument::Fault;
 
-constexpr int kBaud = 9600;
 constexpr int kFirstWord = 20;
 constexpr int kReads = 12;
 
@@ -26,7 +25,7 @@ class PtyLinkNoiseTest : public PtyLinkFixture {
 protected:
     void SetUp() override {
         PtyLinkFixture::SetUp();
-        connect_line(5, PtyPeer::Options{.baud = kBaud});
+        connect_line(5, PtyPeer::Options{.baud = PtyPeer::kInstrumentBaud});
         LinkTiming& t = link().timing();
         t.reply_ms = 150;
         t.calibration_reply_ms = 150;
@@ -190,7 +189,7 @@ TEST_F(PtyLinkNoiseTest, RepeatedFrameWaitsForTheOldReplyToEnd) {
     ASSERT_EQ(readFramesAt.size(), 2u);
     // The garbled reply ends 62 characters after the first frame came; the
     // quiet wait and the 11 characters of the repeated frame follow.
-    const qint64 charNs = PtyPeer::byteNs(kBaud);
+    const qint64 charNs = PtyPeer::byteNs(PtyPeer::kInstrumentBaud);
     const qint64 quietNs = (link().timing().quiet_min_ms - 1) * 1'000'000LL;
     EXPECT_GE(readFramesAt[1] - readFramesAt[0], (22 + kBurst + 11) * charNs + quietNs);
     EXPECT_EQ(sim.frames().size(), 3);

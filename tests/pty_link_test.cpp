@@ -1,4 +1,5 @@
 #include "common/shared.h"
+#include "support/link_texts.h"
 #include "support/pty_link_fixture.h"
 
 #include <QTemporaryDir>
@@ -8,8 +9,6 @@
 namespace {
 
 using Fault = SimInstrument::Fault;
-
-const QString kTimeoutDe = QStringLiteral("Fehler Timeout Kommunikation");
 
 // The ASCII transaction end to end: the link, the production serial port and
 // a real terminal device, with the simulated instrument behind the pty master.

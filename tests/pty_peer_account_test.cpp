@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kBaud = 9600;
 constexpr qint64 kMs = 1'000'000;
 
 class PacedAccount : public ::testing::Test {
@@ -25,8 +24,9 @@ protected:
         program = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         ASSERT_GE(program, 0);
         sim = new SimInstrument;
-        peer = std::make_unique<PtyPeer>(pty.masterFd(), sim,
-                                         PtyPeer::Options{.baud = kBaud, .ownThread = true});
+        peer = std::make_unique<PtyPeer>(
+            pty.masterFd(), sim,
+            PtyPeer::Options{.baud = PtyPeer::kInstrumentBaud, .ownThread = true});
     }
     void TearDown() override {
         peer->stop();

@@ -4,6 +4,7 @@
 #include "common/shared.h"
 #include "common/window_registry.h"
 #include "support/app_fixture.h"
+#include "support/keys.h"
 #include "support/test_codes.h"
 
 #include <QAction>
@@ -14,8 +15,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 const char* const kCodeWindows[] = {"Frm_6195_initialisieren", "Frm_5653Waegezelle",
                                     "Frm_5653Init_V8_22Bit",   "Frm_5653Init_V8_12Bit",

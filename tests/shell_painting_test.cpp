@@ -2,6 +2,7 @@
 #include "common/shared.h"
 #include "common/window_host.h"
 #include "support/app_fixture.h"
+#include "support/keys.h"
 #include "support/live_windows.h"
 #include "support/test_codes.h"
 
@@ -9,8 +10,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 // The shell's windows as a user opens them: run by the production host
 // (exec()), each must show on the screen what it painted.

@@ -1,6 +1,7 @@
 #include "support/sim_instrument.h"
 
 #include "link/ascii_frame.h"
+#include "support/link_texts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,8 +39,6 @@ protected:
     QList<QByteArray> chunks;
     QByteArray line;
 };
-
-const QByteArray kAck = kAckFrame;
 
 TEST_F(SimInstrumentTest, AnswersLaterNeverInsideReceive) {
     sim.receive(build_command_frame("T7", 0, false));

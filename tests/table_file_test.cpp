@@ -1,5 +1,6 @@
 #include "common/shared.h"
 #include "dialogs/table_file.h"
+#include "support/bytes.h"
 #include "support/fixture.h"
 
 #include <QDir>
@@ -10,10 +11,6 @@
 #include <random>
 
 namespace {
-
-QByteArray hex(const char* spaced) {
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
 
 QByteArray file_bytes(const QString& path) {
     QFile f(path);

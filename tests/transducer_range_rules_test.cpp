@@ -5,6 +5,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace transducer_range_rules_tests {
 namespace {
 
 using namespace v5537;
@@ -199,17 +202,18 @@ TEST(V5537Programming, TheAccuracyWarningBelowNinePointNinePercent) {
 }
 
 TEST(V5537Programming, MessagesJoinTheirLinesWithCrLf) {
-    const RangeMessage span = input_span_message();
+    const v5537::RangeMessage span = input_span_message();
     EXPECT_EQ(span.text.de, "Die Differenz zwischen Null und Maximum ist kleiner als 1%\r\n"
                             "Sie haben folgende Optionen\r\n\r\n"
                             "OK:      Es wird 1% zum effektiv nötigen Messwert hinzugezählt\r\n\r\n"
                             "Abbruch: Mit Standardwerte weitermachen");
     EXPECT_EQ(span.title.en, "Error: Difference between Zero and Max. too small");
     EXPECT_EQ(frequency_span_message().text.en.split("\r\n").size(), 6);
-    const RangeMessage accuracy = accuracy_message();
+    const v5537::RangeMessage accuracy = accuracy_message();
     EXPECT_EQ(accuracy.title.de, "Achtung: Messgenauigkeit!");
     EXPECT_EQ(accuracy.text.de.split("\r\n").size(), 7);
     EXPECT_TRUE(accuracy.text.en.endsWith("\r\n\r\nAbbruch: Adjust a new input signal"));
 }
 
 } // namespace
+} // namespace transducer_range_rules_tests

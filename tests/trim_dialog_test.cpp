@@ -14,7 +14,6 @@ namespace {
 const QString kRead17 = QStringLiteral("T0 0011");
 const QString kRead16 = QStringLiteral("T0 0010");
 const QString kRead = QStringLiteral("T2 0000");
-const QString kLock = QStringLiteral("T7 0000");
 
 class TrimDialogTest : public WindowTest {
 protected:

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace v5362_values_tests {
 namespace {
 
 using namespace v5362;
@@ -305,24 +308,24 @@ TEST(V5362Calibration, OutputCodesFromTwoReadings) {
 }
 
 TEST(V5362Calibration, TestDefaultsByAmplifier) {
-    EXPECT_EQ(test_defaults(kCurrent), (QList<WordValue>{{1, 0x10},
-                                                         {6, 0},
-                                                         {7, 10000},
-                                                         {10, 6000},
-                                                         {11, 8000},
-                                                         {12, 100},
-                                                         {13, 100},
-                                                         {16, 0},
-                                                         {17, 0}}));
-    EXPECT_EQ(test_defaults(kPt100), (QList<WordValue>{{1, 0},
-                                                       {6, 0},
-                                                       {7, 10000},
-                                                       {10, 5313},
-                                                       {11, 5625},
-                                                       {12, 63},
-                                                       {13, 63},
-                                                       {16, 0},
-                                                       {17, 0}}));
+    EXPECT_EQ(test_defaults(kCurrent), (QList<v5362::WordValue>{{1, 0x10},
+                                                                {6, 0},
+                                                                {7, 10000},
+                                                                {10, 6000},
+                                                                {11, 8000},
+                                                                {12, 100},
+                                                                {13, 100},
+                                                                {16, 0},
+                                                                {17, 0}}));
+    EXPECT_EQ(test_defaults(kPt100), (QList<v5362::WordValue>{{1, 0},
+                                                              {6, 0},
+                                                              {7, 10000},
+                                                              {10, 5313},
+                                                              {11, 5625},
+                                                              {12, 63},
+                                                              {13, 63},
+                                                              {16, 0},
+                                                              {17, 0}}));
 }
 
 TEST(V5362Calibration, ATrimBeyondTheBarStandsAtItsEnd) {
@@ -335,3 +338,4 @@ TEST(V5362Calibration, ATrimBeyondTheBarStandsAtItsEnd) {
 }
 
 } // namespace
+} // namespace v5362_values_tests

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace v5521_calibration_tests {
 namespace {
 
 using namespace v5521;
@@ -148,7 +151,7 @@ TEST(V5521Firmware, LabelsAndFrequencyModeByWord13) {
         {-1, "Firmware: Erst ab V2.20 verfügbar!", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(firmware_label(c.word), QString::fromUtf8(c.label)) << c.word;
+        EXPECT_EQ(v5521::firmware_label(c.word), QString::fromUtf8(c.label)) << c.word;
         EXPECT_EQ(frequency_automatic(c.word), c.automatic) << c.word;
     }
     EXPECT_EQ(FirmwareVersion{}.text(), QStringLiteral("0.00"));
@@ -204,3 +207,4 @@ TEST(V5521Water, RawMaximumCorrectedToTheCalibratedMaximum) {
 }
 
 } // namespace
+} // namespace v5521_calibration_tests

@@ -7,6 +7,10 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace v6195_model_tests {
+
 using namespace v6195;
 
 TEST(V6195Model, FloatsComeUpperHalfFirst) {
@@ -208,3 +212,5 @@ TEST(V6195Report, FillsItsLinesAndKeepsTheSteps) {
     EXPECT_EQ(report_file_name(QStringLiteral("123")), QStringLiteral("V6195_0123.TXT"));
     EXPECT_EQ(report_file_name(QStringLiteral("1234")), QStringLiteral("V6195_01234.TXT"));
 }
+
+} // namespace v6195_model_tests

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// The using-directive below stays in this file's own namespace, so that it
+// makes no name ambiguous in the test files compiled together with this one.
+namespace v6459_model_tests {
 namespace {
 
 using namespace v6459;
@@ -108,7 +111,7 @@ TEST(V6459Model, MessenCodesAndTheReadingsItRefuses) {
 
 TEST(V6459Model, ThePt100ZeroCaptureWaitsTwiceAsLongAsTheOthers) {
     QStringList commands;
-    for (const CaptureStep& s : capture_steps()) {
+    for (const v6459::CaptureStep& s : capture_steps()) {
         commands << QString::fromLatin1(s.command);
         EXPECT_EQ(s.pauseMs, QLatin1String(s.button) == QLatin1String("But_PT100min") ? 2000 : 1000)
             << s.button;
@@ -151,3 +154,4 @@ TEST(OutputTolerance, APwmValueIsRoundedAndBroughtIntoItsRange) {
 }
 
 } // namespace
+} // namespace v6459_model_tests

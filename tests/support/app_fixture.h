@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <ostream>
 
+// The settings section of the program's options (port, language).
+inline const QString kOptions = QStringLiteral("Optionen");
+
 // Small stand-in windows registered by name in the window registry, so a test
 // can check which window a menu or code opened and with which owner.
 class TestWindows {

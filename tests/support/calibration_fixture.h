@@ -4,11 +4,17 @@
 #include "support/window_fixture.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <initializer_list>
+
+// The key under which a calibration window keeps the last serial number given.
+inline const QString kSerialKey = QStringLiteral("Serienummer");
+// The back colour of a field that holds a measured value not yet used.
+inline const QColor kCyan(0, 255, 255);
 
 // Base of the factory-calibration window tests: a window opened against the
 // simulated instrument, its boxes, and short link time-outs for the tests

@@ -22,11 +22,13 @@ inline QStringList column_texts(QWidget* w, const char* column) {
     return t;
 }
 
-inline bool checked(QWidget* w, const char* name) {
+// The range options are radio buttons: a control of that name of another
+// kind fails the test.
+inline bool option_checked(QWidget* w, const char* name) {
     return find_child<QRadioButton>(w, QString::fromUtf8(name))->isChecked();
 }
 
-inline void choose(QWidget* w, const char* name) {
+inline void choose_option(QWidget* w, const char* name) {
     find_child<QRadioButton>(w, QString::fromUtf8(name))->click();
 }
 

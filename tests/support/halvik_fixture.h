@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/halvik_session.h"
+#include "support/bytes.h"
 #include "support/fixture.h"
 #include "support/recording_trace_sink.h"
 #include "support/sim_bus_peer.h"
@@ -19,8 +20,6 @@ protected:
 
     // Opens the port for the bus with a session, as a bus window does on load.
     void startBus(quint8 own, quint8 peerAddress, int simMode = 0);
-
-    static QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
     SimSerialPort port;
     SimBusPeer peer;

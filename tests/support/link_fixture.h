@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/shared.h"
 #include "link/link.h"
 #include "support/fixture.h"
 #include "support/sim_instrument.h"
@@ -40,3 +41,9 @@ protected:
 private:
     LinkTiming m_savedTiming;
 };
+
+// The link's state the tests look at (the reply value, the last command, the
+// attempt).
+inline LinkState& ls() {
+    return shared().link;
+}

@@ -16,3 +16,6 @@ inline QString logged(const char* command, qint32 value) {
 inline QString logged_unlock() {
     return logged("T8", Config::write_unlock_word());
 }
+
+// "T7 0000": the write lock, as the instrument logs it.
+inline const QString kLock = QStringLiteral("T7 0000");

@@ -77,6 +77,9 @@ private:
 class PtyPeer : public QObject {
     Q_OBJECT
 public:
+    // The instruments' own line speed.
+    static constexpr int kInstrumentBaud = 9600;
+
     struct Options {
         int baud = 0; // 0: the peer's bytes are instant; else one byte per 10 bits
         bool echo = false;

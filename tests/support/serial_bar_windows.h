@@ -27,8 +27,6 @@ protected:
         accept_range_word(sim);
     }
 
-    static inline const QString kSerialKey = QStringLiteral("Serienummer");
-
     struct Window {
         const char* name;
         QString section;
