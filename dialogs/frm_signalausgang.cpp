@@ -1,5 +1,6 @@
 #include "dialogs/frm_signalausgang.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/numbers.h"
@@ -87,7 +88,7 @@ Frm_Signalausgang::Frm_Signalausgang(QWidget* owner, const QString& name, bool w
         QStringLiteral("Lbl_Info1"),
         {"Bitte legen Sie den Signalausgang innerhalb der untenstehenden Anzeigelimiten fest!",
          "Please specify the signal output within the display limits below!"});
-    Lbl_Info1->setWordWrap(true);
+    wrapped(Lbl_Info1);
     Lbl_Info2 = ui->label(QStringLiteral("Lbl_Info2"));
     Lbl_Info4 = ui->label(QStringLiteral("Lbl_Info4"), {"bis", "to"});
     Lbl_Info3 = ui->label(QStringLiteral("Lbl_Info3"));

@@ -1,5 +1,6 @@
 #include "dialogs/limit_dialog.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_rules.h"
 #include "common/shared.h"
@@ -86,10 +87,7 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
     Lbl_Limitoben = ui->label(QStringLiteral("Lbl_Limitoben"));
     QLabel* Lbl_3 = ui->label(QStringLiteral("Lbl_3"), {"liegen.", ""});
     for (QLabel* bound : {Lbl_Limitunten, Lbl_Limitoben}) {
-        QFont bold = bound->font();
-        bold.setBold(true);
-        bound->setFont(bold);
-        bound->setAlignment(Qt::AlignCenter);
+        in_bold(bound)->setAlignment(Qt::AlignCenter);
     }
 
     QLabel* Lbl_4 = ui->label(QStringLiteral("Lbl_4"), {"Grenzwert 1", "Limit contact 1"});

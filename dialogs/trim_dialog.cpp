@@ -1,6 +1,7 @@
 #include "dialogs/trim_dialog.h"
 
 #include "common/config.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/numbers.h"
 #include "common/shared.h"
@@ -31,9 +32,7 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
     m_field = ui->field(kind.value.field);
     m_field->setReadOnly(true);
     m_field->setAlignment(Qt::AlignRight);
-    QFont big = m_field->font();
-    big.setPointSizeF(big.pointSizeF() * 2);
-    m_field->setFont(big);
+    scaled_type(m_field, 2);
     m_field->setText(format_parts(kind.reset.value, kind.value.decimals));
 
     QLabel* coarseLabel =

@@ -79,11 +79,11 @@ bool ProgramRun::command(const QString& command, qint32 value, qint32 demoValue)
 }
 
 bool ProgramRun::unlock() {
-    return command(QStringLiteral("T8"), Config::write_unlock_word());
+    return command(kUnlockCommand, Config::write_unlock_word());
 }
 
 bool ProgramRun::lock() {
-    return command(QStringLiteral("T7"), 0);
+    return command(kLockCommand, 0);
 }
 
 bool ProgramRun::write(int address, qint32 value) {

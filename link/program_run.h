@@ -9,6 +9,11 @@
 #include <functional>
 #include <optional>
 
+// The commands that open programming (with the family's write-unlock word) and
+// close it (with 0).
+inline const QString kUnlockCommand = QStringLiteral("T8");
+inline const QString kLockCommand = QStringLiteral("T7");
+
 // One programming run of a window: its steps run one after another and the
 // run stops at the first step that fails. The failure is shown once, with
 // g_last_error_text under the communication-error title, and every later step

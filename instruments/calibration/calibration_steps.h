@@ -67,8 +67,13 @@ ReadFailure shown_in(QLineEdit* box);
 std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue,
                                 WordRead how = WordRead::Signed);
 
+// What the older windows show after a command the instrument took ("A1 ges"),
+// and in a step's box when the step failed.
+inline const QString kSentGerman = QStringLiteral(" ges");
+inline const QString kStepFailed = QStringLiteral("Fehler");
+
 // Sends a capture command with 0 (the 32-bit transaction where `wide`): the
-// box shows "A1 sent" (the command and `suffix`; the V7537 says " ges"), or
+// box shows "A1 sent" (the command and `suffix`; the V7537 says kSentGerman), or
 // the error text when the command failed. True when the instrument
 // acknowledged; demo mode chosen in the link's failure box fails it as Cancel
 // does (no instrument captured anything).

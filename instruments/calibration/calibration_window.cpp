@@ -1,6 +1,7 @@
 #include "instruments/calibration/calibration_window.h"
 
 #include "common/config.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/shared.h"
 #include "common/status_line.h"
@@ -140,12 +141,8 @@ void CalibrationWindow::write_serial(int word, const std::optional<qint32>& seri
 }
 
 QLabel* CalibrationWindow::input_heading(Controls* ui) {
-    QLabel* heading = ui->label(QStringLiteral("Lbl_Eingang"), {"Konfiguration der Eingangsstufe:",
-                                                                "Configuration input circuit:"});
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    return heading;
+    return in_bold(ui->label(QStringLiteral("Lbl_Eingang"),
+                             {"Konfiguration der Eingangsstufe:", "Configuration input circuit:"}));
 }
 
 void CalibrationWindow::capture_unlocked(QLineEdit* box, const CaptureStep& step) {

@@ -104,6 +104,8 @@ protected:
     // A box for a captured value: read-only, "AD-Val" until it is first
     // filled, wide enough for `digits` digits and for why a step failed.
     static QLineEdit* capture_box(Controls* ui, const QString& name, int digits);
+    // The digits of a box for a 16-bit converter value.
+    static constexpr int kCaptureBoxDigits = 8;
 
     Controls* const ui;
     // Every step a window adds enters it first (`const auto busy =

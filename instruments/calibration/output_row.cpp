@@ -10,28 +10,6 @@
 #include <QPalette>
 #include <QPushButton>
 
-namespace {
-
-// Opens a box for a reading: whatever stood there (a code read at opening in
-// the highlight colours) gives way to the plain box.
-void open_for_reading(QLineEdit* box) {
-    box->setPalette(QPalette());
-    box->clear();
-    box->setEnabled(true);
-}
-
-// Qt hands the focus of a control it disables to the next control of the
-// window, whose focus-out check would then run although the user never went
-// there (the minimum time of a calibration, say). The row moves the focus
-// itself.
-void switch_off(QWidget* control) {
-    if (control->hasFocus())
-        control->clearFocus();
-    control->setEnabled(false);
-}
-
-} // namespace
-
 NumberRule calibration_rule(double low, double high, double fallback, const QString& invalidText) {
     using namespace calibration_texts;
     NumberRule r;
@@ -52,6 +30,23 @@ NumberRule current_reading_rule(double high, double fallback) {
     return calibration_rule(
         0, high, fallback,
         QStringLiteral("Es sind nur Werte zwischen 0.00 und %1 möglich!").arg(high, 0, 'f', 2));
+}
+
+NumberRule overrange_reading_rule(double fallback) {
+    return calibration_rule(0, 25, fallback,
+                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
+}
+
+void open_for_reading(QLineEdit* box) {
+    box->setPalette(QPalette());
+    box->clear();
+    box->setEnabled(true);
+}
+
+void switch_off(QWidget* control) {
+    if (control->hasFocus())
+        control->clearFocus();
+    control->setEnabled(false);
 }
 
 OutputRow::OutputRow(QPushButton* lowButton, QLineEdit* lowBox, QPushButton* highButton,

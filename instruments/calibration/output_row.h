@@ -29,6 +29,19 @@ NumberRule calibration_rule(double low, double high, double fallback, const QStr
 // A current reading from 0 mA to `high`: "Es sind nur Werte zwischen 0.00 und
 // <high> möglich!" for a text.
 NumberRule current_reading_rule(double high, double fallback);
+// A reading of a current output calibrated for 0 to 20 mA: up to 25 mA are
+// taken (an output driven past its end), the message names the calibrated
+// range.
+NumberRule overrange_reading_rule(double fallback);
+
+// Opens a box for a reading: whatever stood there (a code read at opening in
+// the highlight colours) gives way to the plain box.
+void open_for_reading(QLineEdit* box);
+// Qt hands the focus of a control it disables to the next control of the
+// window, whose focus-out check would then run although the user never went
+// there (the minimum time of a calibration, say). A calibration step moves
+// the focus itself.
+void switch_off(QWidget* control);
 
 // One current-output row of a calibration window, the two-point correction as
 // the service user runs it: the low button drives the output with the low set

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kSettingsKey = QStringLiteral("Serienummer");
 // What an offline read of the serial word gives.
 constexpr qint32 kDemoSerial = 1234;
 
@@ -37,9 +36,9 @@ SerialBar::SerialBar(Controls* ui, BusyFlag& busy, Rules rules)
 }
 
 std::optional<QString> SerialBar::stored() const {
-    if (!settings().contains(m_rules.section, kSettingsKey))
+    if (!settings().contains(m_rules.section, kSerialSettingsKey))
         return std::nullopt;
-    const QString text = settings().get(m_rules.section, kSettingsKey);
+    const QString text = settings().get(m_rules.section, kSerialSettingsKey);
     return m_rules.usableStored ? m_rules.usableStored(text) : std::optional<QString>(text);
 }
 
@@ -119,5 +118,5 @@ void SerialBar::count(int number) {
 
 void SerialBar::remember() const {
     if (m_given)
-        settings().save(m_rules.section, kSettingsKey, serial_to_store(stored(), *m_given));
+        settings().save(m_rules.section, kSerialSettingsKey, serial_to_store(stored(), *m_given));
 }

@@ -10,6 +10,10 @@
 class BusyFlag;
 class Controls;
 
+// The key under which a calibration window's settings section keeps the last
+// serial number used.
+inline const QString kSerialSettingsKey = QStringLiteral("Serienummer");
+
 // The serial number of the calibration windows that give it by a scroll bar:
 // every change of the bar sends "T3" with the number and reads the word back
 // into the box beside it. At opening an instrument that keeps a number shows

@@ -22,7 +22,7 @@
 namespace {
 
 // Where the V5307 keeps its values.
-constexpr MeterValues::Words kWords{
+constexpr MeterValues::Words kV5307Words{
     .temperature = 2, .slope = 6, .probeFactor = 5, .limit = 35, .minimum = 38, .maximum = 39};
 
 } // namespace
@@ -84,7 +84,7 @@ void Frm_5307Einstellen::load() {
         ui->set_checked(m_rangeOptions[choice_index(kV5307Ranges, kV5307FallbackConfig)], true);
         instrument.g_config_word = kV5307FallbackConfig;
     }
-    m_values.load(reads, kWords);
+    m_values.load(reads, kV5307Words);
     m_values.temperature.show_source(ui, instrument.g_config_word & kV5307ManualTemperature);
     ui->set_checked(instrument.g_config_word & kV5307Output4To20mA ? Opt_4_20mA : Opt_0_20mA, true);
 
@@ -128,6 +128,6 @@ void Frm_5307Einstellen::program() {
         return;
     program_settings(m_buttons.program, [this](ProgramRun& run) {
         run.write(1, shared().instrument.g_config_word);
-        m_values.program(run, kWords);
+        m_values.program(run, kV5307Words);
     });
 }

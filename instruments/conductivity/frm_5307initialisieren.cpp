@@ -1,5 +1,6 @@
 #include "instruments/conductivity/frm_5307initialisieren.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_rules.h"
 #include "common/numbers.h"
@@ -37,10 +38,8 @@ constexpr int kWidthTwips = 10800;
 // is lower.
 constexpr int kHeightTwips = 8610;
 constexpr int kHeightV5307Twips = 7120;
-// Capture boxes hold a value and most of an error text.
-constexpr int kBoxDigits = 8;
 
-const QList<CaptureStep>& temperature_steps() {
+const QList<CaptureStep>& v5307_temperature_steps() {
     static const QList<CaptureStep> steps{
         {"But_temp0", "Pt-100 0C", "Txt_temp0", "A5", kPt100Zero, 445, 432},
         {"But_temp100", "Pt-100 100C", "Txt_temp100", "A6", kPt100Full, 15789, 15554},
@@ -131,7 +130,7 @@ QLayout* Frm_5307Initialisieren::build_captures() {
         Txt_uSmin << nullptr;
     for (int i = 0; i < kConductiveMinimumBoxes; ++i) {
         Txt_uSmin[i] =
-            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i), kBoxDigits);
+            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i), kCaptureBoxDigits);
         Txt_uSmin[i]->setToolTip(QStringLiteral("Wort %1").arg(conductive_minimum_word(i)));
     }
     const QList<RangeCapture5307>& steps = range_captures_5307();
@@ -151,8 +150,8 @@ QLayout* Frm_5307Initialisieren::build_captures() {
             ui->button(QString::fromUtf8(step.button), QString::fromUtf8(step.caption));
         connect(button, &QPushButton::clicked, this, [this, i] { capture_range(i); });
         m_rangeButtons << button;
-        m_rangeBoxes << capture_box(ui, QString::fromUtf8(step.box), kBoxDigits);
-        m_secondBoxes << capture_box(ui, QString::fromUtf8(step.secondBox), kBoxDigits);
+        m_rangeBoxes << capture_box(ui, QString::fromUtf8(step.box), kCaptureBoxDigits);
+        m_secondBoxes << capture_box(ui, QString::fromUtf8(step.secondBox), kCaptureBoxDigits);
         grid->addWidget(button, row, 5);
         grid->addWidget(m_rangeBoxes.last(), row, 6);
         grid->addWidget(m_secondBoxes.last(), row, 7);
@@ -161,7 +160,7 @@ QLayout* Frm_5307Initialisieren::build_captures() {
         QLabel* range = ui->label(Controls::element(QStringLiteral("Lbl_ind"), i),
                                   QString::fromUtf8(step.captionInductive));
         Txt_uSmin[box] =
-            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), box), kBoxDigits);
+            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), box), kCaptureBoxDigits);
         Txt_uSmin[box]->setToolTip(QStringLiteral("Wort %1").arg(inductive_minimum_word(box)));
         grid->addWidget(range, row, 8);
         grid->addWidget(Txt_uSmin[box], row, 9);
@@ -178,8 +177,8 @@ QLayout* Frm_5307Initialisieren::build_captures() {
 QLayout* Frm_5307Initialisieren::build_temperature_and_k_factor() {
     auto* temperature = new QGridLayout;
     const QList<CaptureRow> rows =
-        add_capture_rows(ui, temperature, temperature_steps(), [this](int row) {
-            capture_unlocked(m_temperatureBoxes[row], temperature_steps()[row]);
+        add_capture_rows(ui, temperature, v5307_temperature_steps(), [this](int row) {
+            capture_unlocked(m_temperatureBoxes[row], v5307_temperature_steps()[row]);
         });
     for (const CaptureRow& r : rows) {
         m_temperatureBoxes << r.box;
@@ -220,7 +219,7 @@ QWidget* Frm_5307Initialisieren::build_outputs() {
                   "2. Messwert auf mA-Meter ablesen, ins Fenster eintragen und TAB Taste drücken\n"
                   "3. Eichen Maximum anklicken\n"
                   "4. Messwert auf mA-Meter ablesen, ins Fenster eintragen und TAB Taste drücken");
-    steps->setWordWrap(true);
+    wrapped(steps);
     m_temperatureOutput << temperature;
 
     int line = 0;
@@ -305,9 +304,9 @@ void Frm_5307Initialisieren::load_captures(int base) {
     const QList<RangeCapture5307>& steps = range_captures_5307();
     for (int i = 0; i < steps.size(); ++i)
         read_into(m_rangeBoxes[i], base + 1 + 2 * i, steps[i].demoAtOpening);
-    for (int i = 0; i < temperature_steps().size(); ++i)
-        read_into(m_temperatureBoxes[i], temperature_steps()[i].word,
-                  temperature_steps()[i].demoAtOpening);
+    for (int i = 0; i < v5307_temperature_steps().size(); ++i)
+        read_into(m_temperatureBoxes[i], v5307_temperature_steps()[i].word,
+                  v5307_temperature_steps()[i].demoAtOpening);
 }
 
 void Frm_5307Initialisieren::load_defaults() {

@@ -1,6 +1,7 @@
 #include "instruments/conductivity/frm_5521initialisieren.h"
 
 #include "common/back_color.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -37,15 +38,12 @@ const QColor kNoReference(255, 0, 0);
 // Word 13 read while no instrument answers: V2.05.
 constexpr qint32 kDemoFirmware = 0x205;
 
-// The readings' boxes take 0 to 25 mA; a text that is no number puts this
-// substitute in the box (it is no reading).
-constexpr double kReadingHigh = 25.0;
+// A text that is no number puts this substitute in a reading's box (it is no
+// reading).
 const QString kSubstituteText = QStringLiteral("4.5");
 
 QLabel* note(Controls* ui, const char* name, const char* text) {
-    QLabel* l = ui->label(QString::fromUtf8(name), text);
-    l->setWordWrap(true);
-    return l;
+    return wrapped(ui->label(QString::fromUtf8(name), text));
 }
 
 } // namespace
@@ -413,8 +411,7 @@ void Frm_5521Initialisieren::check_reading(QLineEdit* field, int decimals,
     // The substitute of a wrong entry was never measured: it stays no reading.
     if (substitute)
         return;
-    NumberRule rule = calibration_rule(
-        0, kReadingHigh, 0, QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
+    NumberRule rule = overrange_reading_rule(0);
     rule.decimals = decimals;
     const NumberCheck c = evaluate_number(field->text(), rule);
     if (c.outcome == NumberCheck::Outcome::NotANumber) {

@@ -24,12 +24,12 @@
 namespace {
 
 // Where the V6307 keeps its values.
-constexpr MeterValues::Words kWords{.temperature = 129,
-                                    .slope = 128,
-                                    .probeFactor = 130,
-                                    .limit = 131,
-                                    .minimum = 21,
-                                    .maximum = 22};
+constexpr MeterValues::Words kV6307Words{.temperature = 129,
+                                         .slope = 128,
+                                         .probeFactor = 130,
+                                         .limit = 131,
+                                         .minimum = 21,
+                                         .maximum = 22};
 
 } // namespace
 
@@ -104,7 +104,7 @@ void Frm_6307Einstellen::load() {
         m_cellConstant = kV6307DefaultCellConstant;
     }
 
-    m_values.load(reads, kWords);
+    m_values.load(reads, kV6307Words);
     m_values.temperature.show_source(ui, limits.g_option_word & kV6307ManualTemperature);
 
     if (const auto version = read_word_value(24, 517, ReadFailure::nowhere()))
@@ -170,7 +170,7 @@ void Frm_6307Einstellen::program() {
     program_settings(m_buttons.program, [this](ProgramRun& run) {
         run.write(39, shared().limits.g_option_word);
         run.write(60, m_cellConstant);
-        m_values.program(run, kWords);
+        m_values.program(run, kV6307Words);
     });
 }
 

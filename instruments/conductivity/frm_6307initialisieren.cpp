@@ -29,7 +29,7 @@ using namespace conductivity_words_6307;
 
 namespace {
 
-const QList<CaptureStep>& temperature_steps() {
+const QList<CaptureStep>& v6307_temperature_steps() {
     static const QList<CaptureStep> steps{
         {"But_temp0", "Pt-100 0C", "Txt_temp0", "A2", kPt100Zero, 445, 432},
         {"But_temp100", "Pt-100 100C", "Txt_temp100", "A7", kPt100Full, 15789, 15554},
@@ -38,7 +38,7 @@ const QList<CaptureStep>& temperature_steps() {
 }
 
 // Capture boxes hold a 32-bit value.
-constexpr int kBoxDigits = 9;
+constexpr int kLongBoxDigits = 9;
 
 } // namespace
 
@@ -87,10 +87,11 @@ QLayout* Frm_6307Initialisieren::build_captures() {
     connect(But_uSmin, &QPushButton::clicked, this, &Frm_6307Initialisieren::capture_minimum);
     grid->addWidget(But_uSmin, 0, 1, 1, 2);
     for (int i = 0; i < kMinimumBoxes; ++i)
-        Txt_uSmin << capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i), kBoxDigits);
+        Txt_uSmin << capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i),
+                                 kLongBoxDigits);
     for (const CapturePoint6307& p : capture_points_6307()) {
         Txt_uSmin[p.minimumBox]->setToolTip(QStringLiteral("Wort %1").arg(p.word - 1));
-        QLineEdit* box = capture_box(ui, QString::fromUtf8(p.box), kBoxDigits);
+        QLineEdit* box = capture_box(ui, QString::fromUtf8(p.box), kLongBoxDigits);
         box->setToolTip(QStringLiteral("Wort %1").arg(p.word));
         m_pointBoxes.insert(QString::fromUtf8(p.box), box);
     }
@@ -121,8 +122,8 @@ QLayout* Frm_6307Initialisieren::build_captures() {
 
     auto* temperature = new QGridLayout;
     const QList<CaptureRow> rows =
-        add_capture_rows(ui, temperature, temperature_steps(), [this](int row) {
-            capture_unlocked(m_temperatureBoxes[row], temperature_steps()[row]);
+        add_capture_rows(ui, temperature, v6307_temperature_steps(), [this](int row) {
+            capture_unlocked(m_temperatureBoxes[row], v6307_temperature_steps()[row]);
         });
     for (const CaptureRow& r : rows) {
         r.box->setText(QStringLiteral("AD-Val"));
@@ -270,9 +271,9 @@ void Frm_6307Initialisieren::load_captures() {
         for (const char* name : step.boxes)
             if (const CapturePoint6307* p = capture_point_6307(name))
                 read_into(point_box(name), p->word, 15000);
-    for (int i = 0; i < temperature_steps().size(); ++i)
-        read_into(m_temperatureBoxes[i], temperature_steps()[i].word,
-                  temperature_steps()[i].demoAtOpening);
+    for (int i = 0; i < v6307_temperature_steps().size(); ++i)
+        read_into(m_temperatureBoxes[i], v6307_temperature_steps()[i].word,
+                  v6307_temperature_steps()[i].demoAtOpening);
     // The output codes run from 0 to 65535.
     read_into(m_outputLowCode, kOutputLowCode, 15789, WordRead::Unsigned);
     read_into(m_outputHighCode, kOutputHighCode, 15789, WordRead::Unsigned);

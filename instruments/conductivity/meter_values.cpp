@@ -1,5 +1,6 @@
 #include "instruments/conductivity/meter_values.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/shared.h"
 #include "instruments/settings/settings_fields.h"
@@ -72,7 +73,7 @@ MeterValues make_meter_values(Controls* ui, SettingsField::Bound limitLow) {
     v.limitCaption = ui->label(QStringLiteral("Lbl_Limitieren"),
                                {"Stromausgang begrenzen, bei Werten grösser als:",
                                 "Limit current output, when value larger than:"});
-    v.limitCaption->setWordWrap(true);
+    wrapped(v.limitCaption);
     v.limit = make_field_row(ui, QStringLiteral("Lbl_Einheit"), "mA", QStringLiteral("Txt_ILimit"),
                              current_rule(std::move(limitLow), 22.0, 20.0, QStringLiteral("22.0")));
     v.firmware = ui->label(QStringLiteral("Lbl_Firmware"));

@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/module_waits.h"
 #include "instruments/calibration/refusal.h"
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kFailed = QStringLiteral("Fehler");
 
 // Wide enough for a reading, a captured value or "Sende AA".
 QLineEdit* wide(QLineEdit* b) {
@@ -159,11 +158,11 @@ void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {
         Link& l = link();
         const bool sent = l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0) &&
                           l.send_command(QString::fromLatin1(step.command), 0, 0);
-        result->setText(sent ? QString::fromUtf8(step.sent) : kFailed);
+        result->setText(sent ? QString::fromUtf8(step.sent) : kStepFailed);
         // The word is read all the same: it shows what the module holds.
         wait_ms(step.pauseMs);
         const std::optional<qint32> value = read_word_value(step.word, 33, ReadFailure::nowhere());
-        result->setText(value ? read_back_text(v6459::captured_text(*value)) : kFailed);
+        result->setText(value ? read_back_text(v6459::captured_text(*value)) : kStepFailed);
         ok = sent && value;
     }
     if (ok && step.next)
@@ -178,13 +177,13 @@ void Frm_6459_Initialisieren::measurement(const v6459::Measurement& m) {
     result->setText(QStringLiteral(" "));
     // A measurement that did not start leaves the word with an older one.
     if (!link().send_command(QStringLiteral("T7"), m.value, 0)) {
-        result->setText(kFailed);
+        result->setText(kStepFailed);
         return;
     }
     wait_ms(1000);
     const std::optional<qint32> value =
         read_word_value(v6459::words::kMeasurement, 15, ReadFailure::nowhere());
-    result->setText(value ? read_back_text(QString::number(*value)) : kFailed);
+    result->setText(value ? read_back_text(QString::number(*value)) : kStepFailed);
 }
 
 void Frm_6459_Initialisieren::clear_measurements() {

@@ -1,5 +1,6 @@
 #include "instruments/custom/frm_6459_initialisieren.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/link_mode.h"
@@ -32,11 +33,6 @@ const struct {
     {"Txt_SollGain_2", "10,00"}, {"Txt_Filter", "60"},       {"Txt_outtype", "3"},
     {"Txt_hwtype", "4"},         {"Txt_NTC_Beta", "3480"},
 };
-
-QLabel* wrapped(QLabel* label) {
-    label->setWordWrap(true);
-    return label;
-}
 
 // The meanings of a box's codes: its title, then each code with its meaning
 // in a label of its own, in columns, so that no code is read with another's

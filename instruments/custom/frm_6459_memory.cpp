@@ -7,6 +7,7 @@
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_waits.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
 #include "link/port_mode.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-const QString kFailed = QStringLiteral("Fehler");
 
 void light(QFrame* lamp, const QColor& colour) {
     set_back_color(lamp, colour);
@@ -85,7 +85,7 @@ void Frm_6459_Initialisieren::get_eeprom() {
         if (!value) {
             // The link has told why. The words after it are not read: each
             // would wait out its own failure.
-            Txt_EEPROM[i]->setText(kFailed);
+            Txt_EEPROM[i]->setText(kStepFailed);
             for (int j = i + 1; j < rows.size(); ++j)
                 Txt_EEPROM[j]->setText(kBlank);
             return;
@@ -106,7 +106,7 @@ void Frm_6459_Initialisieren::warm_start() {
     const WaitCursor hourglass;
     const std::optional<qint32> value =
         read_word_value(v6459::words::kInitFlag, 0, ReadFailure::nowhere());
-    Txt_EEPROM[0]->setText(value ? read_back_text(QString::number(*value)) : kFailed);
+    Txt_EEPROM[0]->setText(value ? read_back_text(QString::number(*value)) : kStepFailed);
 }
 
 void Frm_6459_Initialisieren::eeprom_tool() {

@@ -15,6 +15,7 @@
 #include "link/link.h"
 #include "link/measured_value_poll.h"
 #include "link/poll_timer.h"
+#include "link/program_run.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -28,12 +29,6 @@
 #include <optional>
 
 namespace dw = display_words;
-
-namespace {
-
-const QString kUnlock = QStringLiteral("T8");
-
-} // namespace
 
 namespace {
 
@@ -147,7 +142,7 @@ void DisplayLinearWindow::load() {
     read_device_data();
     prepare_range();
     fill_range_fields();
-    link().send_command(kUnlock, Config::write_unlock_word(), 0);
+    link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
     shared().instrument.g_poll_enabled = true;
     Tmr_Messwert->start();
 }

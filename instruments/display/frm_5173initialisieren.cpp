@@ -22,7 +22,7 @@ using namespace display_words_5173;
 namespace {
 
 // What the user must apply at the input before each step.
-const char* const kTips[] = {
+const char* const kTips5173[] = {
     "Der V5173 speichert die am Eingang angelegte Spannung als Null für den Eingang 0 ... 1V. "
     "Sie muss 0.0V betragen.",
     "Der V5173 speichert die am Eingang angelegte Spannung als Null für den Eingang 0 ... 10V. "
@@ -63,7 +63,7 @@ void Frm_5173Initialisieren::build() {
 
     auto* steps = new QGridLayout;
     QStringList tips;
-    for (const char* tip : kTips)
+    for (const char* tip : kTips5173)
         tips << QString::fromUtf8(tip);
     m_rows = add_capture_rows(
         ui, steps, capture_steps(), [this](int row) { capture(row); }, tips);

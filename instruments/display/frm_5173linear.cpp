@@ -52,7 +52,7 @@ const TextPair kPartsFourDigit{"(-2000 bis 10000 Teile möglich)",
 const TextPair kPartsFiveDigit{"(-20000 bis 100000 Teile möglich)",
                                "(-20000 to 100000 parts possible)"};
 
-RangeFieldsLook range_look() {
+RangeFieldsLook range_look_5173() {
     return {.speed = {"Lbl_Geschwindigkeit", "Label1", "Lbl_min", "Scr_Geschwindigkeit"},
             .speedCaption = {"Anzeigegeschwindigkeit", "Refresh rate"},
             .inputBisElement = 1,
@@ -68,7 +68,7 @@ RangeFieldsLook range_look() {
 } // namespace
 
 Frm_5173Linear::Frm_5173Linear(QWidget* owner)
-    : QDialog(owner), ui(new Controls(this)), m_panel(ui, range_look()) {
+    : QDialog(owner), ui(new Controls(this)), m_panel(ui, range_look_5173()) {
     build();
     load();
 }

@@ -29,7 +29,7 @@ namespace {
 const struct {
     const char* button;
     const char* tip;
-} kTips[] = {
+} kTips5281[] = {
     {"But_0V1", "Der V5281 speichert die am Eingang angelegte Spannung als Null für den Eingang "
                 "0 ... 1V. Sie muss 0.0V betragen."},
     {"But_0V10", "Der V5281 speichert die am Eingang angelegte Spannung als Null für den "
@@ -48,19 +48,12 @@ QStringList tips_by_step() {
     QStringList tips;
     for (const CaptureStep& step : eight_capture_steps()) {
         QString tip;
-        for (const auto& t : kTips)
+        for (const auto& t : kTips5281)
             if (qstrcmp(t.button, step.button) == 0)
                 tip = QString::fromUtf8(t.tip);
         tips << tip;
     }
     return tips;
-}
-
-// A reading is taken from 0 to 25 mA; the message names the range the
-// output is calibrated for. A text shows the substitute, never computed with.
-NumberRule reading_rule(double substitute) {
-    return calibration_rule(0, 25, substitute,
-                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
 }
 
 } // namespace
@@ -93,8 +86,8 @@ void Frm_5281Initialisieren::build() {
                                 .setPoints = [] { return kOutputSetPoints5281; },
                                 .lowTarget = 1,
                                 .highTarget = 20,
-                                .lowRule = reading_rule(kLowReadingSubstitute5281),
-                                .highRule = reading_rule(kHighReadingSubstitute5281),
+                                .lowRule = overrange_reading_rule(kLowReadingSubstitute5281),
+                                .highRule = overrange_reading_rule(kHighReadingSubstitute5281),
                                 .highAnytime = true,
                                 .enterDrivesHigh = true},
                                m_busy, this);

@@ -1,5 +1,6 @@
 #include "instruments/display/frm_5376firmwarefix.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -20,12 +21,7 @@ Frm_5376Firmwarefix::Frm_5376Firmwarefix(QWidget* owner) : QDialog(owner), ui(ne
         ui->label(QStringLiteral("Lbl_Firmwarefix"),
                   "Bitte geben Sie die Firmware ein, und drücken anschliessend ok:");
     Txt_Firmware = ui->field(QStringLiteral("Txt_Firmware"));
-    QFont large = Txt_Firmware->font();
-    if (large.pointSizeF() > 0)
-        large.setPointSizeF(large.pointSizeF() * 2);
-    else
-        large.setPixelSize(large.pixelSize() * 2);
-    Txt_Firmware->setFont(large);
+    scaled_type(Txt_Firmware, 2);
     auto* Lbl_Beispiel = ui->label(QStringLiteral("Lbl_Beispiel"), "Bsp: 9.12");
     auto* But_Ok = ui->button(QStringLiteral("But_Ok"), "OK");
     // Enter in the field writes, as OK does.

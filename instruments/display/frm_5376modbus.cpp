@@ -1,5 +1,6 @@
 #include "instruments/display/frm_5376modbus.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/shared.h"
 #include "link/port_mode.h"
@@ -25,10 +26,7 @@ Frm_5376Modbus::Frm_5376Modbus(QWidget* owner) : QDialog(owner), ui(new Controls
     Lbl_Protokoll =
         ui->label(QStringLiteral("Lbl_Protokoll"), "Protokoll das zu übertragen ist eingeben.");
     Lbl_Doppelpunkt = ui->label(QStringLiteral("Lbl_Doppelpunkt"), ":");
-    QFont large = Lbl_Doppelpunkt->font();
-    large.setPointSizeF(large.pointSizeF() * 2);
-    large.setBold(true);
-    Lbl_Doppelpunkt->setFont(large);
+    in_bold(scaled_type(Lbl_Doppelpunkt, 2));
     Txt_Befehl = ui->field(QStringLiteral("Txt_Befehl"));
     Txt_Befehl->setText(QStringLiteral("01030064000692"));
     Txt_Befehl->setMinimumWidth(

@@ -12,6 +12,7 @@
 #include "common/wait_cursor.h"
 #include "common/word_bits.h"
 #include "instruments/calibration/output_row.h"
+#include "instruments/calibration/serial_bar.h"
 #include "instruments/display/calibration_6281.h"
 #include "instruments/display/calibration_fields.h"
 #include "link/link.h"
@@ -34,17 +35,6 @@ using namespace calibration_texts;
 namespace {
 
 const QString kSettingsSection = QStringLiteral("V6281Initialisieren");
-const QString kSettingsKey = QStringLiteral("Serienummer");
-
-constexpr double kReadingLow = 0.0;
-constexpr double kReadingHigh = 25.0;
-
-NumberRule reading_rule() {
-    // Readings above 20 mA up to 25 are taken; the message names the range
-    // the output is calibrated for.
-    return calibration_rule(kReadingLow, kReadingHigh, 0,
-                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
-}
 
 } // namespace
 
@@ -288,7 +278,7 @@ void Frm_6281Initialisieren::drive_low() {
 void Frm_6281Initialisieren::take_low() {
     m_lowChecked = true;
     But_MinI->setEnabled(false);
-    const NumberCheck c = check_number_field(Txt_MinI, reading_rule());
+    const NumberCheck c = check_number_field(Txt_MinI, overrange_reading_rule(0));
     if (c.outcome == NumberCheck::Outcome::NotANumber) {
         // A reading that was never typed must not become one.
         Txt_MinI->clear();
@@ -324,7 +314,7 @@ void Frm_6281Initialisieren::take_high() {
     m_highChecked = true;
     But_MinI->setEnabled(true);
     But_MaxI->setEnabled(m_lowReading.has_value());
-    const NumberCheck c = check_number_field(Txt_MaxI, reading_rule());
+    const NumberCheck c = check_number_field(Txt_MaxI, overrange_reading_rule(0));
     if (c.outcome == NumberCheck::Outcome::NotANumber) {
         Txt_MaxI->clear();
         return;
@@ -372,7 +362,7 @@ void Frm_6281Initialisieren::done(int result) {
     if (!m_closed) {
         m_closed = true;
         if (m_serial)
-            settings().save(kSettingsSection, kSettingsKey, *m_serial);
+            settings().save(kSettingsSection, kSerialSettingsKey, *m_serial);
     }
     QDialog::done(result);
 }

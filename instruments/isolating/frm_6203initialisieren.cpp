@@ -30,8 +30,6 @@ using namespace calibration_6203;
 
 namespace {
 
-const QString kSent = QStringLiteral(" ges");
-
 void send(const QString& command, qint32 value) {
     link().send_command(command, value, 0);
 }
@@ -282,7 +280,7 @@ void Frm_6203Initialisieren::capture(int index) {
     // A capture the instrument did not take shows its error and reads
     // nothing, so no older value looks as if it had just been captured.
     for (int i = 0; i < sends; ++i)
-        if (!send_capture(box, command, false, kSent))
+        if (!send_capture(box, command, false, kSentGerman))
             return;
     read_into(box, c.step.word, c.step.demoAfterStep, WordRead::Unsigned);
 }

@@ -29,16 +29,14 @@
 namespace {
 
 // Serial numbers run from 100 to 3000; the scroll bar reaches 5000.
-constexpr int kFirstSerial = 100;
-constexpr int kLastSerial = 3000;
-constexpr int kHighestPosition = 5000;
+constexpr int kFirstSerial7537 = 100;
+constexpr int kLastSerial7537 = 3000;
+constexpr int kHighestPosition7537 = 5000;
 constexpr int k7537FirmwareWord = 19;
 constexpr int kRangeWord = 1;
 
 // Firmware from this version on takes the write-unlock word.
 constexpr qint32 kUnlockingFirmware = 0x200;
-
-const QString kSent = QStringLiteral(" ges");
 
 // The zero captures of the four input ranges, in the order of their boxes.
 const CaptureStep kZeroSteps[] = {
@@ -110,12 +108,12 @@ void Frm_7537Initialisieren::build() {
     Line3->setFrameShape(QFrame::HLine);
     QLabel* Lbl_Serienummer =
         ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"});
-    SerialBar& serialBar = add_serial_bar(
-        SerialBar::Rules{.section = QStringLiteral("7537Initialisieren"),
-                         .first = kFirstSerial,
-                         .highest = kHighestPosition,
-                         .keeps = [](qint32 n) { return n >= kFirstSerial && n <= kLastSerial; },
-                         .placeholder = QStringLiteral("Serieno")});
+    SerialBar& serialBar = add_serial_bar(SerialBar::Rules{
+        .section = QStringLiteral("7537Initialisieren"),
+        .first = kFirstSerial7537,
+        .highest = kHighestPosition7537,
+        .keeps = [](qint32 n) { return n >= kFirstSerial7537 && n <= kLastSerial7537; },
+        .placeholder = QStringLiteral("Serieno")});
     QLabel* Lbl_Version = ui->label(QStringLiteral("Lbl_Version"), QStringLiteral("Firmware"));
     Txt_Version = ui->field(QStringLiteral("Txt_Version"));
     Txt_Version->setReadOnly(true);
@@ -186,7 +184,8 @@ void Frm_7537Initialisieren::capture_zeros() {
     const WaitCursor hourglass;
     // A failed range does not keep the others from being captured.
     for (int i = 0; i < 4; ++i)
-        if (send_capture(m_zeroBoxes[i], QString::fromLatin1(kZeroSteps[i].command), false, kSent))
+        if (send_capture(m_zeroBoxes[i], QString::fromLatin1(kZeroSteps[i].command), false,
+                         kSentGerman))
             read_into(m_zeroBoxes[i], kZeroSteps[i].word, kZeroSteps[i].demoAfterStep,
                       WordRead::Unsigned);
 }
@@ -201,6 +200,7 @@ void Frm_7537Initialisieren::capture_full_scale(int range) {
     // The instrument takes the full scale on the second command; a failed
     // one reads nothing back.
     const QString command = QString::fromLatin1(step.command);
-    if (send_capture(box, command, false, kSent) && send_capture(box, command, false, kSent))
+    if (send_capture(box, command, false, kSentGerman) &&
+        send_capture(box, command, false, kSentGerman))
         read_into(box, step.word, step.demoAfterStep, WordRead::Unsigned);
 }

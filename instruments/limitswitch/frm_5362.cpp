@@ -1,5 +1,6 @@
 #include "instruments/limitswitch/frm_5362.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/key_preview.h"
@@ -89,9 +90,7 @@ void Frm_5362::build_status_line() {
     Txt_Schirm->setReadOnly(true);
     Txt_Schirm->setFocusPolicy(Qt::NoFocus);
     Txt_Schirm->setAlignment(Qt::AlignCenter);
-    QFont status = Txt_Schirm->font();
-    status.setBold(true);
-    Txt_Schirm->setFont(status);
+    in_bold(Txt_Schirm);
     ui->follow_language([this] { show_status(); });
 }
 
@@ -101,11 +100,8 @@ QHBoxLayout* Frm_5362::build_bounds_sentence() {
     sentence->setSpacing(4);
     Lbl_Limitunten = ui->label(QStringLiteral("Lbl_Limitunten"));
     Lbl_Limitoben = ui->label(QStringLiteral("Lbl_Limitoben"));
-    for (QLabel* bound : {Lbl_Limitunten, Lbl_Limitoben}) {
-        QFont bold = bound->font();
-        bold.setBold(true);
-        bound->setFont(bold);
-    }
+    for (QLabel* bound : {Lbl_Limitunten, Lbl_Limitoben})
+        in_bold(bound);
     Lbl_3 = ui->label(QStringLiteral("Lbl_3"));
     sentence->addWidget(
         ui->label(QStringLiteral("Lbl_1"), {"Signalausgang und Grenzwerte müssen zwischen ",

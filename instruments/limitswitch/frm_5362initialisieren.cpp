@@ -28,13 +28,6 @@ using namespace v5362;
 
 namespace {
 
-// The reading boxes take 0 to 25 mA; the message names the range the output
-// is calibrated for.
-NumberRule reading_rule(double substitute) {
-    return calibration_rule(0, kReadingHigh, substitute,
-                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
-}
-
 // Word 8 holds 0 or 1; anything else is written back as 0.
 std::optional<qint32> interference_repair(qint32 value) {
     if (value == 0 || value == 1)
@@ -42,20 +35,10 @@ std::optional<qint32> interference_repair(qint32 value) {
     return 0;
 }
 
-// Qt hands the focus of a control it disables to the next control of the
-// window, whose focus-out check would then run although the user never went
-// there: the step moves the focus itself.
-void switch_off(QWidget* control) {
-    if (control->hasFocus())
-        control->clearFocus();
-    control->setEnabled(false);
-}
-
-// Opens a reading box: the stored code shown there gives way to the plain box.
-void open_for_reading(QLineEdit* box) {
-    box->setPalette(QPalette());
-    box->clear();
-    box->setEnabled(true);
+// Opens a reading box and puts the focus there: the stored code shown there
+// gives way to the plain box.
+void open_for_typing(QLineEdit* box) {
+    open_for_reading(box);
     box->setFocus();
 }
 
@@ -335,7 +318,7 @@ void Frm_5362Initialisieren::capture(bool zero) {
     set_states({But_MinI, But_MaxI}, {But_Max, Txt_MaxI});
     if (drive(QStringLiteral("A2"), kOutputSetPoints.low)) {
         m_lowPending = true;
-        open_for_reading(Txt_MinI);
+        open_for_typing(Txt_MinI);
     }
 }
 
@@ -355,13 +338,14 @@ void Frm_5362Initialisieren::drive_low() {
         return;
     set_states({But_MaxI}, {But_MinI, Txt_MaxI});
     m_lowPending = true;
-    open_for_reading(Txt_MinI);
+    open_for_typing(Txt_MinI);
 }
 
 void Frm_5362Initialisieren::take_low() {
     m_lowPending = false;
     set_states({But_MaxI, Txt_MaxI}, {But_MinI});
-    m_lowReading = check_number_field(Txt_MinI, reading_rule(kLowReadingSubstitute)).value;
+    m_lowReading =
+        check_number_field(Txt_MinI, overrange_reading_rule(kLowReadingSubstitute)).value;
 }
 
 void Frm_5362Initialisieren::drive_high() {
@@ -369,14 +353,15 @@ void Frm_5362Initialisieren::drive_high() {
         return;
     set_states({But_Abschluss}, {But_MaxI});
     m_highPending = true;
-    open_for_reading(Txt_MaxI);
+    open_for_typing(Txt_MaxI);
 }
 
 void Frm_5362Initialisieren::take_high() {
     m_highPending = false;
     m_codesSent = false;
     set_states({}, {But_MinI, But_MaxI});
-    const NumberCheck reading = check_number_field(Txt_MaxI, reading_rule(kHighReadingSubstitute));
+    const NumberCheck reading =
+        check_number_field(Txt_MaxI, overrange_reading_rule(kHighReadingSubstitute));
     if (reading.outcome == NumberCheck::Outcome::NotANumber)
         return;
     m_highReading = reading.value;

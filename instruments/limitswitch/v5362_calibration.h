@@ -53,7 +53,6 @@ OutputCorrection output_codes(double lowReading, double highReading);
 // becomes 5 (low) or 15 (high).
 constexpr double kLowReadingSubstitute = 5;
 constexpr double kHighReadingSubstitute = 15;
-constexpr double kReadingHigh = 25;
 
 // What "F6 Test/GW" writes, in this order: the flags word reduced to the
 // amplifier bit, the span, the limits, the hystereses and both fine trims.

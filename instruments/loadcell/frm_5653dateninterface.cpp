@@ -96,7 +96,7 @@ void Frm_5653Dateninterface::capture(bool twenty) {
         const QString command = twenty ? QStringLiteral("A1") : QStringLiteral("A0");
         // Each step is told in the box and the next one runs all the same.
         show_normal(box, l.send_command(command, 0, twenty ? 0 : 111)
-                             ? command + QStringLiteral(" ges")
+                             ? command + kSentGerman
                              : shared().link.g_last_error_text);
         read_into(box, twenty ? kMaxWord : kMinWord, twenty ? 3333 : 777);
     }

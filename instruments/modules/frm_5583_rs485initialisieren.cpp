@@ -10,6 +10,7 @@
 #include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/modules/oxygen_sensor_simulation.h"
+#include "instruments/modules/sensor_module_codes.h"
 #include "instruments/modules/sensor_types.h"
 #include "instruments/modules/trace_box.h"
 #include "link/halvik_trace.h"
@@ -28,18 +29,17 @@ namespace {
 
 const QString kRs485Section = QStringLiteral("5583_RS485init");
 const QString kKey5000 = QStringLiteral("5000nA");
-constexpr qint32 kPointCode = 3900;
 
 // The five points, top to bottom.
 const SensorModuleWindow::PointRow& nanoamp_row(int i) {
     static const SensorModuleWindow::PointRow rows[] = {
-        {{{"But_5000nA", "5000nA", "Txt_5000nA", "T6", 11}, kPointCode, ""},
+        {{{"But_5000nA", "5000nA", "Txt_5000nA", "T6", 11}, kNanoampPointCode, ""},
          meter_reading_entry(4500, 5500, 5000, "4500.0", "5500.0", "0.0")},
-        {{{"But_600nA", "600nA", "Txt_600nA", "T3", kPointCode}, kPointCode, ""},
+        {{{"But_600nA", "600nA", "Txt_600nA", "T3", kNanoampPointCode}, kNanoampPointCode, ""},
          meter_reading_entry(550, 750, 590, "550.0", "750.0", "0.00")},
-        {{{"But_146nA", "146nA", "Txt_146nA", "T4", kPointCode}, kPointCode, ""},
+        {{{"But_146nA", "146nA", "Txt_146nA", "T4", kNanoampPointCode}, kNanoampPointCode, ""},
          meter_reading_entry(130, 180, 146, "130.0", "180.0", "0.00")},
-        {{{"But_36nA", "36nA", "Txt_36nA", "T5", kPointCode}, kPointCode, ""},
+        {{{"But_36nA", "36nA", "Txt_36nA", "T5", kNanoampPointCode}, kNanoampPointCode, ""},
          meter_reading_entry(30, 50, 35, "30.0", "50.0", "0.00")},
         {{{"But_0nA", "0nA", "Txt_0nA", "T5", 0}, 0, "-0."},
          meter_reading_entry(-5, 5, 0, "-5.0", "5.0", "0.00")},

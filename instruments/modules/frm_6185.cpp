@@ -1,5 +1,6 @@
 #include "instruments/modules/frm_6185.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -31,7 +32,7 @@ Frm_6185::Frm_6185(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
         "Kanal auslesen\n\nDann muss im Fenster \"5\" stehen, vor jedem auslesen muss der Befehl "
         "G124 gesendet werden, bei einem Fehler (Sensorsim nicht angeschlossen, gibt nicht "
         "richtig Antwort) steht \"0\" drin.");
-    instructions->setWordWrap(true);
+    wrapped(instructions);
 
     auto* channels = new QGridLayout;
     for (int channel = 1; channel <= 10; ++channel) {
@@ -46,9 +47,7 @@ Frm_6185::Frm_6185(QWidget* owner) : QDialog(owner), ui(new Controls(this)) {
     QPushButton* read = ui->button(QStringLiteral("But_Kanal_holen"), "Kanal auslesen");
     Txt_SensorTyp = ui->field(QStringLiteral("Txt_SensorTyp"));
     Txt_SensorTyp->setReadOnly(true);
-    QFont big = Txt_SensorTyp->font();
-    big.setPointSize(24);
-    Txt_SensorTyp->setFont(big);
+    with_point_size(Txt_SensorTyp, 24);
     connect(ask, &QPushButton::clicked, this, &Frm_6185::ask_type);
     connect(read, &QPushButton::clicked, this, &Frm_6185::show_type);
     connect(&halvik_bus(), &HalvikBus::frameTaken, this, &Frm_6185::note_frame);

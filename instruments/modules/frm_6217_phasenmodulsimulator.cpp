@@ -1,5 +1,6 @@
 #include "instruments/modules/frm_6217_phasenmodulsimulator.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_checks.h"
 #include "common/entry_field.h"
@@ -29,7 +30,7 @@ struct ValueRow {
     double standard; // "Set Default Value"
 };
 
-constexpr ValueRow kRows[] = {
+constexpr ValueRow kValueRows[] = {
     {"Txt_PhaseF", "PhaseF", "25.0", "25.0", 40.0},
     {"Txt_PhaseR", "PhaseR", "5.0", "5.0", 5.0},
     {"Txt_PhaseDelta", "PhaseDelta", "20.0", "20.0", 35.0},
@@ -44,11 +45,6 @@ float& block_value(int index) {
     float* const values[] = {&b.PhaseF,     &b.PhaseR,     &b.PhaseDelta,
                              &b.MagnitudeF, &b.MagnitudeR, &b.Temperature};
     return *values[index];
-}
-
-QLabel* wrapped(QLabel* label) {
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -81,7 +77,7 @@ Frm_6217_PhasenmodulSimulator::Frm_6217_PhasenmodulSimulator(QWidget* owner)
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < kValues; ++i) {
-        const ValueRow& r = kRows[i];
+        const ValueRow& r = kValueRows[i];
         m_values[i] = ui->field(QString::fromUtf8(r.box));
         m_values[i]->setText(QString::fromUtf8(r.initial));
         grid->addWidget(
@@ -126,7 +122,7 @@ void Frm_6217_PhasenmodulSimulator::claim_line() {
 void Frm_6217_PhasenmodulSimulator::take_value(int index) {
     QLineEdit* box = m_values[index];
     if (!is_number(box->text()))
-        box->setText(QString::fromUtf8(kRows[index].fallback));
+        box->setText(QString::fromUtf8(kValueRows[index].fallback));
     block_value(index) = static_cast<float>(entry_number(box->text()));
 }
 
@@ -144,8 +140,8 @@ void Frm_6217_PhasenmodulSimulator::take_status() {
 
 void Frm_6217_PhasenmodulSimulator::set_default_values() {
     for (int i = 0; i < kValues; ++i) {
-        block_value(i) = static_cast<float>(kRows[i].standard);
-        m_values[i]->setText(QString::number(kRows[i].standard, 'g', 10));
+        block_value(i) = static_cast<float>(kValueRows[i].standard);
+        m_values[i]->setText(QString::number(kValueRows[i].standard, 'g', 10));
     }
     // The status box shows what is answered, like the value boxes.
     shared().bus.g_halvik_sim_status = 0;

@@ -2,6 +2,7 @@
 
 #include "common/back_color.h"
 #include "common/cancellable_run.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/prompts.h"
 #include "common/shared.h"
@@ -28,11 +29,6 @@ constexpr int kStatusReplyBytes = 12; // "s581" and "s582" with their status byt
 
 const QString kBootTitle = QStringLiteral("Bootloading ok");
 const QString kBootErrorTitle = QStringLiteral("Bootloading error!");
-
-QLabel* wrapped(QLabel* label) {
-    label->setWordWrap(true);
-    return label;
-}
 
 // The status byte of an intact acknowledgement `command`, or nothing.
 std::optional<quint8> acknowledged_status(const char* command) {

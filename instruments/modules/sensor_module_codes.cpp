@@ -59,8 +59,6 @@ constexpr Band kBands[] = {
      "Das Feld 5000nA ist ausserhalb der Toleranz. Bitte korrigieren (4500nA bis 5500nA)"},
 };
 
-constexpr double kPointCode = 3900;
-
 qint32 round_up_half(double x) {
     return static_cast<qint32>(std::floor(x + 0.5));
 }
@@ -82,12 +80,12 @@ QList<NanoampWord> nanoamp_words(const NanoampReadings& r, bool with5000, Nanoam
     if (nanoamp_tolerance_fault(r, with5000))
         return {};
     NanoampReadings k = r;
-    k.r0 = -r.r0 * kPointCode / (r.r36 - r.r0);
-    k.r36 = kPointCode / (r.r36 - r.r0);
-    k.r146 = kPointCode / r.r146;
-    k.r600 = kPointCode / r.r600;
+    k.r0 = -r.r0 * kNanoampPointCode / (r.r36 - r.r0);
+    k.r36 = kNanoampPointCode / (r.r36 - r.r0);
+    k.r146 = kNanoampPointCode / r.r146;
+    k.r600 = kNanoampPointCode / r.r600;
     if (with5000)
-        k.r5000 = kPointCode / r.r5000;
+        k.r5000 = kNanoampPointCode / r.r5000;
     const double scale = with5000 ? 1000 : 100;
     QList<NanoampWord> words{{2, round_up_half(100 * k.r36)},
                              {11, round_up_half(100 * k.r0)},

@@ -52,6 +52,9 @@ OutputCorrection sensor_output_codes(const SensorOutput& output, double lowReadi
                                      double highReading);
 
 // The five nA points of the RS485 module and the words its calculation writes.
+// The module is driven with this code at each point but 0 nA; the gains
+// follow from the currents measured there.
+inline constexpr qint32 kNanoampPointCode = 3900;
 struct NanoampReadings {
     double r0 = 0;
     double r36 = 0;

@@ -1,5 +1,6 @@
 #include "instruments/ph/frm_5294initialisieren.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/prompts.h"
 #include "instruments/ph/meter_values.h"
@@ -94,9 +95,7 @@ QLayout* Frm_5294Initialisieren::build_outputs() {
         "4. Messwert auf mA-Meter ablesen, ins Fenster eintragen und TAB Taste drücken",
     };
     for (int i = 0; i < 4; ++i) {
-        QLabel* step = ui->label(QStringLiteral("Label%1").arg(i + 1), steps[i]);
-        step->setWordWrap(true);
-        column->addWidget(step);
+        column->addWidget(wrapped(ui->label(QStringLiteral("Label%1").arg(i + 1), steps[i])));
     }
 
     auto* grid = new QGridLayout;

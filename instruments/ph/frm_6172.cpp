@@ -31,8 +31,6 @@ using namespace v6172;
 
 namespace {
 
-const QString kUnlock = QStringLiteral("T8");
-
 // The boxes of each block, top to bottom, in columns side by side.
 const QList<const char*> kMeasuring = {"Txt_mV_min",  "Txt_mV_max",       "Txt_pH_min",
                                        "Txt_pH_max",  "Txt_out_min",      "Txt_out_max",
@@ -436,7 +434,7 @@ void Frm_6172::program() {
     bool programmed = false;
     {
         ProgramRun run;
-        run.command(kUnlock, Config::write_unlock_word_6172());
+        run.command(kUnlockCommand, Config::write_unlock_word_6172());
         for (const int number : program_order())
             write_param(run, number, values->at(number));
         run.lock();
@@ -458,7 +456,7 @@ void Frm_6172::load_file() {
         return;
     {
         ProgramRun unlock;
-        unlock.command(kUnlock, Config::write_unlock_word_6172());
+        unlock.command(kUnlockCommand, Config::write_unlock_word_6172());
         if (!unlock.finish())
             return;
     }

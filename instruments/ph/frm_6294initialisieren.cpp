@@ -1,5 +1,6 @@
 #include "instruments/ph/frm_6294initialisieren.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
@@ -29,7 +30,7 @@ using namespace meter_words_6294;
 namespace {
 
 // The steps in chain order.
-enum Step { kMinus1000, kZero, kPlus1000, kPt100Zero0, kPt100Full100 };
+enum Step6294 { kStepMinus1000, kStepZero, kStepPlus1000, kStepPt100Zero, kStepPt100Full };
 
 QList<CaptureStep> steps_6294() {
     return {
@@ -44,13 +45,6 @@ QList<CaptureStep> steps_6294() {
 // The current output is driven with these codes and corrected to 1 and 20 mA.
 constexpr OutputSetPoints kOutputSetPoints{27000, 58000};
 
-// The readings the current output takes; the message names the range of the
-// V5294's output, as both meters' windows always did.
-NumberRule reading_rule(double fallback) {
-    return calibration_rule(0.0, 25.0, fallback,
-                            QStringLiteral("Es sind nur Werte zwischen 0.00 und 20.00 möglich!"));
-}
-
 } // namespace
 
 Frm_6294Initialisieren::Frm_6294Initialisieren(QWidget* owner)
@@ -62,11 +56,11 @@ Frm_6294Initialisieren::Frm_6294Initialisieren(QWidget* owner)
 
 void Frm_6294Initialisieren::build() {
     QLabel* heading = input_heading(ui);
-    QGridLayout* steps = make_step_grid({{kMinus1000, 0, 0},
-                                         {kZero, 1, 0},
-                                         {kPlus1000, 2, 0},
-                                         {kPt100Zero0, 3, 0},
-                                         {kPt100Full100, 3, 2}});
+    QGridLayout* steps = make_step_grid({{kStepMinus1000, 0, 0},
+                                         {kStepZero, 1, 0},
+                                         {kStepPlus1000, 2, 0},
+                                         {kStepPt100Zero, 3, 0},
+                                         {kStepPt100Full, 3, 2}});
 
     QLayout* output = build_output();
     QLayout* options = build_options();
@@ -124,8 +118,10 @@ QLayout* Frm_6294Initialisieren::build_output() {
                     .setPoints = [] { return kOutputSetPoints; },
                     .lowTarget = 1.0,
                     .highTarget = 20.0,
-                    .lowRule = reading_rule(5.0),
-                    .highRule = reading_rule(15.0),
+                    // The message names the 0 to 20 mA range of the V5294's
+                    // output, as both meters' windows always did.
+                    .lowRule = overrange_reading_rule(5.0),
+                    .highRule = overrange_reading_rule(15.0),
                     .highAnytime = true});
     set_after_steps(low);
     return grid;
@@ -159,7 +155,7 @@ QLayout* Frm_6294Initialisieren::build_options() {
     QLabel* note = ui->label(QStringLiteral("Label1"),
                              "Nachdem der Typ umgestellt wurde, muss der Knopf \"Standartwerte\" "
                              "gedrückt werden um einen Factoryreset auszulösen");
-    note->setWordWrap(true);
+    wrapped(note);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Fra_ADC, 0, 0);
@@ -190,7 +186,7 @@ void Frm_6294Initialisieren::load() {
 void Frm_6294Initialisieren::load_options() {
     // The frames show what the instrument holds and write nothing: a click
     // changes a word, reading it again first.
-    const ReadFailure told = shown_in(step_box(kMinus1000));
+    const ReadFailure told = shown_in(step_box(kStepMinus1000));
     if (const auto type = read_word_value(kIdentity, 0, told))
         m_frames->show_held(Fra_Typ, *type == kType6294   ? Opt_6294
                                      : *type == kType6549 ? Opt_6549

@@ -7,11 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-// The converter values are 16-bit words.
-constexpr int kBoxDigits = 8;
-} // namespace
-
 MeterCalibrationWindow::MeterCalibrationWindow(QWidget* owner, const QString& name,
                                                const TextPair& title, QList<CaptureStep> steps)
     : CalibrationWindow(owner, name, title), m_steps(std::move(steps)) {}
@@ -23,7 +18,7 @@ QGridLayout* MeterCalibrationWindow::make_step_grid(std::initializer_list<StepPl
             ui->button(QString::fromUtf8(step.button), QString::fromUtf8(step.caption));
         connect(button, &QPushButton::clicked, this, [this, i] { run_step(i); });
         m_buttons << button;
-        m_boxes << capture_box(ui, QString::fromUtf8(step.box), kBoxDigits);
+        m_boxes << capture_box(ui, QString::fromUtf8(step.box), kCaptureBoxDigits);
     }
     auto* grid = new QGridLayout;
     for (const StepPlace& p : places) {

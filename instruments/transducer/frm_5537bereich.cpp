@@ -1,5 +1,6 @@
 #include "instruments/transducer/frm_5537bereich.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/prompts.h"
@@ -26,20 +27,10 @@ using namespace v5537;
 
 namespace {
 
-QLabel* heading(QLabel* label) {
-    QFont f = label->font();
-    f.setPointSize(12);
-    label->setFont(f);
-    return label;
-}
-
 bool ask(const RangeMessage& m) {
     return prompts().message(lang(m.text), lang(m.title), PromptIcon::None,
                              PromptButtons::OkCancel) == PromptAnswer::Ok;
 }
-
-// The instrument's time to take the unlock before the first write.
-constexpr int kUnlockPauseMs = 500;
 
 void tell_range(double limit) {
     prompts().message(range_message(limit), range_message_title(), PromptIcon::Critical);
@@ -59,18 +50,18 @@ Frm_5537Bereich::Frm_5537Bereich(QWidget* owner) : QDialog(owner), ui(new Contro
     connect(ui->action(file, QStringLiteral("Mnu_beenden"), {"beenden", "Exit"}),
             &QAction::triggered, this, &QDialog::accept);
 
-    QLabel* Lbl_1 =
-        heading(ui->label(QStringLiteral("Lbl_1"), {"1. Schalter einstellen", "1. Set switches"}));
+    QLabel* Lbl_1 = as_heading(
+        ui->label(QStringLiteral("Lbl_1"), {"1. Schalter einstellen", "1. Set switches"}));
     auto* Picture1 = switch_block_picture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     QLabel* Lbl_switch = ui->label(QStringLiteral("Lbl_switch"),
                                    {"--> Schalterstellung für den programmierbaren Bereich",
                                     "--> Switch setting for programmable range"});
-    QLabel* Lbl_2 = heading(
+    QLabel* Lbl_2 = as_heading(
         ui->label(QStringLiteral("Lbl_2"), {"2. Bereich programmieren", "2. Program range"}));
     QLabel* Lbl_Eingang =
-        heading(ui->label(QStringLiteral("Lbl_Eingang"), {"Eingangssignal:", "Input Signal:"}));
-    QLabel* Lbl_Ausgang = heading(
+        as_heading(ui->label(QStringLiteral("Lbl_Eingang"), {"Eingangssignal:", "Input Signal:"}));
+    QLabel* Lbl_Ausgang = as_heading(
         ui->label(QStringLiteral("Lbl_Ausgang"), {"Frequenzausgang:", "Frequency Output:"}));
     QLabel* Lbl_minFreq = ui->label(QStringLiteral("Lbl_minFreq"),
                                     {"(Mindest Frequenz:\n0Hz entspricht 0.25Hz)",

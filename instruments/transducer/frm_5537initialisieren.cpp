@@ -1,5 +1,7 @@
 #include "instruments/transducer/frm_5537initialisieren.h"
+#include "instruments/calibration/calibration_steps.h"
 
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/demo_switch.h"
 #include "common/entry_checks.h"
@@ -28,19 +30,9 @@ using namespace v5537;
 
 namespace {
 
-const QString kFailed = QStringLiteral("Fehler");
 constexpr qint32 kLoadDemo = 11;
 
-QLabel* heading(QLabel* label) {
-    QFont f = label->font();
-    f.setPointSize(12);
-    label->setFont(f);
-    return label;
-}
-
-// The instrument's time to take the unlock before a write, and to store a
-// captured value before it is read.
-constexpr int kUnlockPauseMs = 500;
+// The instrument's time to store a captured value before it is read.
 constexpr int kCapturePauseMs = 700;
 
 // "T8", then the instrument's time to take it.
@@ -104,7 +96,7 @@ QPushButton* Frm_5537Initialisieren::named_button(const char* name, const char* 
 // The zero and gain captures of the input ranges.
 QGridLayout* Frm_5537Initialisieren::build_input_grid() {
     auto* input = new QGridLayout;
-    input->addWidget(heading(text_label("Lbl_Input", "Input:")), 0, 0, 1, 5);
+    input->addWidget(as_heading(text_label("Lbl_Input", "Input:")), 0, 0, 1, 5);
     input->addWidget(text_label("Lbl_S1Off", "Schalter Nr.1 = OFF"), 1, 0);
     const char* zeroLabels[][2] = {{"Lbl_0_20mA", "0 ... 20mA"},
                                    {"Lbl_0_1V", "0 ... 1V"},
@@ -161,7 +153,7 @@ QGridLayout* Frm_5537Initialisieren::build_input_grid() {
 // The four frequency-output words, each with its writing button.
 QGridLayout* Frm_5537Initialisieren::build_output_grid() {
     auto* output = new QGridLayout;
-    output->addWidget(heading(text_label("Lbl_Output", "Output:")), 0, 0, 1, 3);
+    output->addWidget(as_heading(text_label("Lbl_Output", "Output:")), 0, 0, 1, 3);
     const struct {
         const char* bracket;
         const char* bracketText;
@@ -228,7 +220,7 @@ void Frm_5537Initialisieren::load() {
         const std::optional<qint32> value =
             read_word_value(word, kLoadDemo, ReadFailure::load(reads));
         if (!value) {
-            shown->setText(kFailed);
+            shown->setText(kStepFailed);
             continue;
         }
         EntryValue v = static_cast<double>(*value);
@@ -276,7 +268,7 @@ void Frm_5537Initialisieren::run_steps(const QList<CalibrationStep>& steps) {
         // A capture the instrument did not take, or took only in demo mode
         // chosen meanwhile, is no value: the box says so and the step ends.
         if (!link().send_command(command, 0, s.demoValue) || demo.switched()) {
-            shown->setText(kFailed);
+            shown->setText(kStepFailed);
             return;
         }
         shown->setText(QStringLiteral("Sende ") + command);
@@ -284,7 +276,7 @@ void Frm_5537Initialisieren::run_steps(const QList<CalibrationStep>& steps) {
         const std::optional<qint32> value =
             read_word_value(s.word, s.demoValue, ReadFailure::nowhere());
         if (!value || demo.switched()) {
-            shown->setText(kFailed);
+            shown->setText(kStepFailed);
             return;
         }
         shown->setText(QString::number(*value));

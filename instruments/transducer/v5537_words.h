@@ -10,6 +10,9 @@ namespace v5537 {
 
 constexpr qint32 kTypeCode = 0x5537;
 
+// The instrument's time to take the unlock before the first write.
+constexpr int kUnlockPauseMs = 500;
+
 // One row per word: what it holds and the bounds a window shows it within.
 struct WordEntry {
     int word;
