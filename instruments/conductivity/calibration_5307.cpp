@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-using namespace conductivity_words_5307;
-
 int ad_base_word(qint32 identity, qint32 config) {
-    return identity == kType5768 && (config >> kInductiveBit) & 1 ? kInductiveBase
-                                                                  : kConductiveBase;
+    return identity == conductivity_words_5307::kType5768 &&
+                   (config >> conductivity_words_5307::kInductiveBit) & 1
+               ? conductivity_words_5307::kInductiveBase
+               : conductivity_words_5307::kConductiveBase;
 }
 
 qint32 probe_config(qint32 config, bool inductive) {
     if (inductive)
-        return (config | (1 << kInductiveBit)) & ~0xF;
-    return config & ~(1 << kInductiveBit);
+        return (config | (1 << conductivity_words_5307::kInductiveBit)) & ~0xF;
+    return config & ~(1 << conductivity_words_5307::kInductiveBit);
 }
 
 bool needs_factory_defaults(qint32 probeFactor) {
@@ -53,11 +53,11 @@ const QList<RangeCapture5307>& range_captures_5307() {
 }
 
 int conductive_minimum_word(int box) {
-    return kConductiveBase + 2 * box;
+    return conductivity_words_5307::kConductiveBase + 2 * box;
 }
 
 int inductive_minimum_word(int box) {
-    return kInductiveBase + 2 * (box - kFirstInductiveMinimumBox);
+    return conductivity_words_5307::kInductiveBase + 2 * (box - kFirstInductiveMinimumBox);
 }
 
 const QList<OutputRow5307>& output_rows_5307() {

@@ -29,8 +29,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace conductivity_words_5307;
-
 namespace {
 
 constexpr int kWidthTwips = 10800;
@@ -41,8 +39,10 @@ constexpr int kHeightV5307Twips = 7120;
 
 const QList<CaptureStep>& v5307_temperature_steps() {
     static const QList<CaptureStep> steps{
-        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A5", kPt100Zero, 445, 432},
-        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A6", kPt100Full, 15789, 15554},
+        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A5", conductivity_words_5307::kPt100Zero, 445,
+         432},
+        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A6", conductivity_words_5307::kPt100Full,
+         15789, 15554},
     };
     return steps;
 }
@@ -75,7 +75,8 @@ Frm_5307Initialisieren::Frm_5307Initialisieren(QWidget* owner)
           {"Konfiguration der Hardware: V5307/V5376", "Hardware configuration: V5307/V5376"}) {
     assemble({.offsetTwips = 600, .sizeTwips = {kWidthTwips, 0}});
     // Its height follows the model that the opening found.
-    resize(width(), twips_to_px(m_identity == kType5307 ? kHeightV5307Twips : kHeightTwips));
+    resize(width(), twips_to_px(m_identity == conductivity_words_5307::kType5307 ? kHeightV5307Twips
+                                                                                 : kHeightTwips));
 }
 
 void Frm_5307Initialisieren::build() {
@@ -88,8 +89,10 @@ void Frm_5307Initialisieren::build() {
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_5307, Opt_5376});
     // This window opens no change session when it loads: every step that
     // changes the instrument opens one first.
-    m_frames->add_value(Opt_5307, kIdentity, kType5307, true);
-    m_frames->add_value(Opt_5376, kIdentity, kType5376, true);
+    m_frames->add_value(Opt_5307, conductivity_words_5307::kIdentity,
+                        conductivity_words_5307::kType5307, true);
+    m_frames->add_value(Opt_5376, conductivity_words_5307::kIdentity,
+                        conductivity_words_5307::kType5376, true);
 
     // This window opens no change session when it loads.
     add_end_buttons(QStringLiteral("But_Initloeschen"), "Initialisierung Löschen",
@@ -275,23 +278,27 @@ QWidget* Frm_5307Initialisieren::build_outputs() {
 
 void Frm_5307Initialisieren::load() {
     const WaitCursor hourglass;
-    if (const auto config = read_word_value(kConfig, 0, ReadFailure::nowhere())) {
+    if (const auto config =
+            read_word_value(conductivity_words_5307::kConfig, 0, ReadFailure::nowhere())) {
         shared().instrument.g_config_word = *config;
         m_configRead = true;
     }
-    if (const auto identity = read_word_value(kIdentity, kType5307, ReadFailure::nowhere()))
+    if (const auto identity =
+            read_word_value(conductivity_words_5307::kIdentity, conductivity_words_5307::kType5307,
+                            ReadFailure::nowhere()))
         m_identity = *identity;
     const qint32 config = m_configRead ? shared().instrument.g_config_word : 0;
     const qint32 identity = m_identity.value_or(0);
 
     // What the instrument holds is shown, not chosen: nothing is written for it.
-    const bool inductiveProbe = ad_base_word(identity, config) == kInductiveBase;
+    const bool inductiveProbe =
+        ad_base_word(identity, config) == conductivity_words_5307::kInductiveBase;
     Chk_Induktiv->setChecked(inductiveProbe);
     show_probe(inductiveProbe);
-    if (identity != kType5768)
-        m_frames->show_held(Fra_Typ, identity == kType5307   ? Opt_5307
-                                     : identity == kType5376 ? Opt_5376
-                                                             : nullptr);
+    if (identity != conductivity_words_5307::kType5768)
+        m_frames->show_held(Fra_Typ, identity == conductivity_words_5307::kType5307   ? Opt_5307
+                                     : identity == conductivity_words_5307::kType5376 ? Opt_5376
+                                                                                      : nullptr);
 
     load_captures(ad_base_word(identity, config));
     load_defaults();
@@ -300,7 +307,7 @@ void Frm_5307Initialisieren::load() {
 
 void Frm_5307Initialisieren::load_captures(int base) {
     read_into(Txt_uSmin[0], base, 345);
-    read_into(Txt_uSmin[1], kSecondMinimum, 345);
+    read_into(Txt_uSmin[1], conductivity_words_5307::kSecondMinimum, 345);
     const QList<RangeCapture5307>& steps = range_captures_5307();
     for (int i = 0; i < steps.size(); ++i)
         read_into(m_rangeBoxes[i], base + 1 + 2 * i, steps[i].demoAtOpening);
@@ -313,7 +320,7 @@ void Frm_5307Initialisieren::load_defaults() {
     // Only an instrument without settings gets the factory's: a probe factor
     // set in the settings window stays.
     const std::optional<qint32> factor =
-        read_word_value(kProbeFactor, 1000, ReadFailure::nowhere());
+        read_word_value(conductivity_words_5307::kProbeFactor, 1000, ReadFailure::nowhere());
     if (!factor || !needs_factory_defaults(*factor))
         return;
     ProgramRun run;
@@ -324,7 +331,7 @@ void Frm_5307Initialisieren::load_defaults() {
 }
 
 void Frm_5307Initialisieren::show_for_model() {
-    const bool v5307 = m_identity == kType5307;
+    const bool v5307 = m_identity == conductivity_words_5307::kType5307;
     for (QWidget* w : m_temperatureOutput)
         w->setVisible(!v5307);
     Chk_Induktiv->setVisible(!v5307);
@@ -336,7 +343,7 @@ void Frm_5307Initialisieren::show_for_model() {
 
 void Frm_5307Initialisieren::load_k_factor() {
     const std::optional<qint32> read = read_word_value(
-        kKFactor, 123,
+        conductivity_words_5307::kKFactor, 123,
         ReadFailure::status([this](const QString& error) { show_line(Txt_LinWert, error); }));
     if (!read)
         return;
@@ -407,12 +414,12 @@ void Frm_5307Initialisieren::switch_probe(bool inductiveProbe) {
         run.unlock();
         // A configuration word that could not be read at opening is read now:
         // the probe changes its bits only.
-        if (!m_configRead && run.read(kConfig, 0)) {
+        if (!m_configRead && run.read(conductivity_words_5307::kConfig, 0)) {
             shared().instrument.g_config_word = shared().link.g_reply_value;
             m_configRead = true;
         }
         const qint32 config = probe_config(shared().instrument.g_config_word, inductiveProbe);
-        run.write(kConfig, config);
+        run.write(conductivity_words_5307::kConfig, config);
         switched = run.finish();
         if (switched)
             shared().instrument.g_config_word = config;
@@ -431,8 +438,8 @@ void Frm_5307Initialisieren::send_k_factor() {
     const auto word = static_cast<qint32>(check.parts);
     ProgramRun run;
     run.unlock();
-    run.write(kKFactor, word);
-    run.read(kKFactor, kKFactorPt100);
+    run.write(conductivity_words_5307::kKFactor, word);
+    run.read(conductivity_words_5307::kKFactor, kKFactorPt100);
     const qint32 read = shared().link.g_reply_value;
     if (!run.finish())
         return;

@@ -25,8 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace v5521;
-
 namespace {
 
 const QColor kMarked(0, 255, 255);
@@ -283,16 +281,20 @@ void Frm_5521Initialisieren::connect_controls() {
             &Frm_5521Initialisieren::manual_frequency_clicked);
 
     // Each option sets its bits of the configuration byte; nothing is sent.
-    const auto bit = [this](qint32 b, bool on) { m_config = config::with_bit(m_config, b, on); };
-    const auto frequency = [this](int code) { m_config = config::with_frequency(m_config, code); };
+    const auto bit = [this](qint32 b, bool on) {
+        m_config = v5521::config::with_bit(m_config, b, on);
+    };
+    const auto frequency = [this](int code) {
+        m_config = v5521::config::with_frequency(m_config, code);
+    };
     const auto limit = [this](qint32 b, bool on) {
-        m_config = config::with_limit_bit(m_config, b, on);
+        m_config = v5521::config::with_limit_bit(m_config, b, on);
     };
     m_optionActions = {
-        {Opt_4bis20mA, [=] { bit(config::kOutput4To20, true); }},
-        {Opt_0bis20mA, [=] { bit(config::kOutput4To20, false); }},
-        {Opt_mitTK, [=] { bit(config::kTempCompensated, true); }},
-        {Opt_OhneTK, [=] { bit(config::kTempCompensated, false); }},
+        {Opt_4bis20mA, [=] { bit(v5521::config::kOutput4To20, true); }},
+        {Opt_0bis20mA, [=] { bit(v5521::config::kOutput4To20, false); }},
+        {Opt_mitTK, [=] { bit(v5521::config::kTempCompensated, true); }},
+        {Opt_OhneTK, [=] { bit(v5521::config::kTempCompensated, false); }},
         {Opt_125Hz, [=] { frequency(2); }},
         {Opt_500Hz, [=] { frequency(1); }},
         {Opt_2kHz, [=] { frequency(0); }},
@@ -300,9 +302,9 @@ void Frm_5521Initialisieren::connect_controls() {
         {Opt_2_5kHz, [=] { frequency(1); }},
         {Opt_5kHz, [=] { frequency(0); }},
         {Opt_31_25kHz, [=] { frequency(3); }},
-        {Opt_gwnor, [=] { limit(config::kLimitNormal, true); }},
-        {Opt_gwinv, [=] { limit(config::kLimitNormal, false); }},
-        {Chk_gwspez, [=, this] { limit(config::kLimitSpecial, Chk_gwspez->isChecked()); }},
+        {Opt_gwnor, [=] { limit(v5521::config::kLimitNormal, true); }},
+        {Opt_gwinv, [=] { limit(v5521::config::kLimitNormal, false); }},
+        {Chk_gwspez, [=, this] { limit(v5521::config::kLimitSpecial, Chk_gwspez->isChecked()); }},
     };
     for (auto it = m_optionActions.cbegin(); it != m_optionActions.cend(); ++it)
         connect(it.key(), &QAbstractButton::clicked, this, it.value());
@@ -395,14 +397,14 @@ void Frm_5521Initialisieren::drive_20mA() {
         return;
     refresh_firmware();
     check_reference();
-    drive_output(QStringLiteral("A3"), kCode20mA, Txt_20mA, QStringLiteral("20."));
+    drive_output(QStringLiteral("A3"), v5521::kCode20mA, Txt_20mA, QStringLiteral("20."));
 }
 
 void Frm_5521Initialisieren::drive_4mA() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    drive_output(QStringLiteral("A2"), kCode4mA, Txt_4mA, QStringLiteral("4."));
+    drive_output(QStringLiteral("A2"), v5521::kCode4mA, Txt_4mA, QStringLiteral("4."));
 }
 
 void Frm_5521Initialisieren::check_reading(QLineEdit* field, int decimals,
@@ -431,8 +433,8 @@ void Frm_5521Initialisieren::check_reading(QLineEdit* field, int decimals,
 // --- Input capture -------------------------------------------------------------
 
 bool Frm_5521Initialisieren::capture_input(bool maximum) {
-    const auto range =
-        word_value(static_cast<double>(m_maxConductivity), 0, QStringLiteral("Max. Leitwert"));
+    const auto range = v5521::word_value(static_cast<double>(m_maxConductivity), 0,
+                                         QStringLiteral("Max. Leitwert"));
     if (const auto* refused = std::get_if<Refusal>(&range)) {
         tell_refusal(*refused);
         return false;
@@ -480,19 +482,19 @@ void Frm_5521Initialisieren::measure() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const StoreInput input{m_reading4,
-                           m_reading20,
-                           Txt_Steilheit->text(),
-                           Txt_LeitwertMaximum->text(),
-                           Txt_Alarmverzoegerung->text(),
-                           Txt_Grenzwert->text(),
-                           Txt_Hysterese->text()};
-    const auto plan = plan_store(input);
+    const v5521::StoreInput input{m_reading4,
+                                  m_reading20,
+                                  Txt_Steilheit->text(),
+                                  Txt_LeitwertMaximum->text(),
+                                  Txt_Alarmverzoegerung->text(),
+                                  Txt_Grenzwert->text(),
+                                  Txt_Hysterese->text()};
+    const auto plan = v5521::plan_store(input);
     if (const auto* refused = std::get_if<Refusal>(&plan)) {
         tell_refusal(*refused);
         return;
     }
-    const StoreValues& v = std::get<StoreValues>(plan);
+    const v5521::StoreValues& v = std::get<v5521::StoreValues>(plan);
     ProgramRun run;
     run.unlock();
     run.command(QStringLiteral("A2"), v.code4);
@@ -521,26 +523,27 @@ void Frm_5521Initialisieren::take_maximum_conductivity() {
 
 void Frm_5521Initialisieren::check_reference() {
     take_maximum_conductivity();
-    const ReferenceCheck c = v5521::check_reference(Txt_Lw_Refferenz->text(), m_maxConductivity);
+    const v5521::ReferenceCheck c =
+        v5521::check_reference(Txt_Lw_Refferenz->text(), m_maxConductivity);
     bool usable = false;
     switch (c.state) {
-    case ReferenceCheck::State::NotANumber:
-    case ReferenceCheck::State::NoMaximum:
+    case v5521::ReferenceCheck::State::NotANumber:
+    case v5521::ReferenceCheck::State::NoMaximum:
         set_back_color(Txt_Lw_Refferenz, kNoReference);
         break;
-    case ReferenceCheck::State::InTolerance:
+    case v5521::ReferenceCheck::State::InTolerance:
         usable = true;
         Lbl_Tolleranz->setText(c.deviation);
         set_back_color(Lbl_Tolleranz, kInTolerance);
         set_back_color(Txt_Lw_Refferenz, std::nullopt);
         break;
-    case ReferenceCheck::State::OutOfTolerance:
+    case v5521::ReferenceCheck::State::OutOfTolerance:
         Lbl_Tolleranz->setText(c.deviation);
         set_back_color(Lbl_Tolleranz, kOutOfTolerance);
         set_back_color(Txt_Lw_Refferenz, kOutOfTolerance);
         break;
     }
-    if (c.state != ReferenceCheck::State::NotANumber)
+    if (c.state != v5521::ReferenceCheck::State::NotANumber)
         m_reference = c.reference;
     But_GWasser->setEnabled(usable && m_portUsable);
 }
@@ -552,7 +555,7 @@ void Frm_5521Initialisieren::water_calibration() {
     if (!capture_input(true))
         return;
     const std::optional<qint64> corrected =
-        corrected_raw_maximum(m_rawMaximum, m_maxConductivity, m_reference);
+        v5521::corrected_raw_maximum(m_rawMaximum, m_maxConductivity, m_reference);
     if (!corrected) {
         tell_refusal({QStringLiteral("Der korrigierte Max. Eingang passt nicht in das Gerät. Bitte "
                                      "Referenz und Max. Leitwert prüfen."),
@@ -573,18 +576,18 @@ void Frm_5521Initialisieren::refresh_firmware() {
     // A read that failed leaves the version last known.
     if (const auto word = read_word_value(13, kDemoFirmware, ReadFailure::nowhere()))
         m_firmwareWord = *word;
-    m_version = firmware_version(m_firmwareWord).value_or(FirmwareVersion{});
+    m_version = v5521::firmware_version(m_firmwareWord).value_or(v5521::FirmwareVersion{});
     Lbl_Firmware->setText(v5521::firmware_label(m_firmwareWord));
 
     m_firmware = m_firmwareWord;
     const bool manual = Chk_Standartfreq->isChecked();
     if (manual)
-        m_firmware = kManualFrequencyFirmware;
+        m_firmware = v5521::kManualFrequencyFirmware;
     set_back_color(Chk_Standartfreq, manual ? std::optional<QColor>(kLightGreen) : std::nullopt);
-    m_config = config::with_bit(m_config, config::kAutoFrequency, !manual);
+    m_config = v5521::config::with_bit(m_config, v5521::config::kAutoFrequency, !manual);
     shared().instrument.g_firmware_version = m_firmware;
 
-    const bool automatic = frequency_automatic(m_firmware);
+    const bool automatic = v5521::frequency_automatic(m_firmware);
     Fra_Frequenz120->setEnabled(!automatic);
     Fra_Frequenz200->setEnabled(!automatic);
     Fra_AbV240->setEnabled(automatic);
@@ -634,7 +637,7 @@ void Frm_5521Initialisieren::read_back() {
         for (const auto& r : reads) {
             if (!run.command(QStringLiteral("T9"), r.index, 0))
                 break;
-            r.field->setText(plain(shared().link.g_reply_value / r.divisor));
+            r.field->setText(v5521::plain(shared().link.g_reply_value / r.divisor));
             pause();
         }
         run.command(QStringLiteral("T9"), 2, 0);
@@ -644,7 +647,7 @@ void Frm_5521Initialisieren::read_back() {
     m_config = shared().link.g_reply_value;
     // The box follows the instrument both ways, or the next refresh would
     // change the frequency mode the instrument reported.
-    const bool manual = (m_config & config::kAutoFrequency) == 0;
+    const bool manual = (m_config & v5521::config::kAutoFrequency) == 0;
     if (Chk_Standartfreq->isChecked() != manual) {
         Chk_Standartfreq->setChecked(manual);
         refresh_firmware();
@@ -655,12 +658,12 @@ void Frm_5521Initialisieren::read_back() {
 }
 
 void Frm_5521Initialisieren::show_configuration() {
-    choose((m_config & config::kOutput4To20) ? Opt_4bis20mA : Opt_0bis20mA);
-    choose((m_config & config::kTempCompensated) ? Opt_mitTK : Opt_OhneTK);
-    if (frequency_automatic(m_firmware)) {
+    choose((m_config & v5521::config::kOutput4To20) ? Opt_4bis20mA : Opt_0bis20mA);
+    choose((m_config & v5521::config::kTempCompensated) ? Opt_mitTK : Opt_OhneTK);
+    if (v5521::frequency_automatic(m_firmware)) {
         clear_frequency_200();
         return;
     }
     QRadioButton* const byCode[] = {Opt_5kHz, Opt_2_5kHz, Opt_1kHz, Opt_31_25kHz};
-    choose(byCode[config::frequency(m_config)]);
+    choose(byCode[v5521::config::frequency(m_config)]);
 }

@@ -25,14 +25,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace conductivity_words_6307;
-
 namespace {
 
 const QList<CaptureStep>& v6307_temperature_steps() {
     static const QList<CaptureStep> steps{
-        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A2", kPt100Zero, 445, 432},
-        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A7", kPt100Full, 15789, 15554},
+        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A2", conductivity_words_6307::kPt100Zero, 445,
+         432},
+        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A7", conductivity_words_6307::kPt100Full,
+         15789, 15554},
     };
     return steps;
 }
@@ -193,8 +193,8 @@ QLayout* Frm_6307Initialisieren::build_options() {
     Opt_6307 = ui->option(QStringLiteral("Opt_6307"), "V6307");
     Opt_6573LW = ui->option(QStringLiteral("Opt_6573LW"), "R6573 LW");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6307, Opt_6573LW});
-    m_frames->add_type(Opt_6307, kType6307);
-    m_frames->add_type(Opt_6573LW, kType6573LW);
+    m_frames->add_type(Opt_6307, conductivity_words_6307::kType6307);
+    m_frames->add_type(Opt_6573LW, conductivity_words_6307::kType6573LW);
     m_hardware = add_hardware_frames(ui, *m_frames);
 
     auto* options = new QGridLayout;
@@ -209,7 +209,7 @@ QLayout* Frm_6307Initialisieren::build_options() {
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
     connect(But_Serial_set, &QPushButton::clicked, this,
-            [this] { write_serial(kSerial, m_serial); });
+            [this] { write_serial(conductivity_words_6307::kSerial, m_serial); });
     options->addWidget(Txt_Serial, 3, 0);
     options->addWidget(But_Serial_set, 3, 1);
     options->setRowStretch(4, 1);
@@ -228,15 +228,16 @@ void Frm_6307Initialisieren::load() {
     open_changes();
     load_options();
     load_captures();
-    load_firmware(kFirmware, 528);
+    load_firmware(conductivity_words_6307::kFirmware, 528);
 }
 
 void Frm_6307Initialisieren::load_options() {
-    if (const auto type = read_word_value(kIdentity, 2, ReadFailure::nowhere()))
-        m_frames->show_held(Fra_Typ, *type == kType6573LW ? Opt_6573LW
-                                     : *type == kType6307 ? Opt_6307
-                                                          : nullptr);
-    if (const auto serial = read_serial(kSerial, Txt_Serial))
+    if (const auto type =
+            read_word_value(conductivity_words_6307::kIdentity, 2, ReadFailure::nowhere()))
+        m_frames->show_held(Fra_Typ, *type == conductivity_words_6307::kType6573LW ? Opt_6573LW
+                                     : *type == conductivity_words_6307::kType6307 ? Opt_6307
+                                                                                   : nullptr);
+    if (const auto serial = read_serial(conductivity_words_6307::kSerial, Txt_Serial))
         m_serial = serial;
     const HardwareFrames& h = m_hardware;
     using namespace hardware_bits;
@@ -275,8 +276,9 @@ void Frm_6307Initialisieren::load_captures() {
         read_into(m_temperatureBoxes[i], v6307_temperature_steps()[i].word,
                   v6307_temperature_steps()[i].demoAtOpening);
     // The output codes run from 0 to 65535.
-    read_into(m_outputLowCode, kOutputLowCode, 15789, WordRead::Unsigned);
-    read_into(m_outputHighCode, kOutputHighCode, 15789, WordRead::Unsigned);
+    read_into(m_outputLowCode, conductivity_words_6307::kOutputLowCode, 15789, WordRead::Unsigned);
+    read_into(m_outputHighCode, conductivity_words_6307::kOutputHighCode, 15789,
+              WordRead::Unsigned);
 }
 
 // --- Captures ---------------------------------------------------------------

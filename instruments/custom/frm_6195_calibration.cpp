@@ -17,8 +17,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-using namespace v6195;
-
 namespace {
 
 // What the temperature buttons check against, in degrees C.
@@ -31,13 +29,13 @@ std::optional<double> number_in(const QLineEdit* field) {
 
 } // namespace
 
-std::optional<double> Frm_6195_initialisieren::reference_value(Reference which) const {
+std::optional<double> Frm_6195_initialisieren::reference_value(v6195::Reference which) const {
     return m_reference[static_cast<int>(which)];
 }
 
 bool Frm_6195_initialisieren::check_tolerance(double expected, std::optional<double> measured,
                                               double tolerance) {
-    if (measured && within_tolerance(expected, *measured, tolerance))
+    if (measured && v6195::within_tolerance(expected, *measured, tolerance))
         return true;
     prompts().message(QStringLiteral("Wert ausserhalb der Limiten, bitte Vorgang wiederholen"),
                       QStringLiteral("Wert ungenau"), PromptIcon::None, PromptButtons::Ok);
@@ -46,12 +44,12 @@ bool Frm_6195_initialisieren::check_tolerance(double expected, std::optional<dou
 
 void Frm_6195_initialisieren::record_step_line(int line, const QString& referenceText,
                                                bool passed) {
-    const QString text = protocol_line(line, referenceText, Txt_Leitwert->text(), passed);
+    const QString text = v6195::protocol_line(line, referenceText, Txt_Leitwert->text(), passed);
     shared().exchange.g_protocol_lines[line] = text;
     log_protocol(text);
 }
 
-void Frm_6195_initialisieren::run_step(const CalibrationStep& step) {
+void Frm_6195_initialisieren::run_step(const v6195::CalibrationStep& step) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
@@ -64,23 +62,23 @@ void Frm_6195_initialisieren::run_step(const CalibrationStep& step) {
     std::optional<qint16> count;
     if (step.countReference) {
         const double value = *reference_value(*step.countReference);
-        count =
-            reference_count(step.corrected ? corrected_10_percent(value) : value, step.countFactor);
+        count = v6195::reference_count(step.corrected ? v6195::corrected_10_percent(value) : value,
+                                       step.countFactor);
         if (!count) {
             const QLineEdit* f = control(reference_field(*step.countReference).field);
             prompts().message(QStringLiteral("Der Istwert %1 ist ausserhalb der Limiten, "
                                              "bitte Eingabe korrigieren")
                                   .arg(f->text()),
-                              kRegisterEntryTitle, PromptIcon::Critical);
+                              v6195::kRegisterEntryTitle, PromptIcon::Critical);
             return;
         }
     }
     const V6195Timing& t = v6195_timing();
     StepRequests r;
-    r.writes << qMakePair(kRegUnlock, Config::write_unlock_word());
+    r.writes << qMakePair(v6195::kRegUnlock, Config::write_unlock_word());
     if (count)
-        r.writes << qMakePair(kRegReference, static_cast<quint16>(*count));
-    r.writes << qMakePair(kRegCommand, command_word(step.command));
+        r.writes << qMakePair(v6195::kRegReference, static_cast<quint16>(*count));
+    r.writes << qMakePair(v6195::kRegCommand, v6195::command_word(step.command));
     r.resultRegister = step.resultRegister;
     r.result = control(step.resultField);
     if (step.checked()) {
@@ -112,9 +110,9 @@ bool Frm_6195_initialisieren::step_requests(const char* button, const StepReques
     // The value shown before is no longer known to be the module's once the
     // step has begun.
     if (run.ok() && read_into(run, r.resultRegister, r.result)) {
-        done =
-            !r.rangeCode || (run.pause(t.short_ms) && run.write(kRegRange, quint16(r.rangeCode)) &&
-                             run.pause(r.settleMs));
+        done = !r.rangeCode ||
+               (run.pause(t.short_ms) && run.write(v6195::kRegRange, quint16(r.rangeCode)) &&
+                run.pause(r.settleMs));
     } else {
         r.result->clear();
     }
@@ -138,11 +136,11 @@ void Frm_6195_initialisieren::manual_20mS() {
     const WaitCursor hourglass;
     if (!m_link->is_open())
         return;
-    const CalibrationStep& a8 = step_by_command("A8");
+    const v6195::CalibrationStep& a8 = v6195::step_by_command("A8");
     StepRequests r;
-    r.writes << qMakePair(kRegUnlock, Config::write_unlock_word())
-             << qMakePair(kRegManual20mS, quint16(v));
-    r.resultRegister = kRegManual20mS;
+    r.writes << qMakePair(v6195::kRegUnlock, Config::write_unlock_word())
+             << qMakePair(v6195::kRegManual20mS, quint16(v));
+    r.resultRegister = v6195::kRegManual20mS;
     r.result = control("Txt_Max20mS");
     r.rangeCode = a8.rangeCode;
     r.settleMs = v6195_timing().manual_settle_ms;
@@ -151,11 +149,12 @@ void Frm_6195_initialisieren::manual_20mS() {
         return;
     // The manual step shows no box, but its line says OK only for a value
     // within the tolerance.
-    const QLineEdit* reference = control(reference_field(*a8.expectedReference).field);
+    const QLineEdit* reference = control(v6195::reference_field(*a8.expectedReference).field);
     const std::optional<double> expected = number_in(reference);
     const std::optional<double> measured = number_in(Txt_Leitwert);
-    const bool passed = expected && measured &&
-                        within_tolerance(*expected * a8.expectedFactor, *measured, a8.tolerance);
+    const bool passed =
+        expected && measured &&
+        v6195::within_tolerance(*expected * a8.expectedFactor, *measured, a8.tolerance);
     record_step_line(a8.line, reference->text(), passed);
 }
 
@@ -176,7 +175,7 @@ void Frm_6195_initialisieren::make_report() {
     const ProtocolLines before = lines;
     {
         const WaitCursor hourglass;
-        ReportHeader h;
+        v6195::ReportHeader h;
         h.when = QDateTime::currentDateTime();
         h.type = control("Txt_Typ")->text();
         h.serial = control("Txt_SerialNumber")->text();
@@ -189,9 +188,9 @@ void Frm_6195_initialisieren::make_report() {
             h.temperature[i] = Txt_Prot[i]->text();
             h.temperaturePassed[i] = m_temperaturePassed[i];
         }
-        fill_report(lines, h);
+        v6195::fill_report(lines, h);
         FileDialogDefaults& files = shared().files;
-        files.g_last_filename = report_file_name(h.serial);
+        files.g_last_filename = v6195::report_file_name(h.serial);
         files.g_last_pattern = QStringLiteral("*.TXT");
         const QString section = QStringLiteral("Previous Filename");
         settings().save(section, QStringLiteral("Filename"), files.g_last_filename);
@@ -214,10 +213,10 @@ void Frm_6195_initialisieren::make_report() {
     if (m_link->is_open()) {
         V6195Sequence run(*m_link, QStringLiteral("Die EEProm Sicherung wurde nicht gesetzt, die "
                                                   "Verbindung bleibt offen."));
-        run.write(kRegLock, 0);
+        run.write(v6195::kRegLock, 0);
         run.pause(v6195_timing().short_ms);
         // The module keeps its link for another try of the protection word.
-        if (!run.ok() || !read_into(run, kRegLock, control("Txt_Lock")))
+        if (!run.ok() || !read_into(run, v6195::kRegLock, control("Txt_Lock")))
             return;
     }
     toggle_link();

@@ -27,8 +27,6 @@
 #include <iterator>
 #include <limits>
 
-using namespace v6195;
-
 namespace {
 
 const QString kConnect = QStringLiteral("Verbindung mit V6195 aufbauen");
@@ -230,15 +228,15 @@ void Frm_6195_initialisieren::build_identity(QGridLayout* grid, int r) {
 }
 
 QLayout* Frm_6195_initialisieren::build_references() {
-    static const char* const kLabels[kReferenceCount][2] = {
+    static const char* const kLabels[v6195::kReferenceCount][2] = {
         {"Lbl_Ist20uS", "Eingabe Istw. 20uS:"}, {"Label2", "Eingabe Istw. 200uS:"},
         {"Label1", "Eingabe Istw. 2mS:"},       {"Label3", "Eingabe Istw. 20mS:"},
         {"Label4", "Eingabe Istw. 200mS:"},
     };
     auto* grid = new QGridLayout;
-    for (int i = 0; i < kReferenceCount; ++i) {
-        const auto which = static_cast<Reference>(i);
-        const ReferenceField& ref = reference_field(which);
+    for (int i = 0; i < v6195::kReferenceCount; ++i) {
+        const auto which = static_cast<v6195::Reference>(i);
+        const v6195::ReferenceField& ref = reference_field(which);
         grid->addWidget(ui->label(QString::fromLatin1(kLabels[i][0]), kLabels[i][1]), i, 0);
         QLineEdit* f = field(QString::fromLatin1(ref.field), QString());
         EntryField::watch(f, [this, which] { on_reference_left(which); });
@@ -248,7 +246,7 @@ QLayout* Frm_6195_initialisieren::build_references() {
 }
 
 QLayout* Frm_6195_initialisieren::build_calibration() {
-    static const char* const kCaptions[kStepCount][2] = {
+    static const char* const kCaptions[v6195::kStepCount][2] = {
         {"R104: Abgleich Temperatur 0C", "39000"}, {"R105: Abgleich Temperatur 100C", "55000"},
         {"R106: Abgleich Null 200uS", "0"},        {"R107: Abgleich Null 2mS", "0"},
         {"R108: Abgleich Null 20mS", "0"},         {"R109: Abgleich Null 200mS", "0"},
@@ -259,8 +257,8 @@ QLayout* Frm_6195_initialisieren::build_calibration() {
     };
     auto* grid = new QGridLayout;
     int r = 0;
-    for (int i = 0; i < kStepCount; ++i) {
-        const CalibrationStep& step = steps()[i];
+    for (int i = 0; i < v6195::kStepCount; ++i) {
+        const v6195::CalibrationStep& step = v6195::steps()[i];
         if (i == 2 || i == 6 || i == 10)
             grid->setRowMinimumHeight(r++, 6);
         QPushButton* b = button(QString::fromLatin1(step.button), kCaptions[i][0]);
@@ -319,10 +317,11 @@ bool Frm_6195_initialisieren::load_settings() {
     const auto whole = [](const char* key, const char* fallback, qint64 low, qint64 high,
                           qint64* out) {
         bool ok = false;
-        const qint64 v = settings()
-                             .get(kSection, QString::fromLatin1(key), QString::fromLatin1(fallback))
-                             .trimmed()
-                             .toLongLong(&ok);
+        const qint64 v =
+            settings()
+                .get(v6195::kSection, QString::fromLatin1(key), QString::fromLatin1(fallback))
+                .trimmed()
+                .toLongLong(&ok);
         if (!ok || v < low || v > high)
             return false;
         *out = v;
@@ -345,11 +344,11 @@ bool Frm_6195_initialisieren::load_settings() {
     if (!whole("Target Serial Number", "111", -32768, 32767, &v))
         return false;
     control("Txt_SerialNumber")->setText(QString::number(v));
-    for (int i = 0; i < kReferenceCount; ++i) {
-        const ReferenceField& ref = reference_field(static_cast<Reference>(i));
+    for (int i = 0; i < v6195::kReferenceCount; ++i) {
+        const v6195::ReferenceField& ref = v6195::reference_field(static_cast<v6195::Reference>(i));
         const std::optional<double> value = parse_number(
             settings()
-                .get(kSection, QString::fromLatin1(ref.key), format_plain(ref.fallback))
+                .get(v6195::kSection, QString::fromLatin1(ref.key), format_plain(ref.fallback))
                 .trimmed());
         if (!value)
             return false;
@@ -363,8 +362,8 @@ bool Frm_6195_initialisieren::load_settings() {
     return true;
 }
 
-void Frm_6195_initialisieren::on_reference_left(Reference which) {
-    const ReferenceField& ref = reference_field(which);
+void Frm_6195_initialisieren::on_reference_left(v6195::Reference which) {
+    const v6195::ReferenceField& ref = reference_field(which);
     QLineEdit* f = control(ref.field);
     NumberRule rule;
     rule.low = ref.low;
@@ -374,7 +373,7 @@ void Frm_6195_initialisieren::on_reference_left(Reference which) {
     m_reference[static_cast<int>(which)] = value;
     const QString shown = format_plain(value);
     f->setText(shown);
-    settings().save(kSection, QString::fromLatin1(ref.key), shown);
+    settings().save(v6195::kSection, QString::fromLatin1(ref.key), shown);
 }
 
 // The link's reports
@@ -409,12 +408,12 @@ void Frm_6195_initialisieren::on_measured_failed() {
 }
 
 void Frm_6195_initialisieren::log_error(const QString& text) {
-    Txt_Log->setPlainText(with_error_line(Txt_Log->toPlainText(), text));
+    Txt_Log->setPlainText(v6195::with_error_line(Txt_Log->toPlainText(), text));
     Txt_Log->verticalScrollBar()->setValue(Txt_Log->verticalScrollBar()->maximum());
 }
 
 void Frm_6195_initialisieren::log_protocol(const QString& line) {
-    Txt_Log->setPlainText(with_protocol_line(Txt_Log->toPlainText(), line));
+    Txt_Log->setPlainText(v6195::with_protocol_line(Txt_Log->toPlainText(), line));
     Txt_Log->verticalScrollBar()->setValue(Txt_Log->verticalScrollBar()->maximum());
 }
 
@@ -520,23 +519,24 @@ void Frm_6195_initialisieren::register_button(const RegisterButton& spec) {
     if (!m_link->is_open())
         return;
     QLineEdit* f = control(spec.field);
-    const std::optional<quint16> value = register_entry(f->text());
+    const std::optional<quint16> value = v6195::register_entry(f->text());
     if (!value) {
-        prompts().message(kRegisterEntryText, kRegisterEntryTitle, PromptIcon::Critical);
+        prompts().message(v6195::kRegisterEntryText, v6195::kRegisterEntryTitle,
+                          PromptIcon::Critical);
         return;
     }
     const WaitCursor hourglass;
     const V6195Timing& t = v6195_timing();
     V6195Sequence run(*m_link, stopped(spec.button));
     if (spec.unlock) {
-        run.write(kRegUnlock, Config::write_unlock_word());
+        run.write(v6195::kRegUnlock, Config::write_unlock_word());
         if (spec.pauseAfterUnlock)
             run.pause(t.short_ms);
     }
     run.write(spec.reg, *value);
     run.pause(t.short_ms);
     if (spec.command) {
-        run.write(kRegCommand, command_word(spec.command));
+        run.write(v6195::kRegCommand, v6195::command_word(spec.command));
         run.pause(t.short_ms);
     }
     // A value not written keeps the field as typed; a read-back that failed
@@ -552,8 +552,8 @@ void Frm_6195_initialisieren::first_start() {
     if (m_link->is_open()) {
         const WaitCursor hourglass;
         V6195Sequence run(*m_link, stopped("But_IDone"));
-        run.write(kRegUnlock, Config::write_unlock_word());
-        run.write(kRegFirstStart, 1);
+        run.write(v6195::kRegUnlock, Config::write_unlock_word());
+        run.write(v6195::kRegFirstStart, 1);
         // The link stays open for another try.
         if (!run.ok())
             return;

@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace v6298;
-
 namespace {
 
 QFrame* line(Controls* ui, const QString& name, QFrame::Shape shape) {
@@ -110,11 +108,11 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
     grid->setColumnStretch(4, 1);
 
     connect(But_20mA, &QPushButton::clicked, this, [this] {
-        drive_output_point(m_busy, QStringLiteral("A3"), kNominal.high, Txt_20mA,
+        drive_output_point(m_busy, QStringLiteral("A3"), v6298::kNominal.high, Txt_20mA,
                            QStringLiteral("20."), *m_current);
     });
     connect(But_4mA, &QPushButton::clicked, this, [this] {
-        drive_output_point(m_busy, QStringLiteral("A2"), kNominal.low, Txt_4mA,
+        drive_output_point(m_busy, QStringLiteral("A2"), v6298::kNominal.low, Txt_4mA,
                            QStringLiteral("4."), *m_current);
     });
     connect(But_Messen, &QPushButton::clicked, this,
@@ -143,7 +141,7 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
         connect(b, &QPushButton::clicked, this, [this, i] {
             const VoltagePoint& p = voltage_point(i);
             drive_output_point(m_busy, QString::fromLatin1(p.command),
-                               static_cast<qint32>(kVoltageNominal[i]), m_voltageFields[i],
+                               static_cast<qint32>(v6298::kVoltageNominal[i]), m_voltageFields[i],
                                QString::fromUtf8(p.prefill), *m_voltage);
         });
     }
@@ -200,7 +198,8 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const CurrentCodes codes = current_codes(m_reading4.value_or(0), m_reading20.value_or(0));
+    const v6298::CurrentCodes codes =
+        v6298::current_codes(m_reading4.value_or(0), m_reading20.value_or(0));
     // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.
     if (output_tolerance::tell_refused(codes.outcome))
         return;
@@ -221,8 +220,8 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    using Outcome = VoltageCodes::Outcome;
-    const VoltageCodes codes = voltage_codes(m_voltageReadings);
+    using Outcome = v6298::VoltageCodes::Outcome;
+    const v6298::VoltageCodes codes = v6298::voltage_codes(m_voltageReadings);
     switch (codes.outcome) {
     case Outcome::MissingReading:
         prompts().message(QStringLiteral("Es fehlt ein Messwert: geben Sie die gemessenen "
@@ -249,7 +248,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {
         return;
     for (int i = 0; i < 3; ++i) {
         m_decimal[i]->setText(QString::number(codes.codes[i]));
-        m_hex[i]->setText(hex_text(codes.codes[i]));
+        m_hex[i]->setText(v6298::hex_text(codes.codes[i]));
     }
 }
 
@@ -257,9 +256,10 @@ void Frm_V6298_V83_BT_mA_Abgleich::set_pwm() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const std::optional<qint32> value = output_tolerance::pwm_value(Txt_SetPWM->text(), kPwmHigh);
+    const std::optional<qint32> value =
+        output_tolerance::pwm_value(Txt_SetPWM->text(), v6298::kPwmHigh);
     if (!value) {
-        tell_refusal(output_tolerance::refused_pwm(kPwmHigh));
+        tell_refusal(output_tolerance::refused_pwm(v6298::kPwmHigh));
         return;
     }
     ProgramRun run;

@@ -20,9 +20,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-using namespace display_words;
-using namespace calibration_texts;
-
 namespace {
 
 // The highest raw value a temperature point may be given by hand.
@@ -92,7 +89,8 @@ QList<CaptureRow> add_eight_capture_rows(Controls* ui, QGridLayout* grid, BusyFl
     const QList<CaptureRow> rows = add_capture_rows(ui, grid, steps, run, tips);
     for (int i = 0; i < rows.size(); ++i) {
         const int word = steps[i].word;
-        if (word == kTemperatureMinimumPoint || word == kTemperatureMaximumPoint)
+        if (word == display_words::kTemperatureMinimumPoint ||
+            word == display_words::kTemperatureMaximumPoint)
             watch_temperature_point(rows[i].box, word, busy);
     }
     return rows;
@@ -122,7 +120,7 @@ void load_minimum_time(QLineEdit* field, OpeningRepair& repair) {
     };
     const ReadFailure failure =
         ReadFailure::status([field](const QString& text) { show_line(field, text); });
-    if (const auto value = repair.word(kMinimumTime, 10, erased, failure))
+    if (const auto value = repair.word(display_words::kMinimumTime, 10, erased, failure))
         field->setText(minimum_time_text(*value * kMinimumTimeStep));
 }
 
@@ -140,7 +138,7 @@ void watch_minimum_time(QLineEdit* field, BusyFlag& busy) {
         field->setText(minimum_time_text(word * kMinimumTimeStep));
         ProgramRun run;
         run.unlock();
-        run.write(kMinimumTime, word);
+        run.write(display_words::kMinimumTime, word);
         run.finish();
     });
 }
@@ -152,7 +150,7 @@ bool load_second_range_gain(QLineEdit* field, OpeningRepair& repair) {
         return kSecondRangeGainNeutral;
     };
     const std::optional<qint32> value =
-        repair.word(kSecondRangeGain, kSecondRangeGainNeutral, neutral);
+        repair.word(display_words::kSecondRangeGain, kSecondRangeGainNeutral, neutral);
     if (!value)
         return false;
     field->setText(format_parts(*value, 2));
@@ -172,9 +170,9 @@ void watch_second_range_gain(QLineEdit* field, BusyFlag& busy) {
         if (!word)
             prompts().message(QStringLiteral("Es sind nur Werte zwischen 0.01 und 10.00 "
                                              "möglich! Die Verstärkung wird auf 1 gesetzt."),
-                              kWrongEntryTitle, PromptIcon::Critical);
+                              calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         ProgramRun run;
-        run.write(kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
+        run.write(display_words::kSecondRangeGain, word.value_or(kSecondRangeGainNeutral));
         run.finish();
     });
 }

@@ -17,8 +17,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace display_words_5173;
-
 namespace {
 
 // What the user must apply at the input before each step.
@@ -71,7 +69,7 @@ void Frm_5173Initialisieren::build() {
     Lbl_Seriennummer = ui->label(QStringLiteral("Lbl_Seriennummer"), {"Seriennummer:", "Serial#:"});
     SerialBar& serial =
         add_serial_bar(SerialBar::Rules{.section = QStringLiteral("5173Initialisieren"),
-                                        .word = kSerial,
+                                        .word = display_words_5173::kSerial,
                                         .first = kFirstSerial,
                                         .highest = kLastSerial,
                                         .keeps = has_serial_5173,
@@ -119,7 +117,8 @@ void Frm_5173Initialisieren::load() {
 }
 
 void Frm_5173Initialisieren::load_firmware() {
-    const std::optional<qint32> version = read_word_value(kFirmware, 100, ReadFailure::nowhere());
+    const std::optional<qint32> version =
+        read_word_value(display_words_5173::kFirmware, 100, ReadFailure::nowhere());
     if (!version) {
         Txt_Version->setText(QStringLiteral("ab V.1.06"));
         return;
@@ -132,7 +131,11 @@ void Frm_5173Initialisieren::repair_words(OpeningRepair& repair) {
     const struct {
         int word;
         qint32 demo;
-    } checked[] = {{kLimit1, 0}, {kLimit2, 0}, {kHysteresis1, 5}, {kHysteresis2, 5}, {kFilter, 8}};
+    } checked[] = {{display_words_5173::kLimit1, 0},
+                   {display_words_5173::kLimit2, 0},
+                   {display_words_5173::kHysteresis1, 5},
+                   {display_words_5173::kHysteresis2, 5},
+                   {display_words_5173::kFilter, 8}};
     for (const auto& c : checked)
         repair.word(c.word, c.demo, [&c](qint32 value) { return repair_5173(c.word, value); });
 }
@@ -148,5 +151,5 @@ void Frm_5173Initialisieren::capture(int row) {
 
 void Frm_5173Initialisieren::before_neutral(ProgramRun& run) {
     // The instrument leaves the factory as a V5173.
-    run.write(kIdentity, kType5173);
+    run.write(display_words_5173::kIdentity, display_words_5173::kType5173);
 }

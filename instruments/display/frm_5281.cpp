@@ -2,17 +2,15 @@
 
 #include "instruments/display/display_words.h"
 
-using namespace display_words;
-
 Frm_5281::Frm_5281(QWidget* owner)
     : DisplayMainWindow(
           owner,
           {.family = {.name = QStringLiteral("Frm_5281"),
                       .title = {"V5281/V5376 Anzeigegerät", "V5281/V5376 Display instrument"},
                       .sizeTwips = {7560, 5880},
-                      .identityWord = kIdentity,
-                      .demoReads = {kType5281},
-                      .accepted = {kType5281, kType5376},
+                      .identityWord = display_words::kIdentity,
+                      .demoReads = {display_words::kType5281},
+                      .accepted = {display_words::kType5281, display_words::kType5376},
                       .unlocksAtLoad = false,
                       .calibrationWindow = QStringLiteral("Frm_5281Initialisieren"),
                       .ctrlShiftLWindow = QStringLiteral("Frm_Tolmo"),

@@ -21,8 +21,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace display_words;
-
 namespace {
 
 // What the user must apply at the input before each step, by button.
@@ -117,8 +115,8 @@ void Frm_5281Initialisieren::build() {
     Opt_5376 = ui->option(QStringLiteral("Opt_5376"), "V5376");
     Frm_Typ = m_frames->frame("Frm_Typ", "Typ", {Opt_5281, Opt_5376});
     m_frames->show_held(Frm_Typ, Opt_5281);
-    m_frames->add_value(Opt_5281, kIdentity, kType5281);
-    m_frames->add_value(Opt_5376, kIdentity, kType5376);
+    m_frames->add_value(Opt_5281, display_words::kIdentity, display_words::kType5281);
+    m_frames->add_value(Opt_5376, display_words::kIdentity, display_words::kType5376);
 
     add_standard_values_button("Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
     add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
@@ -155,8 +153,9 @@ void Frm_5281Initialisieren::load() {
 
 void Frm_5281Initialisieren::load_type() {
     // What the instrument holds is shown, not chosen: nothing is written here.
-    if (const auto type = read_word_value(kIdentity, kType5281, shown_in(m_rows.front().box)))
-        m_frames->show_held(Frm_Typ, *type == kType5281 ? Opt_5281 : Opt_5376);
+    if (const auto type = read_word_value(display_words::kIdentity, display_words::kType5281,
+                                          shown_in(m_rows.front().box)))
+        m_frames->show_held(Frm_Typ, *type == display_words::kType5281 ? Opt_5281 : Opt_5376);
 }
 
 void Frm_5281Initialisieren::load_checked_words(OpeningRepair& repair) {
@@ -167,12 +166,16 @@ void Frm_5281Initialisieren::load_checked_words(OpeningRepair& repair) {
         int word;
         qint32 demo;
         QLineEdit* shown;
-    } checked[] = {{kOutputLowCode, 1056, Txt_MinI},     {kOutputHighCode, 3567, Txt_MaxI},
-                   {kOutputDisplayStart, 0, nullptr},    {kOutputDisplayEnd, 9999, nullptr},
-                   {kOutputMin, 400, nullptr},           {kOutputMax, 2000, nullptr},
-                   {kFrequencyFullScale, 1000, nullptr}, {kFilter, 4, nullptr}};
+    } checked[] = {{display_words::kOutputLowCode, 1056, Txt_MinI},
+                   {display_words::kOutputHighCode, 3567, Txt_MaxI},
+                   {display_words::kOutputDisplayStart, 0, nullptr},
+                   {display_words::kOutputDisplayEnd, 9999, nullptr},
+                   {display_words::kOutputMin, 400, nullptr},
+                   {display_words::kOutputMax, 2000, nullptr},
+                   {display_words::kFrequencyFullScale, 1000, nullptr},
+                   {display_words::kFilter, 4, nullptr}};
     for (const auto& c : checked) {
-        if (c.word == kFilter)
+        if (c.word == display_words::kFilter)
             load_minimum_time(Txt_Tmin, repair);
         const auto bounded = [&c](qint32 value) -> std::optional<qint32> {
             return bounded_at_opening_5281(c.word, value);
@@ -193,12 +196,12 @@ void Frm_5281Initialisieren::standard_values() {
     if (!busy)
         return;
     ProgramRun run;
-    run.write(kLimit1, 0);
-    run.write(kLimit2, 0);
-    run.write(kHysteresis1, 5);
-    run.write(kHysteresis2, 5);
-    run.write(kGain, 10000);
-    run.write(kZero, 0);
-    run.write(kTolmoCurrent, 0);
+    run.write(display_words::kLimit1, 0);
+    run.write(display_words::kLimit2, 0);
+    run.write(display_words::kHysteresis1, 5);
+    run.write(display_words::kHysteresis2, 5);
+    run.write(display_words::kGain, 10000);
+    run.write(display_words::kZero, 0);
+    run.write(display_words::kTolmoCurrent, 0);
     run.finish();
 }

@@ -29,9 +29,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace display_words;
-using namespace calibration_texts;
-
 namespace {
 
 const QString kSettingsSection = QStringLiteral("V6281Initialisieren");
@@ -94,11 +91,11 @@ QLayout* Frm_6281Initialisieren::build_options() {
     Opt_Quilbendo = ui->option(QStringLiteral("Opt_Quilbendo"), "Quilbendo");
     Fra_Logo = m_frames->frame("Fra_Logo", "Logo", {Opt_Vornix, Opt_Drell, Opt_Quilbendo});
     m_hardware = add_hardware_frames(ui, *m_frames);
-    m_frames->add_type(Opt_6281, kType6281);
-    m_frames->add_type(Opt_6573, kType6573);
-    m_frames->add_value(Opt_Vornix, kLogo, 1);
-    m_frames->add_value(Opt_Drell, kLogo, 2);
-    m_frames->add_value(Opt_Quilbendo, kLogo, 3);
+    m_frames->add_type(Opt_6281, display_words::kType6281);
+    m_frames->add_type(Opt_6573, display_words::kType6573);
+    m_frames->add_value(Opt_Vornix, display_words::kLogo, 1);
+    m_frames->add_value(Opt_Drell, display_words::kLogo, 2);
+    m_frames->add_value(Opt_Quilbendo, display_words::kLogo, 3);
 
     auto* options = new QGridLayout;
     options->addWidget(Fra_Typ, 0, 0);
@@ -156,7 +153,7 @@ QLayout* Frm_6281Initialisieren::build_entries() {
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
     connect(But_Serial_set, &QPushButton::clicked, this,
-            [this] { write_serial(kSerial, m_serial); });
+            [this] { write_serial(display_words::kSerial, m_serial); });
 
     QLabel* Lbl_Tmin = ui->label(QStringLiteral("Lbl_Tmin"), "Minimale Zeit F-Eingang");
     Txt_Tmin = ui->field(QStringLiteral("Txt_Tmin"));
@@ -185,45 +182,46 @@ void Frm_6281Initialisieren::load() {
     load_capture_words(m_rows, repair);
     load_output_codes();
     repair_words(repair);
-    load_firmware(kFirmware, 0x210);
+    load_firmware(display_words::kFirmware, 0x210);
     load_minimum_time(Txt_Tmin, repair);
-    repair.word(kFilter, 4, [](qint32 value) { return repaired_at_opening(kFilter, value); });
+    repair.word(display_words::kFilter, 4,
+                [](qint32 value) { return repaired_at_opening(display_words::kFilter, value); });
     load_second_range_gain(Txt_Gain931, repair);
 }
 
 void Frm_6281Initialisieren::load_options() {
     const ReadFailure errors = shown_in(m_rows.front().box);
     // What the instrument holds is shown, not chosen: nothing is written here.
-    if (const auto type = read_word_value(kIdentity, 0, errors))
-        m_frames->show_held(Fra_Typ, *type == kType6281   ? Opt_6281
-                                     : *type == kType6573 ? Opt_6573
-                                                          : nullptr);
-    if (const auto logo = read_word_value(kLogo, 0, errors))
+    if (const auto type = read_word_value(display_words::kIdentity, 0, errors))
+        m_frames->show_held(Fra_Typ, *type == display_words::kType6281   ? Opt_6281
+                                     : *type == display_words::kType6573 ? Opt_6573
+                                                                         : nullptr);
+    if (const auto logo = read_word_value(display_words::kLogo, 0, errors))
         m_frames->show_held(Fra_Logo, *logo == 1   ? Opt_Vornix
                                       : *logo == 2 ? Opt_Drell
                                       : *logo == 3 ? Opt_Quilbendo
                                                    : nullptr);
     const ReadFailure serialError =
         ReadFailure::status([this](const QString& text) { show_line(Txt_Serial, text); });
-    if (const auto serial = read_word_value(kSerial, 0, serialError)) {
+    if (const auto serial = read_word_value(display_words::kSerial, 0, serialError)) {
         m_serial = *serial & 0xFFFF;
         Txt_Serial->setText(serial_text(*m_serial));
     }
     const HardwareFrames& h = m_hardware;
-    if (const auto flags = read_word_value(kFlags, 0, errors))
+    if (const auto flags = read_word_value(display_words::kFlags, 0, errors))
         m_frames->show_held(h.Fra_ADC, has_bit(*flags, hardware_bits::kExternalConverter)
                                            ? h.Opt_ADCEXT
                                            : h.Opt_ADCINT);
-    if (const auto option = read_word_value(kOptions, 0, errors)) {
+    if (const auto option = read_word_value(display_words::kOptions, 0, errors)) {
         m_frames->show_held(h.Fra_USB,
                             has_bit(*option, hardware_bits::kUsb) ? h.Opt_USB : h.opt_noUSB);
         m_frames->show_held(
             h.Fra_Modbus, has_bit(*option, hardware_bits::kModbus) ? h.Opt_Modbus : h.Opt_noModbus);
     }
-    if (const auto flags = read_word_value(kFlags, 0, errors))
+    if (const auto flags = read_word_value(display_words::kFlags, 0, errors))
         m_frames->show_held(
             h.Fra_Digit, has_bit(*flags, hardware_bits::kFiveDigits) ? h.Opt_5Digit : h.Opt_4Digit);
-    if (const auto option = read_word_value(kOptions, 0, errors))
+    if (const auto option = read_word_value(display_words::kOptions, 0, errors))
         m_frames->show_held(h.Fra_Grenzwerte, has_bit(*option, hardware_bits::kLimitContacts)
                                                   ? h.Opt_GW
                                                   : h.Opt_noGW);
@@ -231,8 +229,8 @@ void Frm_6281Initialisieren::load_options() {
 
 void Frm_6281Initialisieren::load_output_codes() {
     // Output codes run from 0 to 65535.
-    read_into(Txt_MinI, kOutputLowCode, 1056, WordRead::Unsigned);
-    read_into(Txt_MaxI, kOutputHighCode, 3567, WordRead::Unsigned);
+    read_into(Txt_MinI, display_words::kOutputLowCode, 1056, WordRead::Unsigned);
+    read_into(Txt_MaxI, display_words::kOutputHighCode, 3567, WordRead::Unsigned);
 }
 
 void Frm_6281Initialisieren::repair_words(OpeningRepair& repair) {
@@ -240,8 +238,9 @@ void Frm_6281Initialisieren::repair_words(OpeningRepair& repair) {
         int word;
         qint32 demo;
     } checked[] = {
-        {kOutputDisplayStart, 0}, {kOutputDisplayEnd, 9999},   {kOutputMin, 400},
-        {kOutputMax, 2000},       {kFrequencyFullScale, 1000},
+        {display_words::kOutputDisplayStart, 0},    {display_words::kOutputDisplayEnd, 9999},
+        {display_words::kOutputMin, 400},           {display_words::kOutputMax, 2000},
+        {display_words::kFrequencyFullScale, 1000},
     };
     for (const auto& c : checked)
         repair.word(c.word, c.demo,
@@ -327,7 +326,7 @@ void Frm_6281Initialisieren::take_high() {
     const OutputCorrection codes = output_correction(
         output_set_points(shared().instrument.g_firmware_version), *m_lowReading, c.value);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        tell_refusal(correction_refusal(codes.outcome, kWrongEntryTitle));
+        tell_refusal(correction_refusal(codes.outcome, calibration_texts::kWrongEntryTitle));
         return;
     }
     ProgramRun run;
@@ -349,7 +348,7 @@ void Frm_6281Initialisieren::take_serial() {
     if (!word) {
         Txt_Serial->setText(m_serial ? serial_text(*m_serial) : QString());
         prompts().message(QStringLiteral("Es sind nur Serienummern von 0 bis 65535 möglich!"),
-                          kWrongEntryTitle, PromptIcon::Critical);
+                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
         return;
     }
     m_serial = *word;

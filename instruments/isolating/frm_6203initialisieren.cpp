@@ -26,8 +26,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace calibration_6203;
-
 namespace {
 
 void send(const QString& command, qint32 value) {
@@ -79,9 +77,9 @@ void Frm_6203Initialisieren::build() {
 
 QLayout* Frm_6203Initialisieren::build_inputs() {
     auto* grid = new QGridLayout;
-    const QList<Capture>& list = captures();
+    const QList<calibration_6203::Capture>& list = calibration_6203::captures();
     for (int i = 0; i < list.size(); ++i) {
-        const Capture& c = list[i];
+        const calibration_6203::Capture& c = list[i];
         QPushButton* b = ui->button(QString::fromLatin1(c.step.button),
                                     QString::fromUtf8(c.step.caption), QString::fromUtf8(c.tip));
         // Wide enough for the design text "AD-Wert Max." and the start of an error.
@@ -109,7 +107,8 @@ QLayout* Frm_6203Initialisieren::build_inputs() {
     }
     // Like its option, the Ni1000LG line starts greyed.
     last->setEnabled(false);
-    grid->addLayout(temperatures, kFirstTemperatureCapture - 2, 2, 4, 1, Qt::AlignBottom);
+    grid->addLayout(temperatures, calibration_6203::kFirstTemperatureCapture - 2, 2, 4, 1,
+                    Qt::AlignBottom);
     grid->setColumnStretch(3, 1);
     return grid;
 }
@@ -155,9 +154,9 @@ QLayout* Frm_6203Initialisieren::build_options() {
 
     Frm_speed_adint = ui->frame(QStringLiteral("Frm_speed_adint"), "Inkrement AD Intern");
     auto* incGrid = new QGridLayout(Frm_speed_adint);
-    for (int i = 0; i < increments().size(); ++i) {
-        QRadioButton* o =
-            ui->option(QString::fromLatin1(increments()[i].option), increments()[i].caption);
+    for (int i = 0; i < calibration_6203::increments().size(); ++i) {
+        QRadioButton* o = ui->option(QString::fromLatin1(calibration_6203::increments()[i].option),
+                                     calibration_6203::increments()[i].caption);
         incGrid->addWidget(o, i % 3, i / 3);
         ui->on_click(o, [this, i] { increment_chosen(i); });
         m_increments << o;
@@ -166,11 +165,11 @@ QLayout* Frm_6203Initialisieren::build_options() {
 
     QGroupBox* sensorFrame = ui->frame(QStringLiteral("Frm_Fühler"), "Fühler");
     auto* sensorGrid = new QGridLayout(sensorFrame);
-    for (int i = 0; i < sensors().size(); ++i) {
-        QRadioButton* o =
-            ui->option(QString::fromLatin1(sensors()[i].option), sensors()[i].caption);
+    for (int i = 0; i < calibration_6203::sensors().size(); ++i) {
+        QRadioButton* o = ui->option(QString::fromLatin1(calibration_6203::sensors()[i].option),
+                                     calibration_6203::sensors()[i].caption);
         sensorGrid->addWidget(o, i / 2, i % 2);
-        const qint32 code = sensors()[i].code;
+        const qint32 code = calibration_6203::sensors()[i].code;
         ui->on_click(o, [this, code] { m_sensor = code; });
         m_sensors << o;
     }
@@ -189,12 +188,12 @@ QLayout* Frm_6203Initialisieren::build_options() {
     // The instrument's own number is given again at opening.
     SerialBar& serial =
         add_serial_bar(SerialBar::Rules{.section = QStringLiteral("6203Initialisieren"),
-                                        .word = kSerial,
-                                        .first = kFirstSerial,
-                                        .highest = kHighestPosition,
-                                        .keeps = serial_accepted,
+                                        .word = calibration_6203::kSerial,
+                                        .first = calibration_6203::kFirstSerial,
+                                        .highest = calibration_6203::kHighestPosition,
+                                        .keeps = calibration_6203::serial_accepted,
                                         .giveFoundAgain = true,
-                                        .usableStored = usable_stored_serial,
+                                        .usableStored = calibration_6203::usable_stored_serial,
                                         .placeholder = QStringLiteral("Serieno")});
     column->addWidget(serial.bar());
     column->addWidget(serial.box());
@@ -215,13 +214,13 @@ void Frm_6203Initialisieren::load() {
 }
 
 void Frm_6203Initialisieren::load_values() {
-    const QList<Capture>& list = captures();
+    const QList<calibration_6203::Capture>& list = calibration_6203::captures();
     // In the order of their words: the input captures, the output codes,
     // the temperature points.
-    for (int i = 0; i < kFirstTemperatureCapture; ++i)
+    for (int i = 0; i < calibration_6203::kFirstTemperatureCapture; ++i)
         show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
     m_outputs->show_stored_codes();
-    for (int i = kFirstTemperatureCapture; i < list.size(); ++i)
+    for (int i = calibration_6203::kFirstTemperatureCapture; i < list.size(); ++i)
         show_read(m_captureBoxes[i], list[i].step.word, list[i].step.demoAtOpening);
 }
 
@@ -230,32 +229,35 @@ void Frm_6203Initialisieren::load_options() {
     // A word that could not be read decides nothing, so nothing is written
     // from a value that belongs to another word.
     const ReadFailure quiet = ReadFailure::nowhere();
-    if (const auto code = read_word_value(kIncrement, 0, quiet))
-        for (int i = 0; i < increments().size(); ++i)
-            if (increments()[i].code == *code)
+    if (const auto code = read_word_value(calibration_6203::kIncrement, 0, quiet))
+        for (int i = 0; i < calibration_6203::increments().size(); ++i)
+            if (calibration_6203::increments()[i].code == *code)
                 ui->set_checked(m_increments[i], true);
-    if (const auto converter = read_word_value(kConverter, 0, quiet))
+    if (const auto converter = read_word_value(calibration_6203::kConverter, 0, quiet))
         ui->set_checked(*converter == 0 ? Opt_adextern : Opt_adintern, true);
-    if (const auto device = read_word_value(kDevice, 0, quiet)) {
+    if (const auto device = read_word_value(calibration_6203::kDevice, 0, quiet)) {
         shared().isolating.g_device_code = *device;
-        if (*device == kV6203)
+        if (*device == calibration_6203::kV6203)
             ui->set_checked(Opt_V6203, true);
-        else if (*device == kV7203)
+        else if (*device == calibration_6203::kV7203)
             ui->set_checked(Opt_V7203, true);
     }
-    if (const auto sensor = read_word_value(kSensor, 0, quiet);
-        sensor && *sensor >= 0 && *sensor < sensors().size()) {
+    if (const auto sensor = read_word_value(calibration_6203::kSensor, 0, quiet);
+        sensor && *sensor >= 0 && *sensor < calibration_6203::sensors().size()) {
         m_sensor = *sensor;
         ui->set_checked(m_sensors[*sensor], true);
     }
-    if (const auto firmware = read_word_value(kFirmware, 220, quiet); firmware && *firmware >= 0) {
+    if (const auto firmware = read_word_value(calibration_6203::kFirmware, 220, quiet);
+        firmware && *firmware >= 0) {
         Txt_Version->setText(QString::number(*firmware, 16).toUpper());
         open_changes();
     }
     // An erased instrument gets the 1 V input and output range.
-    if (const auto range = read_word_value(kRange, 0, quiet); range && *range == -1)
+    if (const auto range = read_word_value(calibration_6203::kRange, 0, quiet);
+        range && *range == -1)
         send(QStringLiteral("T4"), 0);
-    if (const auto poti = read_word_value(kPoti, 0, quiet); poti && (*poti == 0 || *poti == 1)) {
+    if (const auto poti = read_word_value(calibration_6203::kPoti, 0, quiet);
+        poti && (*poti == 0 || *poti == 1)) {
         ui->set_checked(Opt_poti, *poti == 1);
         m_potiKnown = true;
     }
@@ -268,7 +270,7 @@ void Frm_6203Initialisieren::capture(int index) {
     if (!busy)
         return;
     const WaitCursor hourglass;
-    const Capture& c = captures()[index];
+    const calibration_6203::Capture& c = calibration_6203::captures()[index];
     QLineEdit* box = m_captureBoxes[index];
     const QString command = QString::fromLatin1(c.step.command);
     int sends = c.sends;
@@ -291,17 +293,17 @@ void Frm_6203Initialisieren::capture(int index) {
 
 void Frm_6203Initialisieren::increment_chosen(int index) {
     const WaitCursor hourglass;
-    link().write_word(kIncrement, increments()[index].code);
+    link().write_word(calibration_6203::kIncrement, calibration_6203::increments()[index].code);
     send(QStringLiteral("T7"), 0);
     open_changes();
 }
 
 void Frm_6203Initialisieren::converter_chosen(bool internal) {
     const WaitCursor hourglass;
-    link().write_word(kConverter, internal ? 1 : 0);
+    link().write_word(calibration_6203::kConverter, internal ? 1 : 0);
     send(QStringLiteral("T7"), 0);
     open_changes();
-    if (const auto range = read_word_value(kRange, 0, ReadFailure::nowhere());
+    if (const auto range = read_word_value(calibration_6203::kRange, 0, ReadFailure::nowhere());
         range && *range == -1)
         send(QStringLiteral("T4"), 0);
     Frm_speed_adint->setEnabled(internal);
@@ -311,13 +313,13 @@ void Frm_6203Initialisieren::converter_chosen(bool internal) {
 
 void Frm_6203Initialisieren::device_chosen(bool v6203) {
     // The V7203 has no temperature input.
-    for (int i = kFirstTemperatureCapture; i < m_captureButtons.size(); ++i)
+    for (int i = calibration_6203::kFirstTemperatureCapture; i < m_captureButtons.size(); ++i)
         m_captureButtons[i]->setEnabled(v6203);
     for (QRadioButton* o : m_sensors)
         o->setEnabled(v6203);
-    shared().isolating.g_device_code = v6203 ? kV6203 : kV7203;
+    shared().isolating.g_device_code = v6203 ? calibration_6203::kV6203 : calibration_6203::kV7203;
     const WaitCursor hourglass;
-    link().write_word(kDevice, shared().isolating.g_device_code);
+    link().write_word(calibration_6203::kDevice, shared().isolating.g_device_code);
     send(QStringLiteral("T7"), 0);
     open_changes();
 }
@@ -326,7 +328,7 @@ void Frm_6203Initialisieren::device_chosen(bool v6203) {
 
 void Frm_6203Initialisieren::before_neutral(ProgramRun& run) {
     if (m_potiKnown)
-        run.write(kPoti, Opt_poti->isChecked() ? 1 : 0);
+        run.write(calibration_6203::kPoti, Opt_poti->isChecked() ? 1 : 0);
     if (m_sensor)
-        run.write(kSensor, *m_sensor);
+        run.write(calibration_6203::kSensor, *m_sensor);
 }

@@ -29,8 +29,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace v5362;
-
 namespace {
 
 // The field of a span value or limit, and of a hysteresis.
@@ -183,12 +181,12 @@ void Frm_5362::build_fields() {
     Chk_RelGW1 = ui->check(QStringLiteral("Chk_RelGW1"), {"Relais 1 invers", "Relay 1 inverted"});
     Chk_RelGW2 = ui->check(QStringLiteral("Chk_RelGW2"), {"Relais 2 invers", "Relay 2 inverted"});
 
-    watch_value(Txt_Gw1, Field::Limit1, &LimitDialogContext::g_limit1);
-    watch_value(Txt_Hy1, Field::Hysteresis1, &LimitDialogContext::g_limit_hyst1);
-    watch_value(Txt_Gw2, Field::Limit2, &LimitDialogContext::g_limit2);
-    watch_value(Txt_Hy2, Field::Hysteresis2, &LimitDialogContext::g_limit_hyst2);
-    watch_span(Txt_Eingang_unten, Field::Span4mA);
-    watch_span(Txt_Eingang_oben, Field::Span20mA);
+    watch_value(Txt_Gw1, v5362::Field::Limit1, &LimitDialogContext::g_limit1);
+    watch_value(Txt_Hy1, v5362::Field::Hysteresis1, &LimitDialogContext::g_limit_hyst1);
+    watch_value(Txt_Gw2, v5362::Field::Limit2, &LimitDialogContext::g_limit2);
+    watch_value(Txt_Hy2, v5362::Field::Hysteresis2, &LimitDialogContext::g_limit_hyst2);
+    watch_span(Txt_Eingang_unten, v5362::Field::Span4mA);
+    watch_span(Txt_Eingang_oben, v5362::Field::Span20mA);
 }
 
 // --- Loading ------------------------------------------------------------------
@@ -201,20 +199,21 @@ void Frm_5362::load() {
     LimitDialogContext& c = shared().limits;
     InstrumentState& instrument = shared().instrument;
     LoadReads reads;
-    set_limit_word_numbers();
+    v5362::set_limit_word_numbers();
 
     // The flags word decides the amplifier, and with it every unit and bound.
-    if (const auto flags = read_word_value(word::kFlags, 0, ReadFailure::load(reads)))
+    if (const auto flags = read_word_value(v5362::word::kFlags, 0, ReadFailure::load(reads)))
         instrument.g_config_word = *flags;
-    m_amplifier = amplifier_of(instrument.g_config_word);
+    m_amplifier = v5362::amplifier_of(instrument.g_config_word);
     ui->set_caption(Lbl_3, m_amplifier.unit_text());
 
     // Whatever an earlier window found, this instrument is identified only
     // when it answers with its code.
-    const auto identity = read_word_value(word::kIdentity, kIdentity, ReadFailure::nowhere());
+    const auto identity =
+        read_word_value(v5362::word::kIdentity, v5362::kIdentity, ReadFailure::nowhere());
     if (identity)
-        m_status = *identity == kIdentity ? Status::Identified : Status::WrongInstrument;
-    instrument.g_device_identified = identity && *identity == kIdentity;
+        m_status = *identity == v5362::kIdentity ? Status::Identified : Status::WrongInstrument;
+    instrument.g_device_identified = identity && *identity == v5362::kIdentity;
     show_status();
 
     c.g_limit_lower = m_amplifier.lower();
@@ -230,9 +229,9 @@ void Frm_5362::read_values(LoadReads& reads) {
     const auto read = [&reads](int address, qint32 demo) {
         return read_word_value(address, demo, ReadFailure::load(reads));
     };
-    if (const auto v = read(word::kOutput4mA, 0))
+    if (const auto v = read(v5362::word::kOutput4mA, 0))
         m_span.units4mA = loaded_value(*v, m_amplifier);
-    if (const auto v = read(word::kOutput20mA, 10000))
+    if (const auto v = read(v5362::word::kOutput20mA, 10000))
         m_span.units20mA = loaded_value(*v, m_amplifier);
     if (const auto v = read(c.g_limit_addr1, 500))
         c.g_limit1 = loaded_value(*v, m_amplifier);
@@ -259,8 +258,8 @@ void Frm_5362::show_values() {
     Lbl_Limitunten->setText(shown(m_amplifier.shown_lower()));
     Lbl_Limitoben->setText(shown(m_amplifier.shown_upper()));
     const qint32 flags = shared().instrument.g_config_word;
-    Chk_RelGW1->setChecked((flags & kRelay1InvertedBit) != 0);
-    Chk_RelGW2->setChecked((flags & kRelay2InvertedBit) != 0);
+    Chk_RelGW1->setChecked((flags & v5362::kRelay1InvertedBit) != 0);
+    Chk_RelGW2->setChecked((flags & v5362::kRelay2InvertedBit) != 0);
 }
 
 void Frm_5362::show_status() {
@@ -279,18 +278,19 @@ void Frm_5362::show_status() {
 
 // --- Entry checks -------------------------------------------------------------
 
-void Frm_5362::watch_span(QLineEdit* field, Field which) {
+void Frm_5362::watch_span(QLineEdit* field, v5362::Field which) {
     EntryField::watch(field, [this, field, which] { check_span(field, which); })->empty_on_escape();
 }
 
-void Frm_5362::watch_value(QLineEdit* field, Field which, qint32 LimitDialogContext::*value) {
+void Frm_5362::watch_value(QLineEdit* field, v5362::Field which,
+                           qint32 LimitDialogContext::*value) {
     EntryField::watch(field, [this, field, which, value] {
         check_value(field, which, value);
     })->empty_on_escape();
 }
 
-void Frm_5362::check_span(QLineEdit* field, Field which) {
-    const SpanCheck c = v5362::check_span(which, field->text(), m_span, m_amplifier);
+void Frm_5362::check_span(QLineEdit* field, v5362::Field which) {
+    const v5362::SpanCheck c = v5362::check_span(which, field->text(), m_span, m_amplifier);
     m_span = c.span;
     if (c.field.outcome == NumberCheck::Outcome::NotANumber) {
         field->setText(c.field.text);
@@ -301,8 +301,9 @@ void Frm_5362::check_span(QLineEdit* field, Field which) {
     tell_span_check(c, which, m_amplifier);
 }
 
-void Frm_5362::check_value(QLineEdit* field, Field which, qint32 LimitDialogContext::*value) {
-    const ValueCheck c = v5362::check_value(which, field->text(), m_amplifier);
+void Frm_5362::check_value(QLineEdit* field, v5362::Field which,
+                           qint32 LimitDialogContext::*value) {
+    const v5362::ValueCheck c = v5362::check_value(which, field->text(), m_amplifier);
     field->setText(c.field.text);
     shared().limits.*value = c.units;
     tell_number_check(c.field, entry_rule(which, m_amplifier));
@@ -314,14 +315,14 @@ void Frm_5362::transfer() {
     const auto busy = m_busy.enter();
     if (!busy || !m_loadComplete)
         return;
-    set_limit_word_numbers();
+    v5362::set_limit_word_numbers();
     const LimitDialogContext& c = shared().limits;
     qint32& flags = shared().instrument.g_config_word;
     ProgramRun run;
     if (run.read(c.g_limit_addr_flags, 0)) {
         // Values shown in one amplifier's unit mean something else in the
         // other's: they are never written there.
-        const Amplifier fitted = amplifier_of(shared().link.g_reply_value);
+        const v5362::Amplifier fitted = v5362::amplifier_of(shared().link.g_reply_value);
         run.step_own_box([&] { return fitted.current == m_amplifier.current; },
                          lang("Das angeschlossene Instrument hat einen anderen Eingangsverstärker. "
                               "Bitte 'Neues V5362 verbinden' wählen und neu versuchen!",
@@ -334,8 +335,8 @@ void Frm_5362::transfer() {
         flags =
             flags_to_write(flags, m_amplifier, Chk_RelGW1->isChecked(), Chk_RelGW2->isChecked());
     run.write(c.g_limit_addr_flags, flags);
-    run.write(word::kOutput4mA, m_span.units4mA);
-    run.write(word::kOutput20mA, m_span.units20mA);
+    run.write(v5362::word::kOutput4mA, m_span.units4mA);
+    run.write(v5362::word::kOutput20mA, m_span.units20mA);
     run.write(c.g_limit_addr1, c.g_limit1);
     run.write(c.g_limit_addr2, c.g_limit2);
     run.write(c.g_limit_addr_hyst1, c.g_limit_hyst1);

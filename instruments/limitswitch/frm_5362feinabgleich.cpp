@@ -16,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace v5362;
-
 Frm_5362Feinabgleich::Frm_5362Feinabgleich(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
     build();
@@ -43,7 +41,7 @@ void Frm_5362Feinabgleich::build() {
     const auto make_trim = [this](Trim& trim, int word, const char* bar, const char* label) {
         trim.word = word;
         trim.bar = ui->scroll(QString::fromUtf8(bar), Qt::Vertical);
-        trim.bar->setRange(-kTrimLimit, kTrimLimit);
+        trim.bar->setRange(-v5362::kTrimLimit, v5362::kTrimLimit);
         trim.bar->setSingleStep(1);
         trim.bar->setPageStep(10);
         // A dragged thumb writes once, where it is let go.
@@ -54,8 +52,8 @@ void Frm_5362Feinabgleich::build() {
         trim.label->setMinimumWidth(trim.label->fontMetrics().horizontalAdvance("-00000"));
         connect(trim.bar, &QScrollBar::valueChanged, this, [this, &trim] { moved(trim); });
     };
-    make_trim(m_zero, word::kZeroTrim, "Scr_Null", "Lbl_Zero");
-    make_trim(m_gain, word::kGainTrim, "Scr_Gain", "Lbl_Gain");
+    make_trim(m_zero, v5362::word::kZeroTrim, "Scr_Null", "Lbl_Zero");
+    make_trim(m_gain, v5362::word::kGainTrim, "Scr_Gain", "Lbl_Gain");
 
     QPushButton* But_Standart =
         ui->button(QStringLiteral("But_Standart"), {"&Standarteinstellung", "&Standart values"});
@@ -85,7 +83,7 @@ void Frm_5362Feinabgleich::build() {
 void Frm_5362Feinabgleich::show(Trim& trim) {
     // The window's own setting is no move of the user's: it writes nothing.
     const QSignalBlocker quiet(trim.bar);
-    trim.bar->setValue(trim.taken ? trim_on_bar(*trim.taken) : 0);
+    trim.bar->setValue(trim.taken ? v5362::trim_on_bar(*trim.taken) : 0);
     trim.label->setText(trim.taken ? QString::number(-*trim.taken) : QString());
 }
 

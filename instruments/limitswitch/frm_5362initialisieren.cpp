@@ -24,8 +24,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace v5362;
-
 namespace {
 
 // Word 8 holds 0 or 1; anything else is written back as 0.
@@ -145,8 +143,8 @@ void Frm_5362Initialisieren::lay_out_steps() {
     ui->layout()->addLayout(columns);
 }
 
-Amplifier Frm_5362Initialisieren::chosen_amplifier() const {
-    return Amplifier{Opt_Strom->isChecked()};
+v5362::Amplifier Frm_5362Initialisieren::chosen_amplifier() const {
+    return v5362::Amplifier{Opt_Strom->isChecked()};
 }
 
 void Frm_5362Initialisieren::set_states(std::initializer_list<QWidget*> on,
@@ -162,7 +160,7 @@ void Frm_5362Initialisieren::set_states(std::initializer_list<QWidget*> on,
 void Frm_5362Initialisieren::load() {
     const auto busy = m_busy.enter();
     const WaitCursor hourglass;
-    set_limit_word_numbers();
+    v5362::set_limit_word_numbers();
     open_changes();
     OpeningRepair repair;
     // Only the amplifier bit stays: the relay inversions and every other
@@ -170,12 +168,13 @@ void Frm_5362Initialisieren::load() {
     InstrumentState& instrument = shared().instrument;
     if (const auto flags = repair.word(
             shared().limits.g_limit_addr_flags, 0,
-            [](qint32 value) { return std::optional<qint32>(value & kCurrentInputBit); },
+            [](qint32 value) { return std::optional<qint32>(value & v5362::kCurrentInputBit); },
             ReadFailure::box()))
-        instrument.g_config_word = *flags & kCurrentInputBit;
+        instrument.g_config_word = *flags & v5362::kCurrentInputBit;
     if (repair.ok())
         load_interference();
-    show_stored({345, amplifier_of(instrument.g_config_word).current ? 15567 : 15765, 345, 15345});
+    show_stored(
+        {345, v5362::amplifier_of(instrument.g_config_word).current ? 15567 : 15765, 345, 15345});
     set_states({But_Null, But_beenden, But_NeuesGeraet},
                {But_Max, But_MinI, But_MaxI, But_Abschluss, But_TestGW, Txt_MinI, Txt_MaxI});
 }
@@ -184,7 +183,7 @@ void Frm_5362Initialisieren::load_interference() {
     m_loading = true;
     OpeningRepair repair;
     if (const auto value =
-            repair.word(word::kInterference, 5, interference_repair, ReadFailure::box())) {
+            repair.word(v5362::word::kInterference, 5, interference_repair, ReadFailure::box())) {
         m_interference = *value;
         Chk_interferenz->setChecked(*value == 1);
     }
@@ -192,12 +191,12 @@ void Frm_5362Initialisieren::load_interference() {
 }
 
 void Frm_5362Initialisieren::show_stored(const Demo& demo) {
-    const Amplifier a = amplifier_of(shared().instrument.g_config_word);
-    read_into(Txt_Null, zero_capture(a).word, demo.zero);
-    read_into(Txt_Gain, full_scale_capture(a).word, demo.fullScale);
+    const v5362::Amplifier a = v5362::amplifier_of(shared().instrument.g_config_word);
+    read_into(Txt_Null, v5362::zero_capture(a).word, demo.zero);
+    read_into(Txt_Gain, v5362::full_scale_capture(a).word, demo.fullScale);
     (a.current ? Opt_Strom : Opt_Pt100)->setChecked(true);
-    read_into(Txt_MinI, word::kOutputCode0mA, demo.lowCode, WordRead::Unsigned);
-    read_into(Txt_MaxI, word::kOutputCode20mA, demo.highCode, WordRead::Unsigned);
+    read_into(Txt_MinI, v5362::word::kOutputCode0mA, demo.lowCode, WordRead::Unsigned);
+    read_into(Txt_MaxI, v5362::word::kOutputCode20mA, demo.highCode, WordRead::Unsigned);
     m_lowPending = false;
     m_highPending = false;
 }
@@ -207,15 +206,15 @@ void Frm_5362Initialisieren::next_instrument() {
         const auto busy = m_busy.enter();
         if (!busy)
             return;
-        set_limit_word_numbers();
+        v5362::set_limit_word_numbers();
         InstrumentState& instrument = shared().instrument;
-        const Amplifier a = chosen_amplifier();
+        const v5362::Amplifier a = chosen_amplifier();
         ProgramRun run;
         run.unlock();
-        run.write(shared().limits.g_limit_addr_flags, a.current ? kCurrentInputBit : 0);
+        run.write(shared().limits.g_limit_addr_flags, a.current ? v5362::kCurrentInputBit : 0);
         if (!run.finish())
             return;
-        instrument.g_config_word = a.current ? kCurrentInputBit : 0;
+        instrument.g_config_word = a.current ? v5362::kCurrentInputBit : 0;
         show_stored({a.current ? 555 : 345, a.current ? 15467 : 15776, 321, 15645});
         load_interference();
     }
@@ -232,7 +231,7 @@ void Frm_5362Initialisieren::interference_clicked() {
     if (busy) {
         ProgramRun run;
         run.unlock();
-        if (run.write(word::kInterference, wanted))
+        if (run.write(v5362::word::kInterference, wanted))
             m_interference = wanted;
         run.finish();
     }
@@ -282,19 +281,20 @@ void Frm_5362Initialisieren::capture(bool zero) {
         const WaitCursor hourglass;
         InstrumentState& instrument = shared().instrument;
         if (zero) {
-            const Amplifier chosen = chosen_amplifier();
+            const v5362::Amplifier chosen = chosen_amplifier();
             ProgramRun run;
-            run.write(shared().limits.g_limit_addr_flags, chosen.current ? kCurrentInputBit : 0);
+            run.write(shared().limits.g_limit_addr_flags,
+                      chosen.current ? v5362::kCurrentInputBit : 0);
             if (!run.finish())
                 return;
-            instrument.g_config_word = chosen.current ? kCurrentInputBit : 0;
+            instrument.g_config_word = chosen.current ? v5362::kCurrentInputBit : 0;
         }
-        const Amplifier a = amplifier_of(instrument.g_config_word);
-        const Capture step = zero ? zero_capture(a) : full_scale_capture(a);
+        const v5362::Amplifier a = v5362::amplifier_of(instrument.g_config_word);
+        const v5362::Capture step = zero ? zero_capture(a) : full_scale_capture(a);
         QLineEdit* box = zero ? Txt_Null : Txt_Gain;
         // A capture that failed ends the step: its error stays in the box and
         // no average of fewer captures is written.
-        CaptureAverage average;
+        v5362::CaptureAverage average;
         while (!average.complete()) {
             if (!send_capture(box, step.command))
                 return;
@@ -316,7 +316,7 @@ void Frm_5362Initialisieren::capture(bool zero) {
         return;
     }
     set_states({But_MinI, But_MaxI}, {But_Max, Txt_MaxI});
-    if (drive(QStringLiteral("A2"), kOutputSetPoints.low)) {
+    if (drive(QStringLiteral("A2"), v5362::kOutputSetPoints.low)) {
         m_lowPending = true;
         open_for_typing(Txt_MinI);
     }
@@ -334,7 +334,7 @@ bool Frm_5362Initialisieren::drive(const QString& command, qint32 code) {
 }
 
 void Frm_5362Initialisieren::drive_low() {
-    if (!drive(QStringLiteral("A2"), kOutputSetPoints.low))
+    if (!drive(QStringLiteral("A2"), v5362::kOutputSetPoints.low))
         return;
     set_states({But_MaxI}, {But_MinI, Txt_MaxI});
     m_lowPending = true;
@@ -345,11 +345,11 @@ void Frm_5362Initialisieren::take_low() {
     m_lowPending = false;
     set_states({But_MaxI, Txt_MaxI}, {But_MinI});
     m_lowReading =
-        check_number_field(Txt_MinI, overrange_reading_rule(kLowReadingSubstitute)).value;
+        check_number_field(Txt_MinI, overrange_reading_rule(v5362::kLowReadingSubstitute)).value;
 }
 
 void Frm_5362Initialisieren::drive_high() {
-    if (!drive(QStringLiteral("A5"), kOutputSetPoints.high))
+    if (!drive(QStringLiteral("A5"), v5362::kOutputSetPoints.high))
         return;
     set_states({But_Abschluss}, {But_MaxI});
     m_highPending = true;
@@ -361,11 +361,11 @@ void Frm_5362Initialisieren::take_high() {
     m_codesSent = false;
     set_states({}, {But_MinI, But_MaxI});
     const NumberCheck reading =
-        check_number_field(Txt_MaxI, overrange_reading_rule(kHighReadingSubstitute));
+        check_number_field(Txt_MaxI, overrange_reading_rule(v5362::kHighReadingSubstitute));
     if (reading.outcome == NumberCheck::Outcome::NotANumber)
         return;
     m_highReading = reading.value;
-    const OutputCorrection codes = output_codes(m_lowReading, m_highReading);
+    const OutputCorrection codes = v5362::output_codes(m_lowReading, m_highReading);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
         prompts().message(output_correction_refusal(codes.outcome),
                           calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
@@ -401,9 +401,10 @@ void Frm_5362Initialisieren::test_defaults() {
             return;
         switch_off(But_Abschluss);
         InstrumentState& instrument = shared().instrument;
-        instrument.g_config_word &= kCurrentInputBit;
+        instrument.g_config_word &= v5362::kCurrentInputBit;
         ProgramRun run;
-        for (const WordValue& w : v5362::test_defaults(amplifier_of(instrument.g_config_word)))
+        for (const v5362::WordValue& w :
+             v5362::test_defaults(v5362::amplifier_of(instrument.g_config_word)))
             run.write(w.word, w.value);
         run.lock();
         if (!run.finish())

@@ -8,27 +8,25 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-using namespace loadcell;
-
 namespace {
 
 struct Target {
     const char* name;
     const char* caption;
-    Hardware hardware;
+    loadcell::Hardware hardware;
 };
 
 const Target& target(Frm_5653Init::Variant v) {
     static const Target targets[] = {
-        {"Frm_5653Init_V8_22Bit", "V5653 Wägezelle V8 22/14Bit", Hardware::V08_22Bit},
-        {"Frm_5653Init_V8_12Bit", "V5653 Wägezelle V8 12/14Bit", Hardware::V08_12Bit},
-        {"Frm_5653Init_V5", "V5653 Wägezelle V5", Hardware::V05},
+        {"Frm_5653Init_V8_22Bit", "V5653 Wägezelle V8 22/14Bit", loadcell::Hardware::V08_22Bit},
+        {"Frm_5653Init_V8_12Bit", "V5653 Wägezelle V8 12/14Bit", loadcell::Hardware::V08_12Bit},
+        {"Frm_5653Init_V5", "V5653 Wägezelle V5", loadcell::Hardware::V05},
     };
     return targets[static_cast<int>(v)];
 }
 
 QList<LoadCellCalibration::ReadoutRow> readout(Frm_5653Init::Variant v) {
-    using namespace words;
+    using namespace loadcell::words;
     QList<LoadCellCalibration::ReadoutRow> rows = LoadCellCalibration::readout_rows(
         {kAdcMin, kAdcMax, kDac4mA, kDac20mA, kZero, kGain, kIntegration});
     if (v != Frm_5653Init::Variant::V5)
@@ -61,17 +59,17 @@ void Frm_5653Init::load() {
         return; // usable, but without the stored flag
     start_steps();
     if (Chk_ExtPowerSupply)
-        ui->set_checked(
-            Chk_ExtPowerSupply,
-            settings().getBool(settings_keys::kSection, settings_keys::kExternalSupply, false));
+        ui->set_checked(Chk_ExtPowerSupply,
+                        settings().getBool(loadcell::settings_keys::kSection,
+                                           loadcell::settings_keys::kExternalSupply, false));
 }
 
 qint32 Frm_5653Init::configuration() const {
     switch (m_variant) {
     case Variant::V8_22Bit:
-        return config_bits::k22Bit;
+        return loadcell::config_bits::k22Bit;
     case Variant::V8_12Bit:
-        return m_externalSupply ? config_bits::kExternalSupply : 0;
+        return m_externalSupply ? loadcell::config_bits::kExternalSupply : 0;
     case Variant::V5:
         break;
     }
@@ -80,10 +78,10 @@ qint32 Frm_5653Init::configuration() const {
 
 LoadCellCalibration::Profile Frm_5653Init::profile() const {
     Profile p;
-    const Hardware hw = target(m_variant).hardware;
-    p.nominal = nominal_dac_codes({hw, Software::V200});
-    p.wide22 = is_22bit(hw);
-    p.rawHigh = adc_max(hw);
+    const loadcell::Hardware hw = target(m_variant).hardware;
+    p.nominal = loadcell::nominal_dac_codes({hw, loadcell::Software::V200});
+    p.wide22 = loadcell::is_22bit(hw);
+    p.rawHigh = loadcell::adc_max(hw);
     p.rawDefault = p.wide22 ? 2095000 : 3800;
     p.demoMin = 234;
     p.demoMax = 3789;
@@ -98,11 +96,11 @@ LoadCellCalibration::Profile Frm_5653Init::profile() const {
 void Frm_5653Init::before_20mA(ProgramRun& run) {
     switch (m_variant) {
     case Variant::V8_22Bit:
-        run.write(words::kConfig, configuration());
-        run.command(commands::kTakeOver, 0);
+        run.write(loadcell::words::kConfig, configuration());
+        run.command(loadcell::commands::kTakeOver, 0);
         break;
     case Variant::V8_12Bit:
-        run.write(words::kConfig, configuration());
+        run.write(loadcell::words::kConfig, configuration());
         run.lock();
         break;
     case Variant::V5:
@@ -112,6 +110,6 @@ void Frm_5653Init::before_20mA(ProgramRun& run) {
 
 void Frm_5653Init::after_20mA() {
     if (m_variant == Variant::V8_12Bit)
-        settings().saveBool(settings_keys::kSection, settings_keys::kExternalSupply,
-                            m_externalSupply);
+        settings().saveBool(loadcell::settings_keys::kSection,
+                            loadcell::settings_keys::kExternalSupply, m_externalSupply);
 }

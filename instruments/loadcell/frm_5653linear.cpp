@@ -25,8 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-using namespace loadcell;
-
 namespace {
 
 const QString kPercentPattern = QStringLiteral("##0.#0");
@@ -194,19 +192,20 @@ void Frm_5653Linear::load() {
             return std::nullopt;
         return v;
     };
-    const std::optional<qint32> adcMin = read(words::kAdcMin, 234);
+    const std::optional<qint32> adcMin = read(loadcell::words::kAdcMin, 234);
     show(25);
-    const std::optional<qint32> adcMax = adcMin ? read(words::kAdcMax, 3890) : std::nullopt;
+    const std::optional<qint32> adcMax =
+        adcMin ? read(loadcell::words::kAdcMax, 3890) : std::nullopt;
     show(50);
     if (adcMin && adcMax) {
         m_adcMin = adcMin;
         m_adcMax = adcMax;
-        if (const auto zero = read(words::kZero, 0)) {
+        if (const auto zero = read(loadcell::words::kZero, 0)) {
             Txt_EingangMin->setText(format_pattern(*zero / 100.0, kPercentPattern));
             show(75);
-            if (const auto gain = read(words::kGain, 10000)) {
+            if (const auto gain = read(loadcell::words::kGain, 10000)) {
                 Txt_EingangMax->setText(format_pattern(*gain / 100.0, kPercentPattern));
-                if (const auto count = read(words::kIntegration, 4))
+                if (const auto count = read(loadcell::words::kIntegration, 4))
                     Txt_AnzZyklen->setText(format_pattern(*count, kCountPattern));
             }
         }
@@ -232,8 +231,8 @@ void Frm_5653Linear::set_by_percent(Point point) {
         entry->setText(format_pattern(0, kPercentPattern));
         return;
     }
-    if (*typed > range::kPercentHigh) {
-        entry->setText(format_pattern(range::kPercentHigh, kPercentPattern));
+    if (*typed > loadcell::range::kPercentHigh) {
+        entry->setText(format_pattern(loadcell::range::kPercentHigh, kPercentPattern));
         return;
     }
     entry->setText(format_pattern(*typed, kPercentPattern));
@@ -256,13 +255,14 @@ void Frm_5653Linear::tare(Point point) {
     qint32 reading = 0;
     {
         ProgramRun run;
-        run.command(commands::kMeasure, 0);
-        run.command(commands::kRead, 0, point == Point::Zero ? 234 : 3890);
+        run.command(loadcell::commands::kMeasure, 0);
+        run.command(loadcell::commands::kRead, 0, point == Point::Zero ? 234 : 3890);
         if (!run.finish())
             return; // no reading of the present load: nothing to tare
         reading = shared().link.g_reply_value;
     }
-    const std::optional<double> percent = range::tare_percent(reading, *m_adcMin, *m_adcMax);
+    const std::optional<double> percent =
+        loadcell::range::tare_percent(reading, *m_adcMin, *m_adcMax);
     if (!percent || std::fabs(*percent) > 1e9)
         return; // no span to tare on: the box keeps its text
     box(point)->setText(format_pattern(*percent, kPercentPattern));
@@ -275,13 +275,13 @@ void Frm_5653Linear::write_point(Point point, qint64 value) {
     qint32 other = 0;
     {
         ProgramRun run;
-        run.read(zero ? words::kGain : words::kZero, zero ? 10000 : 0);
+        run.read(zero ? loadcell::words::kGain : loadcell::words::kZero, zero ? 10000 : 0);
         if (!run.finish())
             return; // the gap rule needs the other point as the module holds it
         other = shared().link.g_reply_value;
     }
-    if (range::fits_word(value)) {
-        if (const auto moved = range::gap_point(static_cast<qint32>(value), other)) {
+    if (loadcell::range::fits_word(value)) {
+        if (const auto moved = loadcell::range::gap_point(static_cast<qint32>(value), other)) {
             const QString text = lang(
                 QStringLiteral("Die Differenz zwischen Null(4mA) und Maximum(20mA) ist kleiner "
                                "als\r\n1%. Sie haben folgende Optionen\r\n\r\nOK:      Es wird 1% "
@@ -304,7 +304,7 @@ void Frm_5653Linear::write_point(Point point, qint64 value) {
         }
     }
     // A word holds -327.68 % to 327.67 %; more would reach the module wrapped.
-    if (!range::fits_word(value)) {
+    if (!loadcell::range::fits_word(value)) {
         prompts().message(
             caption("Dieser Punkt liegt ausserhalb dessen, was das Modul speichern kann "
                     "(-327.68% ... 327.67%). Es wurde nichts gesendet.",
@@ -315,8 +315,8 @@ void Frm_5653Linear::write_point(Point point, qint64 value) {
     }
     ProgramRun run;
     run.unlock();
-    run.write(zero ? words::kZero : words::kGain, static_cast<qint32>(value));
-    run.command(commands::kTakeOver, 0);
+    run.write(zero ? loadcell::words::kZero : loadcell::words::kGain, static_cast<qint32>(value));
+    run.command(loadcell::commands::kTakeOver, 0);
     run.finish();
 }
 
@@ -328,8 +328,8 @@ void Frm_5653Linear::write_integration() {
     ProgramRun run;
     run.unlock();
     ModuleEntry entry;
-    entry.low = kIntegrationLow;
-    entry.high = kIntegrationHigh;
+    entry.low = loadcell::kIntegrationLow;
+    entry.high = loadcell::kIntegrationHigh;
     entry.substitute = 4;
     entry.lowText = QStringLiteral("1");
     entry.highText = QStringLiteral("32767");
@@ -339,15 +339,15 @@ void Frm_5653Linear::write_integration() {
         check_module_entry(Txt_AnzZyklen, entry); // shows the 4 and says why
         return;
     }
-    run.write(words::kIntegration,
+    run.write(loadcell::words::kIntegration,
               static_cast<qint32>(round_half_even(*parse_number(Txt_AnzZyklen->text()))));
-    run.read(words::kIntegration, 4);
+    run.read(loadcell::words::kIntegration, 4);
     if (run.finish())
         Txt_AnzZyklen->setText(QString::number(shared().link.g_reply_value));
 }
 
 void Frm_5653Linear::exit_window() {
-    link().send_command(commands::kLock, 0, 0);
+    link().send_command(loadcell::commands::kLock, 0, 0);
     accept();
 }
 

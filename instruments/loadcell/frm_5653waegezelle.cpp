@@ -16,40 +16,41 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace loadcell;
-
 namespace {
 
 struct HardwareKey {
-    Hardware hardware;
+    loadcell::Hardware hardware;
     const char* key;
     bool fallback;
 };
 const HardwareKey kHardwareKeys[] = {
-    {Hardware::V03, "Target Hardware Version 03", true},
-    {Hardware::V05, "Target Hardware Version 05", false},
-    {Hardware::V08_12Bit, "Target Hardware Version 08 12Bit", false},
-    {Hardware::V08_22Bit, "Target Hardware Version 08 22Bit", false},
+    {loadcell::Hardware::V03, "Target Hardware Version 03", true},
+    {loadcell::Hardware::V05, "Target Hardware Version 05", false},
+    {loadcell::Hardware::V08_12Bit, "Target Hardware Version 08 12Bit", false},
+    {loadcell::Hardware::V08_22Bit, "Target Hardware Version 08 22Bit", false},
 };
 struct SoftwareKey {
-    Software software;
+    loadcell::Software software;
     const char* key;
     bool fallback;
 };
 const SoftwareKey kSoftwareKeys[] = {
-    {Software::V100, "Target Version 00", true},
-    {Software::V101, "Target Version 01", false},
-    {Software::V200, "Target Version 20", false},
+    {loadcell::Software::V100, "Target Version 00", true},
+    {loadcell::Software::V101, "Target Version 01", false},
+    {loadcell::Software::V200, "Target Version 20", false},
 };
 
 } // namespace
 
 Frm_5653Waegezelle::Frm_5653Waegezelle(QWidget* owner)
-    : LoadCellCalibration(owner, QStringLiteral("Frm_5653Waegezelle"),
-                          QStringLiteral("V5653 Wägezelle initialisieren"),
-                          {true, readout_rows({words::kAdcMin, words::kAdcMiddle, words::kAdcMax,
-                                               words::kDac4mA, words::kDac20mA, words::kPoti,
-                                               words::kZero, words::kGain, words::kIntegration})}) {
+    : LoadCellCalibration(
+          owner, QStringLiteral("Frm_5653Waegezelle"),
+          QStringLiteral("V5653 Wägezelle initialisieren"),
+          {true,
+           readout_rows({loadcell::words::kAdcMin, loadcell::words::kAdcMiddle,
+                         loadcell::words::kAdcMax, loadcell::words::kDac4mA,
+                         loadcell::words::kDac20mA, loadcell::words::kPoti, loadcell::words::kZero,
+                         loadcell::words::kGain, loadcell::words::kIntegration})}) {
     assemble({900, {}});
 }
 
@@ -87,32 +88,34 @@ void Frm_5653Waegezelle::build_own() {
     m_left->insertWidget(
         1, ui->label(QStringLiteral("Lbl_Standard"), "Variante Standard & Rodaten mes.:"));
 
-    const std::pair<QRadioButton*, Hardware> hardwareOptions[] = {
-        {Opt_HWV03, Hardware::V03},
-        {Opt_HWV05, Hardware::V05},
-        {Opt_HWV08_12Bit, Hardware::V08_12Bit},
-        {Opt_HWV08_22Bit, Hardware::V08_22Bit}};
+    const std::pair<QRadioButton*, loadcell::Hardware> hardwareOptions[] = {
+        {Opt_HWV03, loadcell::Hardware::V03},
+        {Opt_HWV05, loadcell::Hardware::V05},
+        {Opt_HWV08_12Bit, loadcell::Hardware::V08_12Bit},
+        {Opt_HWV08_22Bit, loadcell::Hardware::V08_22Bit}};
     for (const auto& [option, target] : hardwareOptions)
         ui->on_click(option, [this, target] {
             if (!m_loading)
                 choose_hardware(target);
         });
-    const std::pair<QRadioButton*, Software> softwareOptions[] = {
-        {Opt_Ver00, Software::V100}, {Opt_Ver01, Software::V101}, {Opt_Ver2, Software::V200}};
+    const std::pair<QRadioButton*, loadcell::Software> softwareOptions[] = {
+        {Opt_Ver00, loadcell::Software::V100},
+        {Opt_Ver01, loadcell::Software::V101},
+        {Opt_Ver2, loadcell::Software::V200}};
     for (const auto& [option, target] : softwareOptions)
         ui->on_click(option, [this, target] {
             if (!m_loading)
                 choose_software(target);
         });
     ui->on_click(Chk_ExtPowerSupply, [this] {
-        m_config = configuration_word(m_config, m_config & config_bits::k22Bit,
-                                      Chk_ExtPowerSupply->isChecked(),
-                                      m_config & config_bits::kOffsetPoti);
+        m_config = loadcell::configuration_word(m_config, m_config & loadcell::config_bits::k22Bit,
+                                                Chk_ExtPowerSupply->isChecked(),
+                                                m_config & loadcell::config_bits::kOffsetPoti);
     });
     ui->on_click(Chk_Offset, [this] {
-        m_config =
-            configuration_word(m_config, m_config & config_bits::k22Bit,
-                               m_config & config_bits::kExternalSupply, Chk_Offset->isChecked());
+        m_config = loadcell::configuration_word(m_config, m_config & loadcell::config_bits::k22Bit,
+                                                m_config & loadcell::config_bits::kExternalSupply,
+                                                Chk_Offset->isChecked());
     });
     connect(But_HWConfig, &QPushButton::clicked, this, &Frm_5653Waegezelle::write_configuration);
 }
@@ -121,7 +124,7 @@ LoadCellCalibration::Profile Frm_5653Waegezelle::profile() const {
     Profile p;
     p.nominal = nominal_dac_codes(m_target);
     p.wide22 = is_22bit(m_target.hardware);
-    p.rawHigh = p.wide22 ? kAdc22Max : 32767;
+    p.rawHigh = p.wide22 ? loadcell::kAdc22Max : 32767;
     p.rawDefault = p.wide22 ? 2095000 : 3800;
     p.demoMin = 234;
     p.demoMax = 3890;
@@ -143,43 +146,44 @@ void Frm_5653Waegezelle::load() {
 
     Settings& s = settings();
     for (const HardwareKey& k : kHardwareKeys)
-        if (s.getBool(settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
+        if (s.getBool(loadcell::settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
             m_target.hardware = k.hardware;
     for (const SoftwareKey& k : kSoftwareKeys)
-        if (s.getBool(settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
+        if (s.getBool(loadcell::settings_keys::kSection, QString::fromUtf8(k.key), k.fallback))
             m_target.software = k.software;
-    Chk_ExtPowerSupply->setChecked(
-        s.getBool(settings_keys::kSection, settings_keys::kExternalSupply, false));
-    Chk_Offset->setChecked(s.getBool(settings_keys::kSection, settings_keys::kOffset, false));
-    m_config = s.getInt(settings_keys::kSection, settings_keys::kConfig, 0);
+    Chk_ExtPowerSupply->setChecked(s.getBool(loadcell::settings_keys::kSection,
+                                             loadcell::settings_keys::kExternalSupply, false));
+    Chk_Offset->setChecked(
+        s.getBool(loadcell::settings_keys::kSection, loadcell::settings_keys::kOffset, false));
+    m_config = s.getInt(loadcell::settings_keys::kSection, loadcell::settings_keys::kConfig, 0);
     choose_hardware(m_target.hardware);
     choose_software(m_target.software);
     // The configuration value is the stored one until an option changes it.
-    m_config = s.getInt(settings_keys::kSection, settings_keys::kConfig, 0);
+    m_config = s.getInt(loadcell::settings_keys::kSection, loadcell::settings_keys::kConfig, 0);
     m_loaded = true;
     m_loading = false;
 }
 
-void Frm_5653Waegezelle::choose_hardware(Hardware hardware) {
+void Frm_5653Waegezelle::choose_hardware(loadcell::Hardware hardware) {
     m_target.hardware = hardware;
-    QRadioButton* option = hardware == Hardware::V03         ? Opt_HWV03
-                           : hardware == Hardware::V05       ? Opt_HWV05
-                           : hardware == Hardware::V08_12Bit ? Opt_HWV08_12Bit
-                                                             : Opt_HWV08_22Bit;
+    QRadioButton* option = hardware == loadcell::Hardware::V03         ? Opt_HWV03
+                           : hardware == loadcell::Hardware::V05       ? Opt_HWV05
+                           : hardware == loadcell::Hardware::V08_12Bit ? Opt_HWV08_12Bit
+                                                                       : Opt_HWV08_22Bit;
     option->setChecked(true);
     const bool middle = offers_middle_capture(hardware);
     But_EMitte->setEnabled(middle);
     Txt_EMitte->setEnabled(middle);
-    m_config =
-        configuration_word(m_config, is_22bit(hardware), m_config & config_bits::kExternalSupply,
-                           m_config & config_bits::kOffsetPoti);
+    m_config = loadcell::configuration_word(m_config, is_22bit(hardware),
+                                            m_config & loadcell::config_bits::kExternalSupply,
+                                            m_config & loadcell::config_bits::kOffsetPoti);
 }
 
-void Frm_5653Waegezelle::choose_software(Software software) {
+void Frm_5653Waegezelle::choose_software(loadcell::Software software) {
     m_target.software = software;
-    QRadioButton* option = software == Software::V100   ? Opt_Ver00
-                           : software == Software::V101 ? Opt_Ver01
-                                                        : Opt_Ver2;
+    QRadioButton* option = software == loadcell::Software::V100   ? Opt_Ver00
+                           : software == loadcell::Software::V101 ? Opt_Ver01
+                                                                  : Opt_Ver2;
     option->setChecked(true);
     const bool raw = offers_raw_data(software);
     for (QWidget* w :
@@ -194,9 +198,10 @@ void Frm_5653Waegezelle::write_configuration() {
         return;
     ProgramRun run;
     run.unlock();
-    m_config = configuration_word(m_config, is_22bit(m_target.hardware),
-                                  Chk_ExtPowerSupply->isChecked(), Chk_Offset->isChecked());
-    run.write(words::kConfig, m_config);
+    m_config =
+        loadcell::configuration_word(m_config, is_22bit(m_target.hardware),
+                                     Chk_ExtPowerSupply->isChecked(), Chk_Offset->isChecked());
+    run.write(loadcell::words::kConfig, m_config);
     run.lock();
     const bool ok = run.finish();
     save_settings();
@@ -212,15 +217,16 @@ void Frm_5653Waegezelle::save_settings() {
         return;
     Settings& s = settings();
     for (const HardwareKey& k : kHardwareKeys)
-        s.saveBool(settings_keys::kSection, QString::fromUtf8(k.key),
+        s.saveBool(loadcell::settings_keys::kSection, QString::fromUtf8(k.key),
                    m_target.hardware == k.hardware);
     for (const SoftwareKey& k : kSoftwareKeys)
-        s.saveBool(settings_keys::kSection, QString::fromUtf8(k.key),
+        s.saveBool(loadcell::settings_keys::kSection, QString::fromUtf8(k.key),
                    m_target.software == k.software);
-    s.saveBool(settings_keys::kSection, settings_keys::kExternalSupply,
+    s.saveBool(loadcell::settings_keys::kSection, loadcell::settings_keys::kExternalSupply,
                Chk_ExtPowerSupply->isChecked());
-    s.saveBool(settings_keys::kSection, settings_keys::kOffset, Chk_Offset->isChecked());
-    s.save(settings_keys::kSection, settings_keys::kConfig, m_config);
+    s.saveBool(loadcell::settings_keys::kSection, loadcell::settings_keys::kOffset,
+               Chk_Offset->isChecked());
+    s.save(loadcell::settings_keys::kSection, loadcell::settings_keys::kConfig, m_config);
 }
 
 void Frm_5653Waegezelle::done(int result) {

@@ -26,8 +26,6 @@
 #include <QVBoxLayout>
 #include <functional>
 
-using namespace loadcell;
-
 namespace {
 
 // The 22-bit demo values: minimum 70000, maximum 2095000.
@@ -61,16 +59,19 @@ LoadCellCalibration::LoadCellCalibration(QWidget* owner, const QString& name, co
 QList<LoadCellCalibration::ReadoutRow>
 LoadCellCalibration::readout_rows(std::initializer_list<int> wordsInOrder) {
     static const ReadoutRow table[] = {
-        {"Lbl_EingangMin", "Eingang ADC Minimum =", words::kAdcMin, "Txt_iemin", 234},
-        {"Lbl_EingangMax", "Eingang ADC Maximum =", words::kAdcMax, "Txt_iemax", 3789},
-        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", words::kDac4mA, "Txt_i4mA", 106},
-        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", words::kDac20mA, "Txt_i20mA", 3890},
-        {"Lbl_AbglPoti", "Position Abgleichpoti =", words::kPoti, "Txt_ipoti", 0},
-        {"Lbl_Zero", "Zero in 1/100% =", words::kZero, "Txt_iemin_4mA", 0},
-        {"Lbl_Gain", "Gain in 1/100% = ", words::kGain, "Txt_iemax_20mA", 10000},
-        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", words::kIntegration, "Txt_ianz_mw_int", 4},
-        {"Lbl_EingangMitte", "Eingang ADC Mitte =", words::kAdcMiddle, "Txt_iemitte", 1856},
-        {"Lbl_Config", "Chip config = ", words::kConfig, "Txt_iI16_config", 0},
+        {"Lbl_EingangMin", "Eingang ADC Minimum =", loadcell::words::kAdcMin, "Txt_iemin", 234},
+        {"Lbl_EingangMax", "Eingang ADC Maximum =", loadcell::words::kAdcMax, "Txt_iemax", 3789},
+        {"Lbl_Stromquelle4mA", "Stromquelle DAC 4mA =", loadcell::words::kDac4mA, "Txt_i4mA", 106},
+        {"Lbl_Stromquelle20mA", "Stromquelle DAC 20mA =", loadcell::words::kDac20mA, "Txt_i20mA",
+         3890},
+        {"Lbl_AbglPoti", "Position Abgleichpoti =", loadcell::words::kPoti, "Txt_ipoti", 0},
+        {"Lbl_Zero", "Zero in 1/100% =", loadcell::words::kZero, "Txt_iemin_4mA", 0},
+        {"Lbl_Gain", "Gain in 1/100% = ", loadcell::words::kGain, "Txt_iemax_20mA", 10000},
+        {"Lbl_Integration", "Anz. 4mS Mess. pro Reslt", loadcell::words::kIntegration,
+         "Txt_ianz_mw_int", 4},
+        {"Lbl_EingangMitte", "Eingang ADC Mitte =", loadcell::words::kAdcMiddle, "Txt_iemitte",
+         1856},
+        {"Lbl_Config", "Chip config = ", loadcell::words::kConfig, "Txt_iI16_config", 0},
     };
     QList<ReadoutRow> rows;
     for (const int word : wordsInOrder)
@@ -301,7 +302,7 @@ ModuleEntry LoadCellCalibration::weight_entry() {
 }
 
 ModuleEntry LoadCellCalibration::count_entry() {
-    return whole_number_entry(kIntegrationLow, kIntegrationHigh, 4);
+    return whole_number_entry(loadcell::kIntegrationLow, loadcell::kIntegrationHigh, 4);
 }
 
 ModuleEntry LoadCellCalibration::address_entry() {
@@ -361,7 +362,7 @@ void LoadCellCalibration::drive_20mA() {
     ProgramRun run;
     run.unlock();
     before_20mA(run);
-    run.command(commands::kDrive20mA, profile().nominal.high);
+    run.command(loadcell::commands::kDrive20mA, profile().nominal.high);
     if (!run.finish())
         return;
     after_20mA();
@@ -371,7 +372,7 @@ void LoadCellCalibration::drive_20mA() {
 void LoadCellCalibration::drive_4mA() {
     ProgramRun run;
     run.unlock();
-    run.command(commands::kDrive4mA, profile().nominal.low);
+    run.command(loadcell::commands::kDrive4mA, profile().nominal.low);
     if (!run.finish())
         return;
     open_reading(Txt_4mA, QStringLiteral("4."));
@@ -402,7 +403,7 @@ bool LoadCellCalibration::read_adc(ProgramRun& run, int word, int highWord, qint
     // The low word first, then the upper part.
     if (!run.read(highWord, demoHigh))
         return false;
-    value = join_adc22(low, shared().link.g_reply_value);
+    value = loadcell::join_adc22(low, shared().link.g_reply_value);
     return true;
 }
 
@@ -410,7 +411,7 @@ void LoadCellCalibration::capture(bool maximum) {
     const Profile p = profile();
     ProgramRun run;
     run.unlock();
-    run.command(maximum ? commands::kCaptureMax : commands::kCaptureMin, 0);
+    run.command(maximum ? loadcell::commands::kCaptureMax : loadcell::commands::kCaptureMin, 0);
     if (!going_on(run))
         return;
     Antwortabwarten();
@@ -418,11 +419,11 @@ void LoadCellCalibration::capture(bool maximum) {
     Pause();
     if (p.readsCaptures) {
         qint32 value = 0;
-        const bool read = maximum
-                              ? read_adc(run, words::kAdcMax, words::kAdcMaxHigh,
-                                         p.wide22 ? kDemoMaxLow : p.demoMax, kDemoMaxHigh, value)
-                              : read_adc(run, words::kAdcMin, words::kAdcMinHigh,
-                                         p.wide22 ? kDemoMinLow : p.demoMin, kDemoMinHigh, value);
+        const bool read =
+            maximum ? read_adc(run, loadcell::words::kAdcMax, loadcell::words::kAdcMaxHigh,
+                               p.wide22 ? kDemoMaxLow : p.demoMax, kDemoMaxHigh, value)
+                    : read_adc(run, loadcell::words::kAdcMin, loadcell::words::kAdcMinHigh,
+                               p.wide22 ? kDemoMinLow : p.demoMin, kDemoMinHigh, value);
         if (!read || !run.finish())
             return;
         const QString text = read_back_text(QString::number(value));
@@ -440,15 +441,15 @@ void LoadCellCalibration::capture(bool maximum) {
 
 void LoadCellCalibration::capture_middle() {
     ProgramRun run;
-    run.command(commands::kMeasure, 0);
+    run.command(loadcell::commands::kMeasure, 0);
     if (!going_on(run))
         return;
     Antwortabwarten();
     Pause();
-    run.command(commands::kRead, 0, 3890);
+    run.command(loadcell::commands::kRead, 0, 3890);
     if (run.ok())
-        run.write(words::kAdcMiddle, shared().link.g_reply_value);
-    run.read(words::kAdcMiddle, 2000);
+        run.write(loadcell::words::kAdcMiddle, shared().link.g_reply_value);
+    run.read(loadcell::words::kAdcMiddle, 2000);
     if (!run.finish())
         return;
     Txt_EMitte->setText(read_back_text(QString::number(shared().link.g_reply_value)));
@@ -457,17 +458,17 @@ void LoadCellCalibration::capture_middle() {
 
 void LoadCellCalibration::measure() {
     const Profile p = profile();
-    const DacCorrection codes =
-        correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
-    if (const auto refusal = correction_refusal(codes.outcome)) {
+    const loadcell::DacCorrection codes =
+        loadcell::correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
+    if (const auto refusal = loadcell::correction_refusal(codes.outcome)) {
         tell_refusal(*refusal);
         return;
     }
     ProgramRun run;
-    run.command(commands::kDrive4mA, codes.low);
-    run.command(commands::kDrive20mA, codes.high);
+    run.command(loadcell::commands::kDrive4mA, codes.low);
+    run.command(loadcell::commands::kDrive20mA, codes.high);
     if (p.config)
-        run.write(words::kConfig, *p.config);
+        run.write(loadcell::words::kConfig, *p.config);
     run.lock();
     if (!run.finish())
         return;
@@ -478,18 +479,18 @@ void LoadCellCalibration::measure() {
 
 void LoadCellCalibration::write_adc_max(ProgramRun& run, qint32 value) const {
     if (!profile().wide22) {
-        run.write(words::kAdcMax, value);
+        run.write(loadcell::words::kAdcMax, value);
         return;
     }
-    const Adc22Words w = split_adc22(value);
-    run.write(words::kAdcMax, w.low);
-    run.write(words::kAdcMaxHigh, w.high);
+    const loadcell::Adc22Words w = loadcell::split_adc22(value);
+    run.write(loadcell::words::kAdcMax, w.low);
+    run.write(loadcell::words::kAdcMaxHigh, w.high);
 }
 
 bool LoadCellCalibration::read_raw_back(ProgramRun& run, qint32& value) const {
     const Profile p = profile();
-    return read_adc(run, words::kAdcMax, words::kAdcMaxHigh, p.wide22 ? kDemoMaxLow : p.demoRawBack,
-                    kDemoMaxHigh, value);
+    return read_adc(run, loadcell::words::kAdcMax, loadcell::words::kAdcMaxHigh,
+                    p.wide22 ? kDemoMaxLow : p.demoRawBack, kDemoMaxHigh, value);
 }
 
 void LoadCellCalibration::send_raw() {
@@ -527,7 +528,7 @@ void LoadCellCalibration::compute_raw() {
     m_endWeight = check_module_entry(Txt_EndGewicht, weight_entry()).value;
     m_rawMeasured = check_module_entry(Txt_RohdatenX, raw_entry()).value;
     const std::optional<qint32> value =
-        extrapolate_adc_max(m_adcMin, m_rawMeasured, m_reference, m_endWeight);
+        loadcell::extrapolate_adc_max(m_adcMin, m_rawMeasured, m_reference, m_endWeight);
     // The module would take a value beyond its converter wrapped.
     const qint32 high = profile().rawHigh;
     if (!value || *value < 0 || *value > high) {
@@ -565,7 +566,7 @@ void LoadCellCalibration::read_integration() {
 }
 
 void LoadCellCalibration::finish_with_integration(ProgramRun& run) {
-    run.read(words::kIntegration, 4);
+    run.read(loadcell::words::kIntegration, 4);
     if (run.finish())
         Txt_AnzZyklen->setText(read_back_text(QString::number(shared().link.g_reply_value)));
 }
@@ -578,37 +579,37 @@ void LoadCellCalibration::write_integration() {
     const ModuleCheck c = check_module_entry(Txt_AnzZyklen, count_entry());
     if (!c.accepted)
         return;
-    run.write(words::kIntegration, static_cast<qint32>(round_half_even(c.value)));
+    run.write(loadcell::words::kIntegration, static_cast<qint32>(round_half_even(c.value)));
     finish_with_integration(run);
 }
 
 void LoadCellCalibration::read_out() {
     const bool wide = profile().wide22;
     ProgramRun run;
-    if (!run.command(commands::kRead, 1, 0)) {
+    if (!run.command(loadcell::commands::kRead, 1, 0)) {
         run.finish();
         return;
     }
-    Lbl_Firmware->setText(read_back_text(firmware_text(shared().link.g_reply_value)));
+    Lbl_Firmware->setText(read_back_text(loadcell::firmware_text(shared().link.g_reply_value)));
     for (const ReadoutRow& r : std::as_const(m_readout)) {
         auto* label = findChild<QLabel*>(QString::fromLatin1(r.label));
         auto* box = findChild<QLineEdit*>(QString::fromLatin1(r.box));
         label->setText(kReadingValue);
         qint32 value = 0;
         bool read = false;
-        if (wide && r.word == words::kAdcMin)
-            read =
-                read_adc(run, words::kAdcMin, words::kAdcMinHigh, kDemoMinLow, kDemoMinHigh, value);
-        else if (wide && r.word == words::kAdcMax)
-            read =
-                read_adc(run, words::kAdcMax, words::kAdcMaxHigh, kDemoMaxLow, kDemoMaxHigh, value);
+        if (wide && r.word == loadcell::words::kAdcMin)
+            read = read_adc(run, loadcell::words::kAdcMin, loadcell::words::kAdcMinHigh,
+                            kDemoMinLow, kDemoMinHigh, value);
+        else if (wide && r.word == loadcell::words::kAdcMax)
+            read = read_adc(run, loadcell::words::kAdcMax, loadcell::words::kAdcMaxHigh,
+                            kDemoMaxLow, kDemoMaxHigh, value);
         else if ((read = run.read(r.word, r.demo)))
             value = shared().link.g_reply_value;
         label->setText(QString::fromUtf8(r.caption));
         if (!read)
             break;
         box->setText(read_back_text(QString::number(value)));
-        if (r.word == words::kIntegration)
+        if (r.word == loadcell::words::kIntegration)
             Txt_AnzZyklen->setText(read_back_text(QString::number(value)));
     }
     run.finish();

@@ -17,8 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace meter_words_5294;
-
 Frm_5294Einstellen::Frm_5294Einstellen(QWidget* owner)
     : MeterSettingsWindow(owner, QStringLiteral("Frm_5294Einstellen"),
                           {"5294 Einstellen", "5294 User adjustment"}) {
@@ -29,20 +27,21 @@ Frm_5294Einstellen::Frm_5294Einstellen(QWidget* owner)
 
 void Frm_5294Einstellen::build() {
     QGroupBox* mode = make_mode_frame();
-    follow_bit(Opt_mV, Opt_pH, kMillivoltBit);
+    follow_bit(Opt_mV, Opt_pH, meter_words_5294::kMillivoltBit);
     Opt_4_20mA = ui->option(QStringLiteral("Opt_4_20mA"), "4...20mA");
     Opt_0_20mA = ui->option(QStringLiteral("Opt_0_20mA"), "0...20mA");
-    follow_bit(Opt_4_20mA, Opt_0_20mA, kOutput4To20mABit);
+    follow_bit(Opt_4_20mA, Opt_0_20mA, meter_words_5294::kOutput4To20mABit);
     QGroupBox* output = pair_frame(QStringLiteral("Fra_Stromausgang"),
                                    {"Signalausgang", "Signal output"}, Opt_4_20mA, Opt_0_20mA);
     Opt_0_14pH = ui->option(QStringLiteral("Opt_0_14pH"), "0...14pH");
     Opt_2_12pH = ui->option(QStringLiteral("Opt_2_12pH"), "2...12pH");
-    follow_bit(Opt_2_12pH, Opt_0_14pH, kOutputSpan2To12PhBit);
+    follow_bit(Opt_2_12pH, Opt_0_14pH, meter_words_5294::kOutputSpan2To12PhBit);
     QGroupBox* span =
         pair_frame(QStringLiteral("Fra_Bereich_Strom"),
                    {"pH Bereich Signalausgang", "pH range signal output"}, Opt_0_14pH, Opt_2_12pH);
     ui->on_click(m_temperature.pt100, [this] {
-        m_temperature.follow_box(&shared().instrument.g_config_word, 1 << kManualTemperatureBit);
+        m_temperature.follow_box(&shared().instrument.g_config_word,
+                                 1 << meter_words_5294::kManualTemperatureBit);
     });
 
     auto* temperature = new QVBoxLayout;
@@ -86,28 +85,33 @@ QGroupBox* Frm_5294Einstellen::pair_frame(const QString& name, const TextPair& t
 void Frm_5294Einstellen::load() {
     LoadReads reads;
     qint32& flags = shared().instrument.g_config_word;
-    flags = reads.read(kFlags, 0);
+    flags = reads.read(meter_words_5294::kFlags, 0);
     const qint32 read = flags;
-    ui->set_checked(has_bit(read, kMillivoltBit) ? Opt_mV : Opt_pH, true);
-    ui->set_checked(has_bit(read, kOutput4To20mABit) ? Opt_4_20mA : Opt_0_20mA, true);
-    ui->set_checked(has_bit(read, kOutputSpan2To12PhBit) ? Opt_2_12pH : Opt_0_14pH, true);
-    m_temperature.field->load(loaded_meter_temperature(reads.read(kManualTemperature, 250)));
-    m_temperature.show_source(ui, has_bit(read, kManualTemperatureBit));
-    if (const auto firmware = read_word_value(kFirmware, 261, ReadFailure::nowhere()))
+    ui->set_checked(has_bit(read, meter_words_5294::kMillivoltBit) ? Opt_mV : Opt_pH, true);
+    ui->set_checked(has_bit(read, meter_words_5294::kOutput4To20mABit) ? Opt_4_20mA : Opt_0_20mA,
+                    true);
+    ui->set_checked(
+        has_bit(read, meter_words_5294::kOutputSpan2To12PhBit) ? Opt_2_12pH : Opt_0_14pH, true);
+    m_temperature.field->load(
+        loaded_meter_temperature(reads.read(meter_words_5294::kManualTemperature, 250)));
+    m_temperature.show_source(ui, has_bit(read, meter_words_5294::kManualTemperatureBit));
+    if (const auto firmware =
+            read_word_value(meter_words_5294::kFirmware, 261, ReadFailure::nowhere()))
         m_firmware = *firmware;
     finish_load(reads);
 }
 
 MeterLimits Frm_5294Einstellen::limits() const {
-    const bool millivolts = has_bit(shared().instrument.g_config_word, kMillivoltBit);
+    const bool millivolts =
+        has_bit(shared().instrument.g_config_word, meter_words_5294::kMillivoltBit);
     return {.millivolts = millivolts,
-            .limit1Word = millivolts ? kLimitMv1 : kLimitPh1,
-            .limit2Word = millivolts ? kLimitMv2 : kLimitPh2};
+            .limit1Word = millivolts ? meter_words_5294::kLimitMv1 : meter_words_5294::kLimitPh1,
+            .limit2Word = millivolts ? meter_words_5294::kLimitMv2 : meter_words_5294::kLimitPh2};
 }
 
 void Frm_5294Einstellen::write_values(ProgramRun& run) {
-    run.write(kFlags, shared().instrument.g_config_word);
-    run.write(kManualTemperature, m_temperature.field->word());
+    run.write(meter_words_5294::kFlags, shared().instrument.g_config_word);
+    run.write(meter_words_5294::kManualTemperature, m_temperature.field->word());
 }
 
 void Frm_5294Einstellen::leave() {

@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace meter_words_5294;
-
 namespace {
 
 // The steps in chain order.
@@ -24,13 +22,17 @@ enum Step { kMinus1000, kZero, kPlus1000, kPlus518, kMinus518, kPt100Zero0, kPt1
 
 QList<CaptureStep> steps_5294() {
     return {
-        {"But_n1000mV", "-1000mV", "Txt_n1000mV", "A0", kMinus1000mV, 101, 534},
-        {"But_0mV", "0mV", "Txt_0mV", "A1", kZeroMv, 7560, 543},
-        {"But_p1000mV", "+1000mV", "Txt_p1000mV", "A2", kPlus1000mV, 15788, 15567},
-        {"But_p518mV", "+518.26mV  (0pH/100C)", "Txt_p518mV", "A4", kPlus518mV, 11123, 7654},
-        {"But_n518mV", "-518.26mV  (14pH/100C)", "Txt_n518mV", "A3", kMinus518mV, 3567, 765},
-        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A5", kPt100Zero, 322, 345},
-        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A6", kPt100Full, 15688, 15533},
+        {"But_n1000mV", "-1000mV", "Txt_n1000mV", "A0", meter_words_5294::kMinus1000mV, 101, 534},
+        {"But_0mV", "0mV", "Txt_0mV", "A1", meter_words_5294::kZeroMv, 7560, 543},
+        {"But_p1000mV", "+1000mV", "Txt_p1000mV", "A2", meter_words_5294::kPlus1000mV, 15788,
+         15567},
+        {"But_p518mV", "+518.26mV  (0pH/100C)", "Txt_p518mV", "A4", meter_words_5294::kPlus518mV,
+         11123, 7654},
+        {"But_n518mV", "-518.26mV  (14pH/100C)", "Txt_n518mV", "A3", meter_words_5294::kMinus518mV,
+         3567, 765},
+        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A5", meter_words_5294::kPt100Zero, 322, 345},
+        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A6", meter_words_5294::kPt100Full, 15688,
+         15533},
     };
 }
 

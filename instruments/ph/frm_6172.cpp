@@ -27,8 +27,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-using namespace v6172;
-
 namespace {
 
 // The boxes of each block, top to bottom, in columns side by side.
@@ -98,8 +96,8 @@ void Frm_6172::build() {
     head->addWidget(ui->label(QStringLiteral("Lbl_version"), {"Gerät:"}));
     auto* limitName = ui->label(QStringLiteral("Lbl_ver_gw"), {"V6172"});
     auto* controllerName = ui->label(QStringLiteral("Lbl_ver_regler"), {"V6172R"});
-    m_switched << qMakePair(Layout::Limit, static_cast<QWidget*>(limitName))
-               << qMakePair(Layout::Controller, static_cast<QWidget*>(controllerName));
+    m_switched << qMakePair(v6172::Layout::Limit, static_cast<QWidget*>(limitName))
+               << qMakePair(v6172::Layout::Controller, static_cast<QWidget*>(controllerName));
     head->addWidget(limitName);
     head->addWidget(controllerName);
     Txt_Schirm = ui->field(QStringLiteral("Txt_Schirm"));
@@ -116,8 +114,8 @@ void Frm_6172::build() {
         ui->label(QStringLiteral("Lbl_rel1rel2settings"), {"Relais 1+2 Einstellungen:"});
     auto* controllerTitle =
         ui->label(QStringLiteral("Lbl_regler_einstellungen"), {"Regler Einstellungen:"});
-    m_switched << qMakePair(Layout::Limit, static_cast<QWidget*>(limitTitle))
-               << qMakePair(Layout::Controller, static_cast<QWidget*>(controllerTitle));
+    m_switched << qMakePair(v6172::Layout::Limit, static_cast<QWidget*>(limitTitle))
+               << qMakePair(v6172::Layout::Controller, static_cast<QWidget*>(controllerTitle));
     auto* blocks = new QHBoxLayout;
     blocks->setSpacing(kBlockGap);
     blocks->addLayout(
@@ -168,7 +166,7 @@ QWidget* Frm_6172::build_fields(const QList<QList<const char*>>& columns) {
             grid->setColumnMinimumWidth(first - 1, kBlockGap);
         int row = 0;
         for (const char* control : columns[column]) {
-            const Field* f = field(QString::fromUtf8(control));
+            const v6172::Field* f = v6172::field(QString::fromUtf8(control));
             if (!f)
                 continue;
             const QString name = QString::fromUtf8(f->control);
@@ -176,11 +174,12 @@ QWidget* Frm_6172::build_fields(const QList<QList<const char*>>& columns) {
             QLineEdit* box = ui->field(name);
             // Whatever the controller holds is shown whole: room for the
             // widest number of the parameter's word.
-            const bool wide = param(f->param)->wide && f->half == Half::None;
-            make_room(box, {shown_text(*f, wide ? std::numeric_limits<qint32>::min()
-                                                : std::numeric_limits<qint16>::min())});
+            const bool wide = v6172::param(f->param)->wide && f->half == v6172::Half::None;
+            make_room(box, {v6172::shown_text(*f, wide ? std::numeric_limits<qint32>::min()
+                                                       : std::numeric_limits<qint16>::min())});
             box->setMaximumWidth(box->minimumWidth());
-            watch_number(box, entry_rule(*f, msg_value_adjusted, shared().texts.g_adjust_title));
+            watch_number(box,
+                         v6172::entry_rule(*f, msg_value_adjusted, shared().texts.g_adjust_title));
             grid->addWidget(label, row, first);
             grid->addWidget(box, row, first + 1);
             ++row;
@@ -198,17 +197,17 @@ QWidget* Frm_6172::build_options() {
     // A frame of one layout takes the place of the other layout's frame of
     // the same rank, so that neither layout leaves a hole in the rows.
     int index = 0;
-    QHash<Layout, QList<int>> places;
-    const auto place = [&](QGroupBox* frame, Layout layout = Layout::Both) {
+    QHash<v6172::Layout, QList<int>> places;
+    const auto place = [&](QGroupBox* frame, v6172::Layout layout = v6172::Layout::Both) {
         auto* box = static_cast<QVBoxLayout*>(frame->layout());
         box->setSpacing(2);
         box->setContentsMargins(6, 2, 6, 2);
         int at = index;
-        if (layout == Layout::Both) {
+        if (layout == v6172::Layout::Both) {
             ++index;
         } else {
-            const QList<int>& other =
-                places.value(layout == Layout::Limit ? Layout::Controller : Layout::Limit);
+            const QList<int>& other = places.value(
+                layout == v6172::Layout::Limit ? v6172::Layout::Controller : v6172::Layout::Limit);
             QList<int>& own = places[layout];
             if (own.size() < other.size())
                 at = other[own.size()];
@@ -233,7 +232,7 @@ QWidget* Frm_6172::build_options() {
     }
     place(sensor);
 
-    for (const OptionPair& p : option_pairs()) {
+    for (const v6172::OptionPair& p : v6172::option_pairs()) {
         QGroupBox* frame = ui->frame(QString::fromUtf8(p.frame), {p.title});
         auto* box = new QVBoxLayout(frame);
         QRadioButton* set = ui->option(QString::fromUtf8(p.setName), {p.setCaption});
@@ -251,7 +250,7 @@ QWidget* Frm_6172::build_options() {
         };
         ui->on_click(set, [put] { put(true); });
         ui->on_click(clear, [put] { put(false); });
-        if (p.layout != Layout::Both)
+        if (p.layout != v6172::Layout::Both)
             m_switched << qMakePair(p.layout, static_cast<QWidget*>(frame));
         place(frame, p.layout);
     }
@@ -278,8 +277,8 @@ bool Frm_6172::Geraet_auslesen() {
     set_read_complete(false);
     m_identity.reset();
     ProgramRun run(RunKind::Read);
-    for (const int number : read_all_order()) {
-        const Param p = *param(number);
+    for (const int number : v6172::read_all_order()) {
+        const v6172::Param p = *v6172::param(number);
         if (!(p.wide ? run.read_long(number, p.demo) : run.read(number, p.demo)))
             break;
         show_param(number, shared().link.g_reply_value);
@@ -292,9 +291,9 @@ bool Frm_6172::Geraet_auslesen() {
 
 void Frm_6172::show_param(int number, qint32 value) {
     switch (number) {
-    case kIdentityParam: {
+    case v6172::kIdentityParam: {
         m_identity = value;
-        const bool match = value == kIdentity;
+        const bool match = value == v6172::kIdentity;
         Txt_Schirm->setText(match ? QStringLiteral("Gerät identifiziert!!!")
                                   : QStringLiteral(" Falsches Gerät!!!"));
         QPalette palette = Txt_Schirm->palette();
@@ -302,24 +301,24 @@ void Frm_6172::show_param(int number, qint32 value) {
         Txt_Schirm->setPalette(palette);
         return;
     }
-    case kVariantParam:
+    case v6172::kVariantParam:
         variant_code = value;
         apply_layout();
         return;
-    case kSerialParam:
+    case v6172::kSerialParam:
         // The serial number is an unsigned word.
         Lbl_Serienummer_ausgelesen->setText(QString::number(static_cast<quint16>(value)));
         return;
-    case kFlags1Param:
-        iflag_bits = read_iflags(value);
+    case v6172::kFlags1Param:
+        iflag_bits = v6172::read_iflags(value);
         apply_time_groups();
         show_options();
         return;
-    case kFlags2Param:
-        igw_bits = read_igwbereich(value);
+    case v6172::kFlags2Param:
+        igw_bits = v6172::read_igwbereich(value);
         show_options();
         return;
-    case kSensorParam:
+    case v6172::kSensorParam:
         sensor_type = value;
         if (value >= 0 && value < m_sensorOptions.size())
             m_sensorOptions[value]->setChecked(true);
@@ -327,17 +326,19 @@ void Frm_6172::show_param(int number, qint32 value) {
     default:
         break;
     }
-    const Range range = unpack_range(value);
-    for (const Field& f : fields()) {
+    const v6172::Range range = v6172::unpack_range(value);
+    for (const v6172::Field& f : v6172::fields()) {
         if (f.param != number)
             continue;
-        const qint32 v = f.half == Half::Min ? range.min : f.half == Half::Max ? range.max : value;
+        const qint32 v = f.half == v6172::Half::Min   ? range.min
+                         : f.half == v6172::Half::Max ? range.max
+                                                      : value;
         m_fields.value(QString::fromUtf8(f.control))->setText(shown_text(f, v));
     }
 }
 
 void Frm_6172::show_options() {
-    for (const OptionPair& p : option_pairs()) {
+    for (const v6172::OptionPair& p : v6172::option_pairs()) {
         const bool on = p.word == 1 ? iflag_bits.test(static_cast<size_t>(p.bit))
                                     : igw_bits.test(static_cast<size_t>(p.bit));
         findChild<QRadioButton*>(QString::fromUtf8(on ? p.setName : p.clearName))->setChecked(true);
@@ -346,12 +347,12 @@ void Frm_6172::show_options() {
 
 void Frm_6172::apply_layout() {
     const bool mv = iflag_bits.test(0);
-    for (const Field& f : fields()) {
-        const Layout layout = param(f.param)->layout;
-        if (layout == Layout::ControllerPh || layout == Layout::ControllerMv)
+    for (const v6172::Field& f : v6172::fields()) {
+        const v6172::Layout layout = v6172::param(f.param)->layout;
+        if (layout == v6172::Layout::ControllerPh || layout == v6172::Layout::ControllerMv)
             continue; // settled with the measuring mode
         const QString name = QString::fromUtf8(f.control);
-        const bool shown = shown_in(layout, variant_code, mv);
+        const bool shown = v6172::shown_in(layout, variant_code, mv);
         m_fields.value(name)->setVisible(shown);
         m_labels.value(name)->setVisible(shown);
     }
@@ -361,42 +362,42 @@ void Frm_6172::apply_layout() {
 
 void Frm_6172::apply_time_groups() {
     const bool mv = iflag_bits.test(0);
-    for (const Field& f : fields()) {
-        const Layout layout = param(f.param)->layout;
-        if (layout != Layout::ControllerPh && layout != Layout::ControllerMv)
+    for (const v6172::Field& f : v6172::fields()) {
+        const v6172::Layout layout = v6172::param(f.param)->layout;
+        if (layout != v6172::Layout::ControllerPh && layout != v6172::Layout::ControllerMv)
             continue;
         const QString name = QString::fromUtf8(f.control);
-        const bool shown = shown_in(layout, variant_code, mv);
+        const bool shown = v6172::shown_in(layout, variant_code, mv);
         m_fields.value(name)->setVisible(shown);
         m_labels.value(name)->setVisible(shown);
     }
 }
 
-std::optional<Values> Frm_6172::window_values() const {
-    Values values;
-    std::map<int, Range> ranges;
-    for (const Field& f : fields()) {
+std::optional<v6172::Values> Frm_6172::window_values() const {
+    v6172::Values values;
+    std::map<int, v6172::Range> ranges;
+    for (const v6172::Field& f : v6172::fields()) {
         const std::optional<qint32> v =
-            text_value(m_fields.value(QString::fromUtf8(f.control))->text(), f.decimals);
+            v6172::text_value(m_fields.value(QString::fromUtf8(f.control))->text(), f.decimals);
         if (!v)
             return std::nullopt;
-        if (f.half == Half::Min)
+        if (f.half == v6172::Half::Min)
             ranges[f.param].min = *v;
-        else if (f.half == Half::Max)
+        else if (f.half == v6172::Half::Max)
             ranges[f.param].max = *v;
         else
             values[f.param] = *v;
     }
     for (const auto& [number, range] : ranges)
-        values[number] = pack_range(range.min, range.max);
-    values[kFlags1Param] = write_iflags(iflag_bits);
-    values[kFlags2Param] = write_igwbereich(igw_bits);
-    values[kSensorParam] = sensor_type;
+        values[number] = v6172::pack_range(range.min, range.max);
+    values[v6172::kFlags1Param] = v6172::write_iflags(iflag_bits);
+    values[v6172::kFlags2Param] = v6172::write_igwbereich(igw_bits);
+    values[v6172::kSensorParam] = sensor_type;
     return values;
 }
 
 bool Frm_6172::confirm_identity() const {
-    if (link_offline() || m_identity == kIdentity)
+    if (link_offline() || m_identity == v6172::kIdentity)
         return true;
     return prompts().message(lang(QStringLiteral("Das Gerät wurde nicht als V6172 identifiziert. "
                                                  "Trotzdem programmieren?"),
@@ -409,7 +410,7 @@ bool Frm_6172::confirm_identity() const {
 namespace {
 
 void write_param(ProgramRun& run, int number, qint32 value) {
-    if (param(number)->wide)
+    if (v6172::param(number)->wide)
         run.write_long(number, value);
     else
         run.write(number, value);
@@ -428,14 +429,14 @@ void Frm_6172::program() {
     const auto busy = m_busy.enter();
     if (!busy || !m_readComplete)
         return;
-    const std::optional<Values> values = window_values();
+    const std::optional<v6172::Values> values = window_values();
     if (!values || !confirm_identity())
         return;
     bool programmed = false;
     {
         ProgramRun run;
         run.command(kUnlockCommand, Config::write_unlock_word_6172());
-        for (const int number : program_order())
+        for (const int number : v6172::program_order())
             write_param(run, number, values->at(number));
         run.lock();
         programmed = run.finish();
@@ -473,7 +474,7 @@ void Frm_6172::load_file() {
     // A file without the controller's parameters, or with one the controller
     // would not take, goes nowhere: not one word is written.
     if (const std::optional<QString> refusal =
-            record_refusal(elements, exchange.g_table_params_read)) {
+            v6172::record_refusal(elements, exchange.g_table_params_read)) {
         prompts().message(
             *refusal,
             lang(QStringLiteral("Daten nicht geladen"), QStringLiteral("Data not loaded")),
@@ -482,11 +483,11 @@ void Frm_6172::load_file() {
         return;
     }
     prompts().message(msg_transfer_prompt, {}, PromptIcon::None);
-    const Values values = record_to_values(elements);
+    const v6172::Values values = v6172::record_to_values(elements);
     bool written = false;
     {
         ProgramRun run;
-        for (const int number : file_load_order())
+        for (const int number : v6172::file_load_order())
             write_param(run, number, values.at(number));
         written = run.finish();
     }
@@ -507,13 +508,13 @@ void Frm_6172::save_file() {
     const auto busy = m_busy.enter();
     if (!busy || !m_readComplete)
         return;
-    std::optional<Values> values;
+    std::optional<v6172::Values> values;
     {
         WaitCursor hourglass;
         values = window_values();
     }
     if (!values)
         return;
-    values_to_record(*values, shared().tables.g_table_params);
+    v6172::values_to_record(*values, shared().tables.g_table_params);
     window_registry().show_modal_or_explain(QStringLiteral("Frm_SaveTabelle"), this);
 }

@@ -27,8 +27,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-using namespace meter_words_6294;
-
 namespace {
 
 // The six range fields, in the order the load reads and programming writes
@@ -48,14 +46,18 @@ struct RangeSpec {
 };
 
 constexpr std::array<RangeSpec, 6> kRanges{{
-    {"Txt_Stromausgang_min", "Lbl_Stromausgang_min", "Stromausgang min. [mA]", "4", kOutputMin, 400,
-     0, 20, 100, "0.00"},
-    {"Txt_Stromausgang_max", "Lbl_Stromausgang_max", "Stromausgang max. [mA]", "20", kOutputMax,
-     2000, 0, 20, 100, "0.00"},
-    {"Txt_mV_min", "Lbl_mV_min", "mV min.", "-1000", kMvMin, 400, -1000, 1000, 1, "0"},
-    {"Txt_mV_max", "Lbl_mV_max", "mV max.", "+1000", kMvMax, 2000, -1000, 1000, 1, "0"},
-    {"Txt_pH_min", "Lbl_pH_min", "pH min.", "0", kPhMin, 400, -1, 16, 100, "0.00"},
-    {"Txt_pH_max", "Lbl_pH_max", "pH max.", "14", kPhMax, 2000, -1, 16, 100, "0.00"},
+    {"Txt_Stromausgang_min", "Lbl_Stromausgang_min", "Stromausgang min. [mA]", "4",
+     meter_words_6294::kOutputMin, 400, 0, 20, 100, "0.00"},
+    {"Txt_Stromausgang_max", "Lbl_Stromausgang_max", "Stromausgang max. [mA]", "20",
+     meter_words_6294::kOutputMax, 2000, 0, 20, 100, "0.00"},
+    {"Txt_mV_min", "Lbl_mV_min", "mV min.", "-1000", meter_words_6294::kMvMin, 400, -1000, 1000, 1,
+     "0"},
+    {"Txt_mV_max", "Lbl_mV_max", "mV max.", "+1000", meter_words_6294::kMvMax, 2000, -1000, 1000, 1,
+     "0"},
+    {"Txt_pH_min", "Lbl_pH_min", "pH min.", "0", meter_words_6294::kPhMin, 400, -1, 16, 100,
+     "0.00"},
+    {"Txt_pH_max", "Lbl_pH_max", "pH max.", "14", meter_words_6294::kPhMax, 2000, -1, 16, 100,
+     "0.00"},
 }};
 constexpr int kCurrentFields = 0;
 constexpr int kMvFields = 2;
@@ -77,8 +79,9 @@ void Frm_6294Einstellen::build() {
     QGroupBox* mode = make_mode_frame();
     ui->on_click(Opt_pH, [this] { choose_mode(true); });
     ui->on_click(Opt_mV, [this] { choose_mode(false); });
-    ui->on_click(m_temperature.pt100,
-                 [this] { m_temperature.follow_box(&m_optionWord, 1 << kManualTemperatureBit); });
+    ui->on_click(m_temperature.pt100, [this] {
+        m_temperature.follow_box(&m_optionWord, 1 << meter_words_6294::kManualTemperatureBit);
+    });
 
     QGroupBox* output = range_frame(QStringLiteral("Fra_Stromausgang"),
                                     {"Signalausgang", "Signal output"}, kCurrentFields);
@@ -144,21 +147,23 @@ QGroupBox* Frm_6294Einstellen::range_frame(const QString& name, const TextPair& 
 }
 
 void Frm_6294Einstellen::load() {
-    shared().limits.set_word_numbers(kConfig, kLimit1, kLimit2, kHysteresis1, kHysteresis2);
+    shared().limits.set_word_numbers(meter_words_6294::kConfig, meter_words_6294::kLimit1,
+                                     meter_words_6294::kLimit2, meter_words_6294::kHysteresis1,
+                                     meter_words_6294::kHysteresis2);
 
     LoadReads reads;
     InstrumentState& instrument = shared().instrument;
-    instrument.g_config_word = reads.read(kConfig, 0);
-    m_optionWord = reads.read(kOptions, 0);
+    instrument.g_config_word = reads.read(meter_words_6294::kConfig, 0);
+    m_optionWord = reads.read(meter_words_6294::kOptions, 0);
 
     if (const auto firmware = read_word_value(
-            kFirmware, 528,
+            meter_words_6294::kFirmware, 528,
             ReadFailure::status([this](const QString& error) { Lbl_Firmware->setText(error); }))) {
         instrument.g_firmware_version = *firmware;
         Lbl_Firmware->setText(meter_firmware_text(*firmware));
     }
 
-    ui->set_checked(has_bit(m_optionWord, kPhBit) ? Opt_pH : Opt_mV, true);
+    ui->set_checked(has_bit(m_optionWord, meter_words_6294::kPhBit) ? Opt_pH : Opt_mV, true);
 
     for (int i = 0; i < m_ranges.size(); ++i) {
         // A failed read is told in its own box; the field keeps its first
@@ -170,15 +175,16 @@ void Frm_6294Einstellen::load() {
             show_range(i, i >= kPhFields ? whole_ph(*word) * spec.scale : *word);
     }
 
-    m_temperature.field->load(loaded_meter_temperature(reads.read(kManualTemperature, 250)));
-    m_temperature.show_source(ui, has_bit(m_optionWord, kManualTemperatureBit));
+    m_temperature.field->load(
+        loaded_meter_temperature(reads.read(meter_words_6294::kManualTemperature, 250)));
+    m_temperature.show_source(ui, has_bit(m_optionWord, meter_words_6294::kManualTemperatureBit));
 
     finish_load(reads);
     Tmr_Messwert->start();
 }
 
 bool Frm_6294Einstellen::offers_limits() const {
-    return has_bit(m_optionWord, kLimitContactsBit);
+    return has_bit(m_optionWord, meter_words_6294::kLimitContactsBit);
 }
 
 void Frm_6294Einstellen::show_range(int index, qint32 word) {
@@ -209,20 +215,21 @@ void Frm_6294Einstellen::take_range(int index) {
 }
 
 void Frm_6294Einstellen::choose_mode(bool ph) {
-    m_optionWord = with_bit(m_optionWord, kPhBit, ph);
+    m_optionWord = with_bit(m_optionWord, meter_words_6294::kPhBit, ph);
     Fra_Bereich_pH->setEnabled(ph);
     Fra_Bereich_mV->setEnabled(!ph);
 }
 
 MeterLimits Frm_6294Einstellen::limits() const {
-    return {
-        .millivolts = !has_bit(m_optionWord, kPhBit), .limit1Word = kLimit1, .limit2Word = kLimit2};
+    return {.millivolts = !has_bit(m_optionWord, meter_words_6294::kPhBit),
+            .limit1Word = meter_words_6294::kLimit1,
+            .limit2Word = meter_words_6294::kLimit2};
 }
 
 void Frm_6294Einstellen::write_values(ProgramRun& run) {
-    run.write(kConfig, shared().instrument.g_config_word);
-    run.write(kManualTemperature, m_temperature.field->word());
-    run.write(kOptions, m_optionWord);
+    run.write(meter_words_6294::kConfig, shared().instrument.g_config_word);
+    run.write(meter_words_6294::kManualTemperature, m_temperature.field->word());
+    run.write(meter_words_6294::kOptions, m_optionWord);
     for (int i = 0; i < m_ranges.size(); ++i)
         if (m_ranges[i].word)
             run.write(kRanges[i].word, *m_ranges[i].word);

@@ -25,8 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace meter_words_6294;
-
 namespace {
 
 // The steps in chain order.
@@ -34,11 +32,13 @@ enum Step6294 { kStepMinus1000, kStepZero, kStepPlus1000, kStepPt100Zero, kStepP
 
 QList<CaptureStep> steps_6294() {
     return {
-        {"But_n1000mV", "-1000mV", "Txt_n1000mV", "C0", kMinus1000mV, 101, 534},
-        {"But_0mV", "0mV", "Txt_0mV", "C1", kZeroMv, 7560, 543},
-        {"But_p1000mV", "+1000mV", "Txt_p1000mV", "C2", kPlus1000mV, 15788, 15567},
-        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A2", kPt100Zero, 322, 345},
-        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A7", kPt100Full, 15688, 15533},
+        {"But_n1000mV", "-1000mV", "Txt_n1000mV", "C0", meter_words_6294::kMinus1000mV, 101, 534},
+        {"But_0mV", "0mV", "Txt_0mV", "C1", meter_words_6294::kZeroMv, 7560, 543},
+        {"But_p1000mV", "+1000mV", "Txt_p1000mV", "C2", meter_words_6294::kPlus1000mV, 15788,
+         15567},
+        {"But_temp0", "Pt-100 0C", "Txt_temp0", "A2", meter_words_6294::kPt100Zero, 322, 345},
+        {"But_temp100", "Pt-100 100C", "Txt_temp100", "A7", meter_words_6294::kPt100Full, 15688,
+         15533},
     };
 }
 
@@ -74,7 +74,7 @@ void Frm_6294Initialisieren::build() {
     But_Serial_set = ui->button(QStringLiteral("But_Serial_set"), "Serienummer setzen");
     EntryField::watch(Txt_Serial, [this] { take_serial(); });
     connect(But_Serial_set, &QPushButton::clicked, this,
-            [this] { write_serial(kSerial, m_serial); });
+            [this] { write_serial(meter_words_6294::kSerial, m_serial); });
     add_standard_values_button("Setzt Grenzwerte = 0, Hysterese = 5, Gain = 100%, Null = 0%");
     add_end_buttons(QStringLiteral("But_initloeschen"), "Initialisierung löschen");
     findChild<QPushButton*>(QStringLiteral("But_initloeschen"))->setEnabled(false);
@@ -133,24 +133,27 @@ QLayout* Frm_6294Initialisieren::build_options() {
     };
     Opt_ADCINT = option("Opt_ADCINT", "ADC intern");
     Opt_ADCEXT = option("Opt_ADCEXT", "ADC extern");
-    Fra_ADC = m_frames->bit_frame("Fra_ADC", "ADC", Opt_ADCINT, Opt_ADCEXT, kConfig,
-                                  kExternalConverterBit, false);
+    Fra_ADC =
+        m_frames->bit_frame("Fra_ADC", "ADC", Opt_ADCINT, Opt_ADCEXT, meter_words_6294::kConfig,
+                            meter_words_6294::kExternalConverterBit, false);
     Opt_Modbus = option("Opt_Modbus", "mit Modbus");
     Opt_noModbus = option("Opt_noModbus", "ohne Modbus");
-    Fra_Modbus =
-        m_frames->bit_frame("Fra_Modbus", "Modbus", Opt_Modbus, Opt_noModbus, kOptions, kModbusBit);
+    Fra_Modbus = m_frames->bit_frame("Fra_Modbus", "Modbus", Opt_Modbus, Opt_noModbus,
+                                     meter_words_6294::kOptions, meter_words_6294::kModbusBit);
     Opt_6294 = option("Opt_6294", "V6294");
     Opt_6549 = option("Opt_6549", "V6549");
     Fra_Typ = m_frames->frame("Fra_Typ", "Typ", {Opt_6294, Opt_6549});
-    m_frames->add_type(Opt_6294, kType6294);
-    m_frames->add_type(Opt_6549, kType6549);
+    m_frames->add_type(Opt_6294, meter_words_6294::kType6294);
+    m_frames->add_type(Opt_6549, meter_words_6294::kType6549);
     Opt_GW = option("Opt_GW", "GW ein");
     Opt_noGW = option("Opt_noGW", "GW aus");
-    Fra_Grenzwerte = m_frames->bit_frame("Fra_Grenzwerte", "Grenzwerte", Opt_GW, Opt_noGW, kOptions,
-                                         kLimitContactsBit);
+    Fra_Grenzwerte =
+        m_frames->bit_frame("Fra_Grenzwerte", "Grenzwerte", Opt_GW, Opt_noGW,
+                            meter_words_6294::kOptions, meter_words_6294::kLimitContactsBit);
     Opt_USB = option("Opt_USB", "mit USB");
     opt_noUSB = option("opt_noUSB", "ohne USB");
-    Fra_USB = m_frames->bit_frame("Fra_USB", "USB", Opt_USB, opt_noUSB, kOptions, kUsbBit);
+    Fra_USB = m_frames->bit_frame("Fra_USB", "USB", Opt_USB, opt_noUSB, meter_words_6294::kOptions,
+                                  meter_words_6294::kUsbBit);
 
     QLabel* note = ui->label(QStringLiteral("Label1"),
                              "Nachdem der Typ umgestellt wurde, muss der Knopf \"Standartwerte\" "
@@ -175,7 +178,7 @@ void Frm_6294Initialisieren::load() {
     load_options();
     read_steps_at_opening();
     if (const auto firmware = read_word_value(
-            kFirmware, 528,
+            meter_words_6294::kFirmware, 528,
             ReadFailure::status([this](const QString& error) { Lbl_FW->setText(error); }))) {
         shared().instrument.g_firmware_version = *firmware;
         Lbl_FW->setText(meter_firmware_text(*firmware));
@@ -187,22 +190,27 @@ void Frm_6294Initialisieren::load_options() {
     // The frames show what the instrument holds and write nothing: a click
     // changes a word, reading it again first.
     const ReadFailure told = shown_in(step_box(kStepMinus1000));
-    if (const auto type = read_word_value(kIdentity, 0, told))
-        m_frames->show_held(Fra_Typ, *type == kType6294   ? Opt_6294
-                                     : *type == kType6549 ? Opt_6549
-                                                          : nullptr);
+    if (const auto type = read_word_value(meter_words_6294::kIdentity, 0, told))
+        m_frames->show_held(Fra_Typ, *type == meter_words_6294::kType6294   ? Opt_6294
+                                     : *type == meter_words_6294::kType6549 ? Opt_6549
+                                                                            : nullptr);
     // A failed read of the serial number leaves nothing to write until one
     // is typed.
-    if (const auto serial = read_serial(kSerial, Txt_Serial))
+    if (const auto serial = read_serial(meter_words_6294::kSerial, Txt_Serial))
         m_serial = serial;
-    if (const auto config = read_word_value(kConfig, 0, told))
-        m_frames->show_held(Fra_ADC,
-                            has_bit(*config, kExternalConverterBit) ? Opt_ADCEXT : Opt_ADCINT);
-    if (const auto options = read_word_value(kOptions, 0, told)) {
-        m_frames->show_held(Fra_USB, has_bit(*options, kUsbBit) ? Opt_USB : opt_noUSB);
-        m_frames->show_held(Fra_Modbus, has_bit(*options, kModbusBit) ? Opt_Modbus : Opt_noModbus);
-        m_frames->show_held(Fra_Grenzwerte,
-                            has_bit(*options, kLimitContactsBit) ? Opt_GW : Opt_noGW);
+    if (const auto config = read_word_value(meter_words_6294::kConfig, 0, told))
+        m_frames->show_held(Fra_ADC, has_bit(*config, meter_words_6294::kExternalConverterBit)
+                                         ? Opt_ADCEXT
+                                         : Opt_ADCINT);
+    if (const auto options = read_word_value(meter_words_6294::kOptions, 0, told)) {
+        m_frames->show_held(Fra_USB,
+                            has_bit(*options, meter_words_6294::kUsbBit) ? Opt_USB : opt_noUSB);
+        m_frames->show_held(Fra_Modbus, has_bit(*options, meter_words_6294::kModbusBit)
+                                            ? Opt_Modbus
+                                            : Opt_noModbus);
+        m_frames->show_held(Fra_Grenzwerte, has_bit(*options, meter_words_6294::kLimitContactsBit)
+                                                ? Opt_GW
+                                                : Opt_noGW);
     }
 }
 

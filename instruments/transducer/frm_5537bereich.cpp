@@ -23,17 +23,16 @@
 #include <QVBoxLayout>
 #include <utility>
 
-using namespace v5537;
-
 namespace {
 
-bool ask(const RangeMessage& m) {
+bool ask(const v5537::RangeMessage& m) {
     return prompts().message(lang(m.text), lang(m.title), PromptIcon::None,
                              PromptButtons::OkCancel) == PromptAnswer::Ok;
 }
 
 void tell_range(double limit) {
-    prompts().message(range_message(limit), range_message_title(), PromptIcon::Critical);
+    prompts().message(v5537::range_message(limit), v5537::range_message_title(),
+                      PromptIcon::Critical);
 }
 
 void show_text(QLineEdit* field, const QString& text) {
@@ -106,7 +105,7 @@ QGroupBox* Frm_5537Bereich::build_entry_fields() {
     ui->on_click(Opt_V, [this] { choose_unit(2); });
 
     const char* names[2][2] = {{"Txt_WertUA1", "Txt_WertOA1"}, {"Txt_WertUA2", "Txt_WertOA2"}};
-    const qint32 defaults[2] = {kFrequency1Default, kFrequency2Default};
+    const qint32 defaults[2] = {v5537::kFrequency1Default, v5537::kFrequency2Default};
     for (int r = 0; r < 2; ++r)
         m_rows[r] = {ui->field(QString::fromLatin1(names[r][0])),
                      ui->field(QString::fromLatin1(names[r][1])), defaults[r]};
@@ -166,30 +165,30 @@ QHBoxLayout* Frm_5537Bereich::build_end_buttons() {
 
 // Every change of an end is checked at once.
 void Frm_5537Bereich::watch_entries() {
-    EntryField::watch(Txt_WertUE, [this] { check_input(RangeEnd::Start); });
-    EntryField::watch(Txt_WertOE, [this] { check_input(RangeEnd::End); });
+    EntryField::watch(Txt_WertUE, [this] { check_input(v5537::RangeEnd::Start); });
+    EntryField::watch(Txt_WertOE, [this] { check_input(v5537::RangeEnd::End); });
     for (const FrequencyRow& row : m_rows) {
-        EntryField::watch(row.start, [this, row] { check_frequency(row, RangeEnd::Start); });
-        EntryField::watch(row.end, [this, row] { check_frequency(row, RangeEnd::End); });
+        EntryField::watch(row.start, [this, row] { check_frequency(row, v5537::RangeEnd::Start); });
+        EntryField::watch(row.end, [this, row] { check_frequency(row, v5537::RangeEnd::End); });
     }
 }
 
 void Frm_5537Bereich::load() {
     const WaitCursor hourglass;
     LoadReads reads;
-    const qint32 start = loaded_range_word(reads.read(kRangeStart, 111));
-    const qint32 end = loaded_range_word(reads.read(kRangeEnd, 2222));
-    show_setting(reads.read(kInputSetting, 1), start, end);
+    const qint32 start = v5537::loaded_range_word(reads.read(v5537::kRangeStart, 111));
+    const qint32 end = v5537::loaded_range_word(reads.read(v5537::kRangeEnd, 2222));
+    show_setting(reads.read(v5537::kInputSetting, 1), start, end);
     const struct {
         QLineEdit* field;
         int word;
         qint32 demo;
-    } frequencies[] = {{m_rows[0].end, kFrequency1Gain, 222},
-                       {m_rows[0].start, kFrequency1Zero, 111},
-                       {m_rows[1].end, kFrequency2Gain, 222},
-                       {m_rows[1].start, kFrequency2Zero, 111}};
+    } frequencies[] = {{m_rows[0].end, v5537::kFrequency1Gain, 222},
+                       {m_rows[0].start, v5537::kFrequency1Zero, 111},
+                       {m_rows[1].end, v5537::kFrequency2Gain, 222},
+                       {m_rows[1].start, v5537::kFrequency2Zero, 111}};
     for (const auto& f : frequencies)
-        f.field->setText(QString::number(loaded_frequency(reads.read(f.word, f.demo))));
+        f.field->setText(QString::number(v5537::loaded_frequency(reads.read(f.word, f.demo))));
     // Fields that show another word's value must not be programmed.
     m_loadComplete = reads.complete();
     enable_programming();
@@ -199,7 +198,7 @@ void Frm_5537Bereich::show_setting(int setting, qint32 start, qint32 end) {
     // Only shown: the setting read stays in force, whatever an option's
     // click would choose.
     m_setting = setting;
-    m_limit = full_scale(setting);
+    m_limit = v5537::full_scale(setting);
     if (!m_limit) {
         // A setting the window does not know: no unit, no fields, until the
         // user chooses one.
@@ -207,20 +206,20 @@ void Frm_5537Bereich::show_setting(int setting, qint32 start, qint32 end) {
         Txt_WertOE->setEnabled(false);
         return;
     }
-    m_step = one_percent_step(setting);
+    m_step = v5537::one_percent_step(setting);
     (setting == 0 ? Opt_mA : Opt_V)->setChecked(true);
-    Txt_WertUE->setText(range_text(start, *m_limit));
-    Txt_WertOE->setText(range_text(end, *m_limit));
+    Txt_WertUE->setText(v5537::range_text(start, *m_limit));
+    Txt_WertOE->setText(v5537::range_text(end, *m_limit));
 }
 
 void Frm_5537Bereich::choose_unit(int setting) {
     m_setting = setting;
-    m_limit = full_scale(setting);
-    m_step = one_percent_step(setting);
+    m_limit = v5537::full_scale(setting);
+    m_step = v5537::one_percent_step(setting);
     Txt_WertUE->setEnabled(true);
     Txt_WertOE->setEnabled(true);
-    Txt_WertUE->setText(input_text(0));
-    Txt_WertOE->setText(input_text(*m_limit));
+    Txt_WertUE->setText(v5537::input_text(0));
+    Txt_WertOE->setText(v5537::input_text(*m_limit));
     enable_programming();
 }
 
@@ -228,11 +227,12 @@ void Frm_5537Bereich::enable_programming() {
     But_Programmieren->setEnabled(m_loadComplete && m_limit.has_value());
 }
 
-void Frm_5537Bereich::check_input(RangeEnd end) {
+void Frm_5537Bereich::check_input(v5537::RangeEnd end) {
     if (!m_limit)
         return;
-    const InputCheck c = check_input_field(end, Txt_WertUE->text(), Txt_WertOE->text(), m_setting,
-                                           *m_limit, [] { return ask(input_span_message()); });
+    const v5537::InputCheck c =
+        check_input_field(end, Txt_WertUE->text(), Txt_WertOE->text(), m_setting, *m_limit,
+                          [] { return ask(v5537::input_span_message()); });
     m_setting = c.setting;
     m_step = c.step;
     show_text(Txt_WertUE, c.startText);
@@ -241,28 +241,28 @@ void Frm_5537Bereich::check_input(RangeEnd end) {
         tell_range(*m_limit);
 }
 
-void Frm_5537Bereich::check_frequency(const FrequencyRow& row, RangeEnd end) {
-    const FrequencyCheck c =
+void Frm_5537Bereich::check_frequency(const FrequencyRow& row, v5537::RangeEnd end) {
+    const v5537::FrequencyCheck c =
         check_frequency_field(end, row.start->text(), row.end->text(), row.rowDefault,
-                              [] { return ask(frequency_span_message()); });
+                              [] { return ask(v5537::frequency_span_message()); });
     show_text(row.start, c.startText);
     show_text(row.end, c.endText);
     if (c.rangeBox)
-        tell_range(word_entry(kFrequency1Zero).high);
+        tell_range(v5537::word_entry(v5537::kFrequency1Zero).high);
 }
 
 bool Frm_5537Bereich::fields_writable() {
     bool writable = true;
-    for (const auto& [field, end] :
-         {std::pair{Txt_WertUE, RangeEnd::Start}, std::pair{Txt_WertOE, RangeEnd::End}})
-        if (!input_value(field->text(), *m_limit)) {
+    for (const auto& [field, end] : {std::pair{Txt_WertUE, v5537::RangeEnd::Start},
+                                     std::pair{Txt_WertOE, v5537::RangeEnd::End}})
+        if (!v5537::input_value(field->text(), *m_limit)) {
             check_input(end);
             writable = false;
         }
     for (const FrequencyRow& row : m_rows)
-        for (const auto& [field, end] :
-             {std::pair{row.start, RangeEnd::Start}, std::pair{row.end, RangeEnd::End}})
-            if (!frequency_part(field->text())) {
+        for (const auto& [field, end] : {std::pair{row.start, v5537::RangeEnd::Start},
+                                         std::pair{row.end, v5537::RangeEnd::End}})
+            if (!v5537::frequency_part(field->text())) {
                 check_frequency(row, end);
                 writable = false;
             }
@@ -275,27 +275,27 @@ void Frm_5537Bereich::program() {
         return;
     if (!fields_writable())
         return;
-    const double start = *input_value(Txt_WertUE->text(), *m_limit);
-    const double end = *input_value(Txt_WertOE->text(), *m_limit);
-    if (accuracy_warning_due(start, end, m_step) && !ask(accuracy_message()))
+    const double start = *v5537::input_value(Txt_WertUE->text(), *m_limit);
+    const double end = *v5537::input_value(Txt_WertOE->text(), *m_limit);
+    if (v5537::accuracy_warning_due(start, end, m_step) && !ask(v5537::accuracy_message()))
         return;
     // The setting may have followed the fields to the other voltage range.
-    const double fullScale = *full_scale(m_setting);
+    const double fullScale = *v5537::full_scale(m_setting);
 
     ProgramRun run;
     run.unlock();
     run.step([] {
-        wait_ms(kUnlockPauseMs);
+        wait_ms(v5537::kUnlockPauseMs);
         return true;
     });
-    run.write(kRangeStart, range_word(start, fullScale));
-    run.write(kRangeEnd, range_word(end, fullScale));
-    run.write(kFrequency1Zero, *frequency_part(m_rows[0].start->text()));
-    run.write(kFrequency1Gain, *frequency_part(m_rows[0].end->text()));
-    run.write(kFrequency2Zero, *frequency_part(m_rows[1].start->text()));
-    run.write(kFrequency2Gain, *frequency_part(m_rows[1].end->text()));
-    run.write(kInputSetting, m_setting);
-    run.write(kIdentity, kTypeCode);
+    run.write(v5537::kRangeStart, v5537::range_word(start, fullScale));
+    run.write(v5537::kRangeEnd, v5537::range_word(end, fullScale));
+    run.write(v5537::kFrequency1Zero, *v5537::frequency_part(m_rows[0].start->text()));
+    run.write(v5537::kFrequency1Gain, *v5537::frequency_part(m_rows[0].end->text()));
+    run.write(v5537::kFrequency2Zero, *v5537::frequency_part(m_rows[1].start->text()));
+    run.write(v5537::kFrequency2Gain, *v5537::frequency_part(m_rows[1].end->text()));
+    run.write(v5537::kInputSetting, m_setting);
+    run.write(v5537::kIdentity, v5537::kTypeCode);
     run.lock();
     run.finish();
 }

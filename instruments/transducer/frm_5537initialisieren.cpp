@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace v5537;
-
 namespace {
 
 constexpr qint32 kLoadDemo = 11;
@@ -39,7 +37,7 @@ constexpr int kCapturePauseMs = 700;
 void unlock_settled(ProgramRun& run) {
     run.unlock();
     run.step([] {
-        wait_ms(kUnlockPauseMs);
+        wait_ms(v5537::kUnlockPauseMs);
         return true;
     });
 }
@@ -57,7 +55,7 @@ QLineEdit* Frm_5537Initialisieren::box(const char* name) const {
 }
 
 void Frm_5537Initialisieren::build() {
-    for (const CalibrationStep& s : calibration_steps()) {
+    for (const v5537::CalibrationStep& s : v5537::calibration_steps()) {
         QLineEdit* b = ui->field(QString::fromUtf8(s.box));
         b->setReadOnly(true);
         m_boxes.insert(b->objectName(), b);
@@ -70,7 +68,7 @@ void Frm_5537Initialisieren::build() {
 
     for (const char* b : {"But_Zero", "But_Zero300C", "But_Gain20mA", "But_Gain1V", "But_Gain10V",
                           "But_Gain300C", "But_Gain100C"}) {
-        const QList<CalibrationStep> steps = steps_of(b);
+        const QList<v5537::CalibrationStep> steps = v5537::steps_of(b);
         connect(findChild<QPushButton*>(QString::fromUtf8(b)), &QPushButton::clicked, this,
                 [this, steps] { run_steps(steps); });
     }
@@ -163,13 +161,13 @@ QGridLayout* Frm_5537Initialisieren::build_output_grid() {
     } outputs[] = {
         {"Lbl_S5Off", "Wenn Schalter 5 = OFF", "Zero F-Out_1", "Gain F-Out_1 (max 8kHz)", "2kHz"},
         {"Lbl_S5On", "Wenn Schalter 5 = ON", "Zero F-Out_2", "Gain F-Out_2 (max 8kHz)", "1kHz"}};
-    const QList<FrequencyBox>& frequencies = frequency_boxes();
+    const QList<v5537::FrequencyBox>& frequencies = v5537::frequency_boxes();
     int row = 1;
     for (int r = 0; r < 2; ++r) {
         output->addWidget(text_label(outputs[r].bracket, outputs[r].bracketText), row++, 0, 1, 3);
         for (int k = 0; k < 2; ++k) {
             const int index = 2 * r + k;
-            const FrequencyBox& f = frequencies[index];
+            const v5537::FrequencyBox& f = frequencies[index];
             QPushButton* writer =
                 named_button(f.button, k == 0 ? outputs[r].zeroCaption : outputs[r].gainCaption);
             QLineEdit* field = ui->field(QString::fromUtf8(f.box));
@@ -211,10 +209,11 @@ void Frm_5537Initialisieren::load() {
     const WaitCursor hourglass;
     LoadReads reads;
     // The stored calibration points, within the converter's range.
-    for (const int word : {kZero20mA, kGain20mA, kZero1V, kZero10V, kGain1V, kGain10V, kGain300C,
-                           kZero300C, kGain100C, kZero100C}) {
+    for (const int word : {v5537::kZero20mA, v5537::kGain20mA, v5537::kZero1V, v5537::kZero10V,
+                           v5537::kGain1V, v5537::kGain10V, v5537::kGain300C, v5537::kZero300C,
+                           v5537::kGain100C, v5537::kZero100C}) {
         QLineEdit* shown = nullptr;
-        for (const CalibrationStep& s : calibration_steps())
+        for (const v5537::CalibrationStep& s : v5537::calibration_steps())
             if (s.word == word)
                 shown = box(s.box);
         const std::optional<qint32> value =
@@ -227,15 +226,15 @@ void Frm_5537Initialisieren::load() {
         shown->setText(QString::number(clamp_value(v, 0, 4096, -1, 4096)));
     }
     // The frequency words; an erased one gets its check's substitute.
-    const QList<FrequencyBox>& frequencies = frequency_boxes();
+    const QList<v5537::FrequencyBox>& frequencies = v5537::frequency_boxes();
     for (const int index : {1, 0, 3, 2}) {
         const std::optional<qint32> value =
             read_word_value(frequencies[index].word, kLoadDemo, ReadFailure::load(reads));
         if (!value)
             continue;
-        m_frequencyBoxes[index]->setText(QString::number(loaded_frequency(*value)));
-        m_frequencies[index] =
-            frequency_part(m_frequencyBoxes[index]->text()).value_or(frequencies[index].substitute);
+        m_frequencyBoxes[index]->setText(QString::number(v5537::loaded_frequency(*value)));
+        m_frequencies[index] = v5537::frequency_part(m_frequencyBoxes[index]->text())
+                                   .value_or(frequencies[index].substitute);
     }
     // Without every frequency word the window would write values it never read.
     m_loadComplete = reads.complete();
@@ -245,24 +244,24 @@ void Frm_5537Initialisieren::load() {
 
 void Frm_5537Initialisieren::check_frequency(int index) {
     QLineEdit* field = m_frequencyBoxes[index];
-    if (const std::optional<qint32> part = frequency_part(field->text())) {
+    if (const std::optional<qint32> part = v5537::frequency_part(field->text())) {
         m_frequencies[index] = *part;
         return;
     }
     // Setting the substitute checks the box again, which stores it.
-    field->setText(frequency_text(frequency_boxes()[index].substitute));
-    prompts().message(range_message(word_entry(kFrequency1Zero).high), range_message_title(),
-                      PromptIcon::Critical);
+    field->setText(v5537::frequency_text(v5537::frequency_boxes()[index].substitute));
+    prompts().message(v5537::range_message(v5537::word_entry(v5537::kFrequency1Zero).high),
+                      v5537::range_message_title(), PromptIcon::Critical);
 }
 
-void Frm_5537Initialisieren::run_steps(const QList<CalibrationStep>& steps) {
+void Frm_5537Initialisieren::run_steps(const QList<v5537::CalibrationStep>& steps) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
     const WaitCursor hourglass;
     const DemoSwitchWatch demo;
     open_changes();
-    for (const CalibrationStep& s : steps) {
+    for (const v5537::CalibrationStep& s : steps) {
         QLineEdit* shown = box(s.box);
         const QString command = QString::fromUtf8(s.command);
         // A capture the instrument did not take, or took only in demo mode
@@ -289,7 +288,7 @@ void Frm_5537Initialisieren::write_frequency(int index) {
         return;
     ProgramRun run;
     unlock_settled(run);
-    run.write(frequency_boxes()[index].word, m_frequencies[index]);
+    run.write(v5537::frequency_boxes()[index].word, m_frequencies[index]);
     run.finish();
 }
 
@@ -300,11 +299,11 @@ void Frm_5537Initialisieren::program(bool thenClose) {
     ProgramRun run;
     unlock_settled(run);
     for (int i = 0; i < 4; ++i)
-        run.write(frequency_boxes()[i].word, m_frequencies[i]);
+        run.write(v5537::frequency_boxes()[i].word, m_frequencies[i]);
     // The linear range back to the whole input; the input setting stays.
-    run.write(kIdentity, kTypeCode);
-    run.write(kRangeStart, word_entry(kRangeStart).low);
-    run.write(kRangeEnd, word_entry(kRangeEnd).high);
+    run.write(v5537::kIdentity, v5537::kTypeCode);
+    run.write(v5537::kRangeStart, v5537::word_entry(v5537::kRangeStart).low);
+    run.write(v5537::kRangeEnd, v5537::word_entry(v5537::kRangeEnd).high);
     run.lock();
     if (run.finish() && thenClose)
         accept();
