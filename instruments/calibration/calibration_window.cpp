@@ -94,7 +94,7 @@ void CalibrationWindow::load_firmware(int word, qint32 demoValue) {
 // --- Session steps --------------------------------------------------------------
 
 void CalibrationWindow::open_changes() {
-    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
 }
 
 void CalibrationWindow::before_lock(ProgramRun&) {}

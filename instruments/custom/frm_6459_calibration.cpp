@@ -156,7 +156,7 @@ void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {
     {
         const WaitCursor hourglass;
         Link& l = link();
-        const bool sent = l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0) &&
+        const bool sent = l.send_command(kUnlockCommand, Config::write_unlock_word(), 0) &&
                           l.send_command(QString::fromLatin1(step.command), 0, 0);
         result->setText(sent ? QString::fromUtf8(step.sent) : kStepFailed);
         // The word is read all the same: it shows what the module holds.

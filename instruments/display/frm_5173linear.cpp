@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "link/measured_value_poll.h"
 #include "link/poll_timer.h"
+#include "link/program_run.h"
 #include "link/word_read.h"
 
 #include <QAction>
@@ -236,7 +237,7 @@ void Frm_5173Linear::load() {
     }
     show_range(ends);
 
-    link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+    link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
     shared().limits.g_device_type = w::kType5173Decimal;
     in.g_poll_enabled = true;
     Tmr_Messwert->start();

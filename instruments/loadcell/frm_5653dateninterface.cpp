@@ -9,6 +9,7 @@
 #include "instruments/calibration/calibration_steps.h"
 #include "link/link.h"
 #include "link/port_mode.h"
+#include "link/program_run.h"
 #include "link/word_read.h"
 
 #include <QGridLayout>
@@ -92,7 +93,7 @@ void Frm_5653Dateninterface::capture(bool twenty) {
     {
         const WaitCursor hourglass;
         Link& l = link();
-        l.send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+        l.send_command(kUnlockCommand, Config::write_unlock_word(), 0);
         const QString command = twenty ? QStringLiteral("A1") : QStringLiteral("A0");
         // Each step is told in the box and the next one runs all the same.
         show_normal(box, l.send_command(command, 0, twenty ? 0 : 111)

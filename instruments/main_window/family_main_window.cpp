@@ -11,6 +11,7 @@
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
 #include "link/link.h"
+#include "link/program_run.h"
 #include "link/word_read.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ void FamilyMainWindow::identify() {
     {
         const WaitCursor hourglass;
         if (m_spec.unlocksAtLoad &&
-            link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0)) {
+            link().send_command(kUnlockCommand, Config::write_unlock_word(), 0)) {
             m_status = Status::Communicating;
             show_status();
         }

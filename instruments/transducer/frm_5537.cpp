@@ -7,6 +7,7 @@
 #include "instruments/transducer/v5537_pictures.h"
 #include "instruments/transducer/v5537_words.h"
 #include "link/link.h"
+#include "link/program_run.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -66,7 +67,7 @@ Frm_5537::Frm_5537(QWidget* owner)
 void Frm_5537::open_range() {
     {
         const WaitCursor hourglass;
-        link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
+        link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
     }
     window_registry().show_modal_or_explain(QStringLiteral("Frm_5537Bereich"), this);
 }
