@@ -43,9 +43,9 @@ QString version_text_5173(qint32 firmware) {
 }
 
 bool has_serial_5173(qint32 word) {
-    return word >= kFirstSerial && word <= kLastSerial;
+    return word >= kFirstSerial5173 && word <= kLastSerial5173;
 }
 
 SerialProposal propose_serial(const std::optional<QString>& stored) {
-    return propose_serial(stored, kFirstSerial, kLastSerial);
+    return propose_serial(stored, kFirstSerial5173, kLastSerial5173);
 }

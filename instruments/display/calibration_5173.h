@@ -19,8 +19,8 @@ QString version_text_5173(qint32 firmware);
 
 // Serial numbers of the V5173 run from 100 to 3000; any other value in word 0
 // means the instrument has none yet.
-constexpr int kFirstSerial = 100;
-constexpr int kLastSerial = 3000;
+constexpr int kFirstSerial5173 = 100;
+constexpr int kLastSerial5173 = 3000;
 bool has_serial_5173(qint32 word);
 
 // The number offered to a V5173 without a serial number: the one after the

@@ -70,8 +70,8 @@ void Frm_5173Initialisieren::build() {
     SerialBar& serial =
         add_serial_bar(SerialBar::Rules{.section = QStringLiteral("5173Initialisieren"),
                                         .word = display_words_5173::kSerial,
-                                        .first = kFirstSerial,
-                                        .highest = kLastSerial,
+                                        .first = kFirstSerial5173,
+                                        .highest = kLastSerial5173,
                                         .keeps = has_serial_5173,
                                         .placeholder = QStringLiteral("serial #"),
                                         .shownAs = WordRead::Signed});

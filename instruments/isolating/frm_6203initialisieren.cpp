@@ -1,6 +1,5 @@
 #include "instruments/isolating/frm_6203initialisieren.h"
 #include "common/control_type.h"
-
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"

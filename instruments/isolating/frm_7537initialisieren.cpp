@@ -1,7 +1,6 @@
 #include "instruments/isolating/frm_7537initialisieren.h"
-#include "common/control_type.h"
-
 #include "common/config.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"

@@ -1,6 +1,5 @@
 #include "instruments/isolating/special_range_controls.h"
 #include "common/control_type.h"
-
 #include "common/controls.h"
 #include "common/shared.h"
 #include "common/twips.h"

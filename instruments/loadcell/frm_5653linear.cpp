@@ -1,7 +1,6 @@
 #include "instruments/loadcell/frm_5653linear.h"
 
 #include "common/control_type.h"
-
 #include "common/controls.h"
 #include "common/entry_rules.h"
 #include "common/numbers.h"
@@ -347,7 +346,7 @@ void Frm_5653Linear::write_integration() {
 }
 
 void Frm_5653Linear::exit_window() {
-    link().send_command(loadcell::commands::kLock, 0, 0);
+    link().send_command(kLockCommand, 0, 0);
     accept();
 }
 

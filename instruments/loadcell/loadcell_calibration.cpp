@@ -1,7 +1,6 @@
 #include "instruments/loadcell/loadcell_calibration.h"
 
 #include "common/control_type.h"
-
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"

@@ -31,8 +31,7 @@ constexpr int kAdcMaxHigh = 12; // upper part of the 22-bit maximum
 
 // Commands beyond the word access.
 namespace commands {
-inline const QString kUnlock = QStringLiteral("T8");
-inline const QString kLock = QStringLiteral("T7");
+// The unlock and lock are every instrument's (kUnlockCommand, kLockCommand).
 inline const QString kRead = QStringLiteral("T9"); // 0: last measurement, 1: firmware x 100
 inline const QString kCaptureMin = QStringLiteral("A0");
 inline const QString kCaptureMax = QStringLiteral("A1");

@@ -1,8 +1,7 @@
 #include "instruments/main_window/family_main_window.h"
 
-#include "common/control_type.h"
-
 #include "common/config.h"
+#include "common/control_type.h"
 #include "common/controls.h"
 #include "common/key_preview.h"
 #include "common/link_mode.h"
