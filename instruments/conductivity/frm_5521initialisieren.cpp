@@ -6,7 +6,6 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/numbers.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/calibration/output_row.h"
 #include "link/link.h"

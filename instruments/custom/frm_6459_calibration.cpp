@@ -4,7 +4,6 @@
 #include "common/config.h"
 #include "common/controls.h"
 #include "common/link_mode.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"

@@ -5,7 +5,6 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/key_preview.h"
-#include "common/prompts.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/custom/rqx_model.h"

@@ -4,7 +4,6 @@
 #include "common/controls.h"
 #include "common/firmware_version.h"
 #include "common/key_preview.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"

@@ -5,7 +5,6 @@
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
 #include "common/link_mode.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/calibration/calibration_steps.h"

@@ -5,7 +5,6 @@
 #include "common/entry_field.h"
 #include "common/key_preview.h"
 #include "common/numbers.h"
-#include "common/prompts.h"
 #include "common/service_prompts.h"
 #include "common/shared.h"
 #include "common/status_line.h"

@@ -4,11 +4,11 @@
 #include "common/entry_field.h"
 #include "common/key_preview.h"
 #include "common/link_mode.h"
-#include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
 #include "instruments/calibration/calibration_steps.h"
+#include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/limitswitch/v5362_calibration.h"
 #include "link/opening_repair.h"
@@ -367,8 +367,7 @@ void Frm_5362Initialisieren::take_high() {
     m_highReading = reading.value;
     const OutputCorrection codes = v5362::output_codes(m_lowReading, m_highReading);
     if (codes.outcome != OutputCorrection::Outcome::Codes) {
-        prompts().message(output_correction_refusal(codes.outcome),
-                          calibration_texts::kWrongEntryTitle, PromptIcon::Critical);
+        tell_refusal(correction_refusal(codes.outcome, calibration_texts::kWrongEntryTitle));
         return;
     }
     const auto busy = m_busy.enter();
