@@ -9,6 +9,7 @@
 #include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/module_waits.h"
+#include "instruments/calibration/output_points.h"
 #include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/custom/frm_6459_initialisieren.h"
@@ -43,21 +44,17 @@ QLineEdit* result_box(Controls* ui, const char* name) {
 QLayout* Frm_6459_Initialisieren::build_calibration() {
     auto* grid = new QGridLayout;
     int row = 0;
-    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
-    Txt_20mA = wide(ui->field(QStringLiteral("Txt_20mA")));
-    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
-    Txt_4mA = wide(ui->field(QStringLiteral("Txt_4mA")));
-    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
-    grid->addWidget(But_20mA, row, 0);
-    grid->addWidget(Txt_20mA, row++, 1);
-    grid->addWidget(But_4mA, row, 0);
-    grid->addWidget(Txt_4mA, row++, 1);
-    grid->addWidget(But_Messen, row++, 0, 1, 2);
-    connect(But_20mA, &QPushButton::clicked, this, [this] { drive(true); });
-    connect(But_4mA, &QPushButton::clicked, this, [this] { drive(false); });
-    connect(But_Messen, &QPushButton::clicked, this, &Frm_6459_Initialisieren::measure_output);
+    m_output.create(*ui);
+    wide(m_output.Txt_20mA);
+    wide(m_output.Txt_4mA);
+    row = m_output.place_rows(grid, row);
+    grid->addWidget(m_output.But_Messen, row++, 0, 1, 2);
+    connect(m_output.But_20mA, &QPushButton::clicked, this, [this] { drive(true); });
+    connect(m_output.But_4mA, &QPushButton::clicked, this, [this] { drive(false); });
+    connect(m_output.But_Messen, &QPushButton::clicked, this,
+            &Frm_6459_Initialisieren::measure_output);
 
-    QList<QWidget*> guided{But_20mA, But_4mA, But_Messen, Txt_20mA, Txt_4mA};
+    QList<QWidget*> guided = m_output.guided();
     for (const v6459::CaptureStep& step : v6459::capture_steps()) {
         QPushButton* b = ui->button(QString::fromUtf8(step.button), step.caption);
         grid->addWidget(b, row, 0);
@@ -107,22 +104,13 @@ QLayout* Frm_6459_Initialisieren::build_measurements() {
 }
 
 void Frm_6459_Initialisieren::watch_readings() {
-    // The readings lead on to the next step. A text that is no number is no
-    // reading: the box keeps it.
-    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
-        m_reading20 = c.typedNumber ? c.value : 0;
-    });
-    current.pattern = QStringLiteral("0.##0");
-    watch_module_reading(
-        Txt_4mA, current, *m_steps, button("But_Emin"),
-        [this](const ModuleCheck& c) { m_reading4 = c.typedNumber ? c.value : 0; });
+    m_output.watch(*m_steps, button("But_Emin"));
 }
 
 void Frm_6459_Initialisieren::drive(bool twenty) {
     drive_output_point(m_busy, twenty ? QStringLiteral("A3") : QStringLiteral("A2"),
                        twenty ? v6459::kNominal.high : v6459::kNominal.low,
-                       twenty ? Txt_20mA : Txt_4mA,
+                       twenty ? m_output.Txt_20mA : m_output.Txt_4mA,
                        twenty ? QStringLiteral("19.") : QStringLiteral("4."), *m_steps);
 }
 
@@ -130,7 +118,8 @@ void Frm_6459_Initialisieren::measure_output() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    const v6459::OutputStore store = v6459::output_store(m_reading4, m_reading20);
+    const v6459::OutputStore store =
+        v6459::output_store(m_output.reading4.value_or(0), m_output.reading20.value_or(0));
     // Codes out of range are never sent as their 16-bit wrap, and not even
     // "A5" goes then.
     if (output_tolerance::tell_refused(store.outcome))
@@ -143,7 +132,7 @@ void Frm_6459_Initialisieren::measure_output() {
     run.command(QStringLiteral("A5"), 0);
     if (!run.finish())
         return;
-    m_steps->mark(But_20mA);
+    m_steps->mark(m_output.But_20mA);
 }
 
 void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {

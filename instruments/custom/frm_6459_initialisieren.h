@@ -2,6 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "common/qt_forward.h"
+#include "instruments/calibration/output_points.h"
 #include "instruments/custom/v6459_model.h"
 
 #include <QDialog>
@@ -76,17 +77,10 @@ private:
     BusyFlag m_busy;
     StepHighlight* m_steps = nullptr;
 
-    QPushButton* But_20mA = nullptr;
-    QPushButton* But_4mA = nullptr;
-    QPushButton* But_Messen = nullptr;
-    QLineEdit* Txt_20mA = nullptr;
-    QLineEdit* Txt_4mA = nullptr;
+    // A reading not typed counts as 0 in the output codes.
+    OutputPoints m_output;
     QLineEdit* Txt_PWM = nullptr;
     QFrame* Ind_init_status = nullptr;
     QLineEdit* Txt_init_EEPROM = nullptr;
     QList<QLineEdit*> Txt_EEPROM;
-
-    // The readings of the last check of each box; 0 until one was typed.
-    double m_reading4 = 0;
-    double m_reading20 = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/shared.h"
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/output_points.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/calibration/step_controls.h"
 #include "instruments/calibration/step_highlight.h"
@@ -81,41 +82,34 @@ Frm_V6298_V83_BT_mA_Abgleich::~Frm_V6298_V83_BT_mA_Abgleich() {
 }
 
 QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_current() {
-    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
-    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
-    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
-    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
-    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    m_output.create(*ui);
     Txt_20mAWert = ui->field(QStringLiteral("Txt_20mAWert"));
     Txt_4mAWert = ui->field(QStringLiteral("Txt_4mAWert"));
     for (QLineEdit* sent : {Txt_20mAWert, Txt_4mAWert})
         sent->setReadOnly(true);
-    m_current = new StepHighlight({But_20mA, But_4mA, But_Messen, Txt_4mA, Txt_20mA});
+    m_current = new StepHighlight(m_output.guided());
 
     auto* grid = new QGridLayout;
     // The heading over the steps, "Gesendete Werte:" over the values sent.
     grid->addWidget(ui->label(QStringLiteral("Label3"), "Kalibration V6298 -V83 - BT2.0"), 0, 0, 1,
                     2);
-    grid->addWidget(But_20mA, 1, 0);
-    grid->addWidget(Txt_20mA, 1, 1);
-    grid->addWidget(But_4mA, 2, 0);
-    grid->addWidget(Txt_4mA, 2, 1);
-    grid->addWidget(But_Messen, 3, 0, 1, 2);
+    const int messen = m_output.place_rows(grid, 1);
+    grid->addWidget(m_output.But_Messen, messen, 0, 1, 2);
     grid->addWidget(line(ui, QStringLiteral("Line1"), QFrame::VLine), 1, 2, 3, 1);
     grid->addWidget(ui->label(QStringLiteral("Label1"), "Gesendete Werte:"), 0, 3);
     grid->addWidget(Txt_20mAWert, 1, 3);
     grid->addWidget(Txt_4mAWert, 2, 3);
     grid->setColumnStretch(4, 1);
 
-    connect(But_20mA, &QPushButton::clicked, this, [this] {
-        drive_output_point(m_busy, QStringLiteral("A3"), v6298::kNominal.high, Txt_20mA,
+    connect(m_output.But_20mA, &QPushButton::clicked, this, [this] {
+        drive_output_point(m_busy, QStringLiteral("A3"), v6298::kNominal.high, m_output.Txt_20mA,
                            QStringLiteral("20."), *m_current);
     });
-    connect(But_4mA, &QPushButton::clicked, this, [this] {
-        drive_output_point(m_busy, QStringLiteral("A2"), v6298::kNominal.low, Txt_4mA,
+    connect(m_output.But_4mA, &QPushButton::clicked, this, [this] {
+        drive_output_point(m_busy, QStringLiteral("A2"), v6298::kNominal.low, m_output.Txt_4mA,
                            QStringLiteral("4."), *m_current);
     });
-    connect(But_Messen, &QPushButton::clicked, this,
+    connect(m_output.But_Messen, &QPushButton::clicked, this,
             &Frm_V6298_V83_BT_mA_Abgleich::measure_current);
     return grid;
 }
@@ -165,15 +159,8 @@ QLayout* Frm_V6298_V83_BT_mA_Abgleich::build_voltage() {
 }
 
 void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
-    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    watch_module_reading(Txt_20mA, current, *m_current, But_4mA, [this](const ModuleCheck& c) {
-        m_reading20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-    });
-    current.pattern = QStringLiteral("0.##0");
     // After the 4 mA reading the focus stays where the user put it.
-    watch_module_reading(Txt_4mA, current, *m_current, nullptr, [this](const ModuleCheck& c) {
-        m_reading4 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-    });
+    m_output.watch(*m_current, nullptr);
 
     QWidget* next[] = {But_0mV, But_500mVplus, But_MessenmV};
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +186,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
     if (!busy)
         return;
     const v6298::CurrentCodes codes =
-        v6298::current_codes(m_reading4.value_or(0), m_reading20.value_or(0));
+        v6298::current_codes(m_output.reading4.value_or(0), m_output.reading20.value_or(0));
     // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.
     if (output_tolerance::tell_refused(codes.outcome))
         return;
@@ -213,7 +200,7 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
         return;
     Txt_20mAWert->setText(QString::number(codes.code20));
     Txt_4mAWert->setText(QString::number(codes.code4));
-    m_current->mark(But_20mA);
+    m_current->mark(m_output.But_20mA);
 }
 
 void Frm_V6298_V83_BT_mA_Abgleich::measure_voltage() {

@@ -2,6 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "common/qt_forward.h"
+#include "instruments/calibration/output_points.h"
 
 #include <QDialog>
 #include <array>
@@ -37,11 +38,7 @@ private:
     StepHighlight* m_current = nullptr;
     StepHighlight* m_voltage = nullptr;
 
-    QPushButton* But_20mA;
-    QPushButton* But_4mA;
-    QPushButton* But_Messen;
-    QLineEdit* Txt_20mA;
-    QLineEdit* Txt_4mA;
+    OutputPoints m_output;
     QLineEdit* Txt_20mAWert;
     QLineEdit* Txt_4mAWert;
     QPushButton* But_Minus500mV;
@@ -55,7 +52,5 @@ private:
 
     // Readings taken when their field was left with a number; a substitute
     // for a text was never measured and counts as none.
-    std::optional<double> m_reading20;
-    std::optional<double> m_reading4;
     std::array<std::optional<double>, 3> m_voltageReadings{};
 };

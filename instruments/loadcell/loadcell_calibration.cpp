@@ -93,7 +93,7 @@ void LoadCellCalibration::build_shared() {
     m_left = new QVBoxLayout;
     m_left->addLayout(steps);
     m_left->addWidget(raw);
-    m_left->addWidget(But_Messen);
+    m_left->addWidget(m_output.But_Messen);
     m_left->addStretch();
 
     QGroupBox* integration = build_integration_frame();
@@ -114,10 +114,7 @@ void LoadCellCalibration::build_shared() {
 // The capture steps in the order a calibration runs them.
 QGridLayout* LoadCellCalibration::build_step_captures() {
     const Layout& layout = m_layout;
-    But_20mA = ui->button(QStringLiteral("But_20mA"), "20mA");
-    Txt_20mA = ui->field(QStringLiteral("Txt_20mA"));
-    But_4mA = ui->button(QStringLiteral("But_4mA"), "4mA");
-    Txt_4mA = ui->field(QStringLiteral("Txt_4mA"));
+    m_output.create_rows(*ui);
     But_ENull = ui->button(QStringLiteral("But_ENull"), "min. Eingang");
     Txt_Eingang_Min = ui->field(QStringLiteral("Txt_Eingang_Min"));
     But_GEingang = ui->button(QStringLiteral("But_GEingang"), "max. Eingang");
@@ -126,21 +123,17 @@ QGridLayout* LoadCellCalibration::build_step_captures() {
         But_EMitte = ui->button(QStringLiteral("But_EMitte"), "mitte. Eingang");
         Txt_EMitte = ui->field(QStringLiteral("Txt_EMitte"));
     }
-    But_Messen = ui->button(QStringLiteral("But_Messen"), "Messen");
-    QList<QWidget*> stepControls{But_20mA,   But_4mA,  But_ENull, But_GEingang,
-                                 But_Messen, Txt_20mA, Txt_4mA};
-    m_steps = new StepHighlight(stepControls);
+    m_output.create_measure(*ui);
+    m_steps = new StepHighlight(m_output.guided() << But_ENull << But_GEingang);
     connect(this, &QObject::destroyed, [steps = m_steps] { delete steps; });
 
     auto* steps = new QGridLayout;
-    int row = 0;
+    int row = m_output.place_rows(steps, 0);
     const auto stepRow = [&](QPushButton* b, QLineEdit* box) {
         steps->addWidget(b, row, 0);
         steps->addWidget(box, row, 1);
         ++row;
     };
-    stepRow(But_20mA, Txt_20mA);
-    stepRow(But_4mA, Txt_4mA);
     stepRow(But_ENull, Txt_Eingang_Min);
     if (layout.middleCapture)
         stepRow(But_EMitte, Txt_EMitte);
@@ -261,13 +254,13 @@ void LoadCellCalibration::connect_steps() {
                 action();
         });
     };
-    step(But_20mA, [this] { drive_20mA(); });
-    step(But_4mA, [this] { drive_4mA(); });
+    step(m_output.But_20mA, [this] { drive_20mA(); });
+    step(m_output.But_4mA, [this] { drive_4mA(); });
     step(But_ENull, [this] { capture(false); });
     step(But_GEingang, [this] { capture(true); });
     if (But_EMitte)
         step(But_EMitte, [this] { capture_middle(); });
-    step(But_Messen, [this] { measure(); });
+    step(m_output.But_Messen, [this] { measure(); });
     step(But_Rohdaten, [this] { send_raw(); });
     step(But_RohdatenRechnen, [this] { compute_raw(); });
     step(But_VIntegrationLesen, [this] { read_integration(); });
@@ -313,16 +306,8 @@ ModuleEntry LoadCellCalibration::data_entry() {
 }
 
 void LoadCellCalibration::watch_fields() {
-    // The meter readings lead on to the next step. A text that is no number
-    // is no reading: the box keeps it, and "Messen" names the field.
-    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    watch_module_reading(Txt_20mA, current, *m_steps, But_4mA, [this](const ModuleCheck& c) {
-        m_i20 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-    });
-    current.pattern = QStringLiteral("0.##0");
-    watch_module_reading(Txt_4mA, current, *m_steps, But_ENull, [this](const ModuleCheck& c) {
-        m_i4 = c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-    });
+    // The meter readings lead on to the first input capture.
+    m_output.watch(*m_steps, But_ENull);
 
     // The fields of the tools, on leaving and on Enter; each keeps its value.
     // Enter presses no button here.
@@ -350,9 +335,10 @@ bool LoadCellCalibration::open_link() {
 }
 
 void LoadCellCalibration::start_steps() {
-    for (QPushButton* b : {But_20mA, But_4mA, But_ENull, But_GEingang, But_Messen})
+    for (QPushButton* b :
+         {m_output.But_20mA, m_output.But_4mA, But_ENull, But_GEingang, m_output.But_Messen})
         b->setEnabled(true);
-    m_steps->mark(But_20mA);
+    m_steps->mark(m_output.But_20mA);
 }
 
 // --- Output and input steps -----------------------------------------------------
@@ -365,7 +351,7 @@ void LoadCellCalibration::drive_20mA() {
     if (!run.finish())
         return;
     after_20mA();
-    open_reading(Txt_20mA, QStringLiteral("20."));
+    open_reading(m_output.Txt_20mA, QStringLiteral("20."));
 }
 
 void LoadCellCalibration::drive_4mA() {
@@ -374,7 +360,7 @@ void LoadCellCalibration::drive_4mA() {
     run.command(loadcell::commands::kDrive4mA, profile().nominal.low);
     if (!run.finish())
         return;
-    open_reading(Txt_4mA, QStringLiteral("4."));
+    open_reading(m_output.Txt_4mA, QStringLiteral("4."));
 }
 
 void LoadCellCalibration::open_reading(QLineEdit* box, const QString& prefill) {
@@ -435,7 +421,7 @@ void LoadCellCalibration::capture(bool maximum) {
     } else if (!run.finish()) {
         return;
     }
-    m_steps->mark(maximum ? But_Messen : But_GEingang);
+    m_steps->mark(maximum ? m_output.But_Messen : But_GEingang);
 }
 
 void LoadCellCalibration::capture_middle() {
@@ -457,8 +443,8 @@ void LoadCellCalibration::capture_middle() {
 
 void LoadCellCalibration::measure() {
     const Profile p = profile();
-    const loadcell::DacCorrection codes =
-        loadcell::correct_dac_two_point(p.nominal, m_i4.value_or(0), m_i20.value_or(0));
+    const loadcell::DacCorrection codes = loadcell::correct_dac_two_point(
+        p.nominal, m_output.reading4.value_or(0), m_output.reading20.value_or(0));
     if (const auto refusal = loadcell::correction_refusal(codes.outcome)) {
         tell_refusal(*refusal);
         return;
@@ -471,7 +457,7 @@ void LoadCellCalibration::measure() {
     run.lock();
     if (!run.finish())
         return;
-    m_steps->mark(But_20mA);
+    m_steps->mark(m_output.But_20mA);
 }
 
 // --- Raw data -------------------------------------------------------------------
@@ -512,7 +498,7 @@ void LoadCellCalibration::send_raw() {
     Txt_Eingang_Rohdaten->setText(*text);
     if (profile().rawBackToMaxBox)
         Txt_Eingang_Max->setText(*text);
-    m_steps->mark(But_Messen);
+    m_steps->mark(m_output.But_Messen);
 }
 
 void LoadCellCalibration::compute_raw() {

@@ -4,6 +4,7 @@
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/calibration_window.h"
 #include "instruments/calibration/module_entry.h"
+#include "instruments/calibration/output_points.h"
 
 #include <QList>
 #include <QString>
@@ -85,14 +86,10 @@ protected:
     QVBoxLayout* m_right;
     StepHighlight* m_steps;
 
-    QPushButton* But_20mA;
-    QPushButton* But_4mA;
     QPushButton* But_ENull;
     QPushButton* But_GEingang;
     QPushButton* But_EMitte = nullptr;
-    QPushButton* But_Messen;
-    QLineEdit* Txt_20mA;
-    QLineEdit* Txt_4mA;
+    OutputPoints m_output;
     QLineEdit* Txt_Eingang_Min;
     QLineEdit* Txt_Eingang_Max;
     QLineEdit* Txt_EMitte = nullptr;
@@ -163,8 +160,6 @@ private:
     QList<ReadoutRow> m_readout;
 
     // The values the checks and steps keep; never entered counts as 0.
-    std::optional<double> m_i4;
-    std::optional<double> m_i20;
     qint32 m_adcMin = 0;
     double m_rawEnd = 0;
     double m_rawMeasured = 0;

@@ -1,0 +1,48 @@
+#include "instruments/calibration/output_points.h"
+
+#include "common/controls.h"
+#include "instruments/calibration/module_entry.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+void OutputPoints::create(Controls& ui) {
+    create_rows(ui);
+    create_measure(ui);
+}
+
+void OutputPoints::create_rows(Controls& ui) {
+    But_20mA = ui.button(QStringLiteral("But_20mA"), "20mA");
+    Txt_20mA = ui.field(QStringLiteral("Txt_20mA"));
+    But_4mA = ui.button(QStringLiteral("But_4mA"), "4mA");
+    Txt_4mA = ui.field(QStringLiteral("Txt_4mA"));
+}
+
+void OutputPoints::create_measure(Controls& ui) {
+    But_Messen = ui.button(QStringLiteral("But_Messen"), "Messen");
+}
+
+QList<QWidget*> OutputPoints::guided() const {
+    return {But_20mA, But_4mA, But_Messen, Txt_20mA, Txt_4mA};
+}
+
+int OutputPoints::place_rows(QGridLayout* grid, int row) const {
+    grid->addWidget(But_20mA, row, 0);
+    grid->addWidget(Txt_20mA, row++, 1);
+    grid->addWidget(But_4mA, row, 0);
+    grid->addWidget(Txt_4mA, row++, 1);
+    return row;
+}
+
+void OutputPoints::watch(StepHighlight& steps, QWidget* after4) {
+    const auto reading = [](const ModuleCheck& c) {
+        return c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
+    };
+    ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
+    watch_module_reading(Txt_20mA, current, steps, But_4mA,
+                         [this, reading](const ModuleCheck& c) { reading20 = reading(c); });
+    current.pattern = QStringLiteral("0.##0");
+    watch_module_reading(Txt_4mA, current, steps, after4,
+                         [this, reading](const ModuleCheck& c) { reading4 = reading(c); });
+}
