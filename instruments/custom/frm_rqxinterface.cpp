@@ -84,9 +84,8 @@ Frm_RQXinterface::Frm_RQXinterface(QWidget* owner) : QDialog(owner), ui(new Cont
     // The line stays as the previous window left it.
     for (QLineEdit* f : m_fields)
         f->setEnabled(false);
-    enable_state(1);
+    enter_step(1);
     link().send_command(QStringLiteral("T8"), Config::write_unlock_word(), 0);
-    m_step = 1;
 }
 
 void Frm_RQXinterface::enter() {
@@ -128,7 +127,7 @@ bool Frm_RQXinterface::take_reading(Field field) {
     });
 }
 
-void Frm_RQXinterface::enable_state(int state) {
+void Frm_RQXinterface::enter_step(int step) {
     // Qt would hand the focus of a control it disables to the next one, whose
     // check would then run for a field the user never went to.
     const auto off = [](QWidget* w) {
@@ -137,23 +136,25 @@ void Frm_RQXinterface::enable_state(int state) {
         w->setEnabled(false);
     };
     for (int i = 0; i < 6; ++i)
-        if (i != state - 1)
+        if (i != step - 1)
             off(m_buttons[i]);
-    m_buttons[state - 1]->setEnabled(true);
+    m_buttons[step - 1]->setEnabled(true);
+    m_step = step;
     // Testing the burden leaves the fields as they were.
-    if (state == 6)
+    if (step == 6)
         return;
     for (int i = 0; i < 4; ++i) {
-        if (i == state - 2)
+        if (i == step - 2)
             m_fields[i]->setEnabled(true);
         else
             off(m_fields[i]);
     }
-}
-
-void Frm_RQXinterface::open_reading(QLineEdit* field) {
-    field->clear();
-    field->setFocus();
+    // A step that waits for a reading starts with an empty field.
+    if (step >= 2) {
+        QLineEdit* reading = m_fields[step - 2];
+        reading->clear();
+        reading->setFocus();
+    }
 }
 
 std::optional<std::array<qint32, 2>> Frm_RQXinterface::codes(Field min, Field max) const {
@@ -182,9 +183,7 @@ void Frm_RQXinterface::start_pressure() {
     run.command(QStringLiteral("wC"), rqx::kDrive.low);
     if (!run.finish())
         return;
-    enable_state(2);
-    open_reading(m_fields[MinPressure]);
-    m_step = 2;
+    enter_step(2);
 }
 
 void Frm_RQXinterface::pressure_max() {
@@ -195,9 +194,7 @@ void Frm_RQXinterface::pressure_max() {
     run.command(QStringLiteral("xC"), rqx::kDrive.high);
     if (!run.finish())
         return;
-    enable_state(3);
-    open_reading(m_fields[MaxPressure]);
-    m_step = 3;
+    enter_step(3);
 }
 
 void Frm_RQXinterface::pressure_codes() {
@@ -213,9 +210,7 @@ void Frm_RQXinterface::pressure_codes() {
     run.command(QStringLiteral("yC"), rqx::kDrive.low);
     if (!run.finish())
         return;
-    enable_state(4);
-    open_reading(m_fields[MinContent]);
-    m_step = 4;
+    enter_step(4);
 }
 
 void Frm_RQXinterface::content_max() {
@@ -226,9 +221,7 @@ void Frm_RQXinterface::content_max() {
     run.command(QStringLiteral("zC"), rqx::kDrive.high);
     if (!run.finish())
         return;
-    enable_state(5);
-    open_reading(m_fields[MaxContent]);
-    m_step = 5;
+    enter_step(5);
 }
 
 void Frm_RQXinterface::content_codes() {
@@ -243,8 +236,7 @@ void Frm_RQXinterface::content_codes() {
     run.command(QStringLiteral("zC"), (*c)[1]);
     if (!run.finish())
         return;
-    enable_state(6);
-    m_step = 6;
+    enter_step(6);
 }
 
 void Frm_RQXinterface::finish() {
@@ -255,6 +247,5 @@ void Frm_RQXinterface::finish() {
     run.lock();
     if (!run.finish())
         return;
-    enable_state(1);
-    m_step = 1;
+    enter_step(1);
 }

@@ -29,8 +29,9 @@ private:
     // Checks the field's reading and keeps it; false when the check had to
     // replace it (it showed its box).
     bool take_reading(Field field);
-    // Enables the controls of a state, disables the others.
-    void enable_state(int state);
+    // Goes to a step: enables its button and the field it waits for (an
+    // empty one, with the focus), disables the others.
+    void enter_step(int step);
 
     void start_pressure(); // But_MinID
     void pressure_max();   // But_MaxID
@@ -40,7 +41,6 @@ private:
     void finish();         // But_Abschliessen
     // The codes of one output from its readings, or nothing after the box.
     std::optional<std::array<qint32, 2>> codes(Field min, Field max) const;
-    void open_reading(QLineEdit* field);
 
     Controls* ui;
     BusyFlag m_busy;
