@@ -46,6 +46,22 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)) {
     ui->name_window(QStringLiteral("Frm_EepromManipulation"), "Eeprom Manipulation");
 
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(build_word());
+    layout->addLayout(build_range(), 1);
+    connect_actions();
+
+    ui->place(900, {6600, 7800});
+
+    shared().link.g_demo_mode = false;
+    Opt_9600->setChecked(true);
+    const WaitCursor hourglass;
+    choose_speed();
+}
+
+// One word: its address and value, the line speed, read and write, and
+// the unlock code that opens the memory before a write.
+QLayout* Frm_EepromManipulation::build_word() {
     QLabel* Label1 = ui->label(QStringLiteral("Label1"), "EEPROM Adresse (0 - ...)",
                                "Eeprom Adresse von 0 - letzte Eeprom Variable. Jenach Gerät und "
                                "Programm unterschiedlich.");
@@ -76,6 +92,28 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
                                   "geöffnet. Voreingestellt ist der Standard-Code der Geräte; der "
                                   "V6172 hat einen eigenen Code."));
     m_unlock.edit->setEchoMode(QLineEdit::Password);
+
+    auto* word = new QGridLayout;
+    word->addWidget(Label1, 0, 0);
+    word->addWidget(m_address.edit, 0, 1);
+    word->addWidget(Label3, 0, 2);
+    word->addWidget(Label2, 1, 0);
+    word->addWidget(m_value.edit, 1, 1);
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(Opt_9600);
+    speeds->addWidget(Opt_19200);
+    word->addLayout(speeds, 1, 2);
+    auto* wordButtons = new QHBoxLayout;
+    wordButtons->addWidget(But_Lesen);
+    wordButtons->addWidget(But_Schreiben);
+    word->addLayout(wordButtons, 2, 1, 1, 2);
+    word->addWidget(Label4, 3, 0);
+    word->addWidget(m_unlock.edit, 3, 1);
+    return word;
+}
+
+// A range of words read into the list, the list saved or cleared.
+QLayout* Frm_EepromManipulation::build_range() {
     auto* Line1 = ui->make<QFrame>(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
@@ -98,23 +136,6 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
     ListView1->header()->setMinimumSectionSize(0);
     ListView1->header()->setStretchLastSection(false);
 
-    auto* word = new QGridLayout;
-    word->addWidget(Label1, 0, 0);
-    word->addWidget(m_address.edit, 0, 1);
-    word->addWidget(Label3, 0, 2);
-    word->addWidget(Label2, 1, 0);
-    word->addWidget(m_value.edit, 1, 1);
-    auto* speeds = new QHBoxLayout;
-    speeds->addWidget(Opt_9600);
-    speeds->addWidget(Opt_19200);
-    word->addLayout(speeds, 1, 2);
-    auto* wordButtons = new QHBoxLayout;
-    wordButtons->addWidget(But_Lesen);
-    wordButtons->addWidget(But_Schreiben);
-    word->addLayout(wordButtons, 2, 1, 1, 2);
-    word->addWidget(Label4, 3, 0);
-    word->addWidget(m_unlock.edit, 3, 1);
-
     auto* range = new QHBoxLayout;
     range->addWidget(Label6);
     range->addWidget(m_start.edit);
@@ -126,14 +147,16 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
     listButtons->addWidget(But_Clear);
     listButtons->addStretch();
 
-    QVBoxLayout* layout = ui->layout();
-    layout->addLayout(word);
-    layout->addWidget(Line1);
-    layout->addWidget(Label5);
-    layout->addLayout(range);
-    layout->addLayout(listButtons);
-    layout->addWidget(ListView1, 1);
+    auto* column = new QVBoxLayout;
+    column->addWidget(Line1);
+    column->addWidget(Label5);
+    column->addLayout(range);
+    column->addLayout(listButtons);
+    column->addWidget(ListView1, 1);
+    return column;
+}
 
+void Frm_EepromManipulation::connect_actions() {
     for (Field* f : {&m_address, &m_value, &m_unlock, &m_start, &m_end})
         watch(*f);
     connect(Opt_9600, &QRadioButton::clicked, this, [this] { choose_speed(); });
@@ -146,13 +169,6 @@ Frm_EepromManipulation::Frm_EepromManipulation(QWidget* owner)
         if (!m_busy.busy())
             ListView1->clear();
     });
-
-    ui->place(900, {6600, 7800});
-
-    shared().link.g_demo_mode = false;
-    Opt_9600->setChecked(true);
-    const WaitCursor hourglass;
-    choose_speed();
 }
 
 Frm_EepromManipulation::Field

@@ -40,6 +40,9 @@ private:
         bool substitute = false;      // holds the 0 put in place of no number
     };
 
+    QLayout* build_word();
+    QLayout* build_range();
+    void connect_actions();
     Field make_field(const QString& name, const QString& text, qint64 low, qint64 high,
                      const QString& rangeText, const QString& tip);
     void watch(Field& field);

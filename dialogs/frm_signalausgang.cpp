@@ -84,6 +84,33 @@ Frm_Signalausgang::Frm_Signalausgang(QWidget* owner, const QString& name, bool w
     : QDialog(owner), ui(new Controls(this)), m_wide(wide) {
     ui->name_window(name, {"Einstellen des Ausgangssignals", "Signal output adjustment"});
 
+    build_controls();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(But_beenden);
+    buttons->addStretch();
+    buttons->addWidget(But_programmieren);
+
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_Info1);
+    layout->addSpacing(8);
+    layout->addLayout(build_values());
+    layout->addSpacing(12);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    EntryField::watch(Txt_UAnzeige, [this] { check_display(false); });
+    EntryField::watch(Txt_OAnzeige, [this] { check_display(true); });
+    EntryField::watch(Txt_USignal, [this] { check_output(false); });
+    EntryField::watch(Txt_OSignal, [this] { check_output(true); });
+    connect(But_programmieren, &QPushButton::clicked, this, &Frm_Signalausgang::program);
+    connect(But_beenden, &QPushButton::clicked, this, &Frm_Signalausgang::leave);
+
+    load();
+    ui->place(900);
+}
+
+void Frm_Signalausgang::build_controls() {
     Lbl_Info1 = ui->label(
         QStringLiteral("Lbl_Info1"),
         {"Bitte legen Sie den Signalausgang innerhalb der untenstehenden Anzeigelimiten fest!",
@@ -119,13 +146,13 @@ Frm_Signalausgang::Frm_Signalausgang(QWidget* owner, const QString& name, bool w
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {Lbl_Info4, Lbl_Info, Lbl_Info5, Lbl_Info6})
         l->setAlignment(Qt::AlignCenter);
+}
 
+QLayout* Frm_Signalausgang::build_values() {
     auto* units = new QHBoxLayout(Fra_Einheit);
     units->addWidget(Opt_V);
     units->addWidget(Opt_mA);
 
-    // Instruction, display range, display values, "corresponds", output values
-    // with the units, buttons.
     auto* grid = new QGridLayout;
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
@@ -145,29 +172,7 @@ Frm_Signalausgang::Frm_Signalausgang(QWidget* owner, const QString& name, bool w
     grid->addWidget(Lbl_Info6, 6, 1);
     grid->addWidget(Txt_OSignal, 6, 2);
     grid->addWidget(Fra_Einheit, 5, 3, 2, 1, Qt::AlignBottom);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(But_beenden);
-    buttons->addStretch();
-    buttons->addWidget(But_programmieren);
-
-    QVBoxLayout* layout = ui->layout();
-    layout->addWidget(Lbl_Info1);
-    layout->addSpacing(8);
-    layout->addLayout(grid);
-    layout->addSpacing(12);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    EntryField::watch(Txt_UAnzeige, [this] { check_display(false); });
-    EntryField::watch(Txt_OAnzeige, [this] { check_display(true); });
-    EntryField::watch(Txt_USignal, [this] { check_output(false); });
-    EntryField::watch(Txt_OSignal, [this] { check_output(true); });
-    connect(But_programmieren, &QPushButton::clicked, this, &Frm_Signalausgang::program);
-    connect(But_beenden, &QPushButton::clicked, this, &Frm_Signalausgang::leave);
-
-    load();
-    ui->place(900);
+    return grid;
 }
 
 void Frm_Signalausgang::load() {

@@ -24,6 +24,10 @@ protected:
     Frm_Signalausgang(QWidget* owner, const QString& name, bool wide);
 
 private:
+    void build_controls();
+    // Display range, display values, "corresponds", output values with the
+    // units.
+    QLayout* build_values();
     void load();
     void check_display(bool end);
     void check_output(bool maximum);

@@ -80,6 +80,21 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
     ui->name_window(wide ? QStringLiteral("Frm_Grenzwerte32") : QStringLiteral("Frm_Grenzwerte"),
                     {"Einstellen der Grenzwerte", "Adjust the limit contacts"});
 
+    QVBoxLayout* layout = ui->layout();
+    layout->addLayout(build_bounds());
+    layout->addSpacing(6);
+    layout->addLayout(build_fields());
+    layout->addSpacing(6);
+    layout->addLayout(build_response_bar());
+    layout->addStretch();
+    layout->addLayout(build_buttons());
+
+    ui->place(900, {5580, 3630});
+    load();
+}
+
+// "The limit contacts must be between <low> and <high>."
+QLayout* LimitDialog::build_bounds() {
     QLabel* Lbl_1 = ui->label(QStringLiteral("Lbl_1"), {"Die Grenzwerte müssen zwischen ",
                                                         "The limit contacts must be between "});
     Lbl_Limitunten = ui->label(QStringLiteral("Lbl_Limitunten"));
@@ -90,6 +105,18 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
         in_bold(bound)->setAlignment(Qt::AlignCenter);
     }
 
+    auto* sentence = new QHBoxLayout;
+    sentence->addWidget(Lbl_1);
+    sentence->addWidget(Lbl_Limitunten);
+    sentence->addWidget(Lbl_2);
+    sentence->addWidget(Lbl_Limitoben);
+    sentence->addWidget(Lbl_3);
+    sentence->addStretch();
+    return sentence;
+}
+
+// The two limits and hystereses, each beside its inversion.
+QLayout* LimitDialog::build_fields() {
     QLabel* Lbl_4 = ui->label(QStringLiteral("Lbl_4"), {"Grenzwert 1", "Limit contact 1"});
     QLabel* Lbl_6 =
         ui->label(QStringLiteral("Lbl_6"), {"Hysterese Grenzwert 1", "Hysteresis limit contact 1"});
@@ -104,28 +131,6 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
     Chk_LedGW1 = ui->check(QStringLiteral("Chk_LedGW1"), {"LED 1 invers", "LED 1 inverted"});
     Chk_LedGW2 = ui->check(QStringLiteral("Chk_LedGW2"), {"LED 2 invers", "LED 2 inverted"});
     Chk_RelGW2 = ui->check(QStringLiteral("Chk_RelGW2"), {"Relais 2 invers", "Relais 2 inverted"});
-
-    Label1 = ui->label(QStringLiteral("Label1"),
-                       {"Reaktionszeit der Kontakte", "Response time contacts"});
-    Label2 = ui->label(QStringLiteral("Label2"), {"schnell", "fast"});
-    Label3 = ui->label(QStringLiteral("Label3"), {"langsam", "slow"});
-    Scr_Geschwindigkeit = ui->scroll(QStringLiteral("Scr_Geschwindigkeit"));
-    Scr_Geschwindigkeit->setRange(0, kLastBarPosition);
-    Scr_Geschwindigkeit->setSingleStep(1);
-    Scr_Geschwindigkeit->setPageStep(1);
-
-    QPushButton* But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
-    QPushButton* But_Programm =
-        ui->button(QStringLiteral("But_Programm"),
-                   {"Grenzwerte &programmieren", "&Program the limit contacts"});
-
-    auto* sentence = new QHBoxLayout;
-    sentence->addWidget(Lbl_1);
-    sentence->addWidget(Lbl_Limitunten);
-    sentence->addWidget(Lbl_2);
-    sentence->addWidget(Lbl_Limitoben);
-    sentence->addWidget(Lbl_3);
-    sentence->addStretch();
 
     auto* fields = new QGridLayout;
     const QList<std::tuple<QLabel*, QLineEdit*, QCheckBox*>> rows = {
@@ -143,6 +148,19 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
     }
     fields->setColumnMinimumWidth(1, twips_to_px(1200));
     fields->setColumnStretch(3, 1);
+    return fields;
+}
+
+// The response time of the contacts, from fast to slow.
+QLayout* LimitDialog::build_response_bar() {
+    Label1 = ui->label(QStringLiteral("Label1"),
+                       {"Reaktionszeit der Kontakte", "Response time contacts"});
+    Label2 = ui->label(QStringLiteral("Label2"), {"schnell", "fast"});
+    Label3 = ui->label(QStringLiteral("Label3"), {"langsam", "slow"});
+    Scr_Geschwindigkeit = ui->scroll(QStringLiteral("Scr_Geschwindigkeit"));
+    Scr_Geschwindigkeit->setRange(0, kLastBarPosition);
+    Scr_Geschwindigkeit->setSingleStep(1);
+    Scr_Geschwindigkeit->setPageStep(1);
 
     auto* ends = new QHBoxLayout;
     ends->addWidget(Label2);
@@ -152,29 +170,25 @@ LimitDialog::LimitDialog(QWidget* owner, LimitWords words)
     bar->addWidget(Label1, 0, Qt::AlignHCenter);
     bar->addLayout(ends);
     bar->addWidget(Scr_Geschwindigkeit);
+    connect(Scr_Geschwindigkeit, &QScrollBar::valueChanged, this, [](int position) {
+        shared().limits.g_contact_response_time = response_time_at(position);
+    });
+    return bar;
+}
+
+QLayout* LimitDialog::build_buttons() {
+    QPushButton* But_Beenden = ui->button(QStringLiteral("But_Beenden"), {"&Beenden", "E&xit"});
+    QPushButton* But_Programm =
+        ui->button(QStringLiteral("But_Programm"),
+                   {"Grenzwerte &programmieren", "&Program the limit contacts"});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(But_Beenden);
     buttons->addStretch();
     buttons->addWidget(But_Programm);
-
-    QVBoxLayout* layout = ui->layout();
-    layout->addLayout(sentence);
-    layout->addSpacing(6);
-    layout->addLayout(fields);
-    layout->addSpacing(6);
-    layout->addLayout(bar);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    connect(Scr_Geschwindigkeit, &QScrollBar::valueChanged, this, [](int position) {
-        shared().limits.g_contact_response_time = response_time_at(position);
-    });
     connect(But_Programm, &QPushButton::clicked, this, &LimitDialog::program);
     connect(But_Beenden, &QPushButton::clicked, this, &LimitDialog::leave);
-
-    ui->place(900, {5580, 3630});
-    load();
+    return buttons;
 }
 
 void LimitDialog::load() {

@@ -20,6 +20,10 @@ protected:
     LimitDialog(QWidget* owner, LimitWords words);
 
 private:
+    QLayout* build_bounds();
+    QLayout* build_fields();
+    QLayout* build_response_bar();
+    QLayout* build_buttons();
     void load();
     void program();
     void leave();

@@ -56,9 +56,30 @@ Frm_7537Initialisieren::Frm_7537Initialisieren(QWidget* owner)
 
 void Frm_7537Initialisieren::build() {
     QLabel* Lbl_Eingang = as_heading(input_heading(ui));
+    QLayout* input = build_input();
+    auto* Line1 = ui->make<QFrame>(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    QLabel* Lbl_Ausgang =
+        as_heading(ui->label(QStringLiteral("Lbl_Ausgang"), {"Konfiguration der Ausgangsstufe:",
+                                                             "Configuration output circuit:"}));
+    QLayout* output = build_output();
+    auto* Line3 = ui->make<QFrame>(QStringLiteral("Line3"));
+    Line3->setFrameShape(QFrame::HLine);
+    QLayout* bottom = build_bottom();
 
-    // Input stage: the zero capture of all four ranges on the left, the
-    // full-scale captures on the right.
+    QVBoxLayout* layout = ui->layout();
+    layout->addWidget(Lbl_Eingang);
+    layout->addLayout(input);
+    layout->addWidget(Line1);
+    layout->addWidget(Lbl_Ausgang);
+    layout->addLayout(output);
+    layout->addWidget(Line3);
+    layout->addLayout(bottom);
+}
+
+// Input stage: the zero capture of all four ranges on the left, the
+// full-scale captures on the right.
+QLayout* Frm_7537Initialisieren::build_input() {
     QPushButton* But_0V1 = ui->button(
         QStringLiteral("But_0V1"), QStringLiteral("&1  Start Minimum einlesen"),
         QStringLiteral("Der V7537 speichert die am Eingang angelegten Signale als Null. --> Alle "
@@ -82,15 +103,12 @@ void Frm_7537Initialisieren::build() {
         input->addWidget(m_fullBoxes[i], i + 1, 4);
     }
     input->setColumnMinimumWidth(2, 16);
+    return input;
+}
 
-    auto* Line1 = ui->make<QFrame>(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    QLabel* Lbl_Ausgang =
-        as_heading(ui->label(QStringLiteral("Lbl_Ausgang"), {"Konfiguration der Ausgangsstufe:",
-                                                             "Configuration output circuit:"}));
-
-    // Output stage: one row per range, its zero point left, its full scale
-    // right, each as label above button with the entry box beside it.
+// Output stage: one row per range, its zero point left, its full scale
+// right, each as label above button with the entry box beside it.
+QLayout* Frm_7537Initialisieren::build_output() {
     auto* output = new QGridLayout;
     m_outputs = std::make_unique<OutputStage7537>(ui, m_busy);
     for (int i = 0; i < OutputStage7537::kPoints; ++i) {
@@ -101,9 +119,11 @@ void Frm_7537Initialisieren::build() {
         output->addWidget(m_outputs->box(i), row + 1, column + 1);
     }
     output->setColumnMinimumWidth(2, 16);
+    return output;
+}
 
-    auto* Line3 = ui->make<QFrame>(QStringLiteral("Line3"));
-    Line3->setFrameShape(QFrame::HLine);
+// The serial number bar, the firmware and the end buttons.
+QLayout* Frm_7537Initialisieren::build_bottom() {
     QLabel* Lbl_Serienummer =
         ui->label(QStringLiteral("Lbl_Serienummer"), {"Serienummer", "Serial#"});
     SerialBar& serialBar = add_serial_bar(SerialBar::Rules{
@@ -128,15 +148,7 @@ void Frm_7537Initialisieren::build() {
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(serial, 1);
     lay_out_end_buttons(bottom);
-
-    QVBoxLayout* layout = ui->layout();
-    layout->addWidget(Lbl_Eingang);
-    layout->addLayout(input);
-    layout->addWidget(Line1);
-    layout->addWidget(Lbl_Ausgang);
-    layout->addLayout(output);
-    layout->addWidget(Line3);
-    layout->addLayout(bottom);
+    return bottom;
 }
 
 // --- Opening ----------------------------------------------------------------

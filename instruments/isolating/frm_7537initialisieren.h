@@ -20,6 +20,9 @@ public:
 
 private:
     void build() override;
+    QLayout* build_input();
+    QLayout* build_output();
+    QLayout* build_bottom();
     void load() override;
 
     void capture_zeros();
