@@ -71,7 +71,10 @@ qint64 scale_to_int_away(double value, int decimals) {
 
 QString format_parts(qint64 parts, int decimals) {
     const bool negative = parts < 0;
-    QString digits = QString::number(negative ? -parts : parts);
+    // Unsigned, as the most negative count has no positive counterpart.
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(parts) : static_cast<quint64>(parts);
+    QString digits = QString::number(magnitude);
     if (decimals > 0) {
         if (digits.size() <= decimals)
             digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
@@ -81,7 +84,13 @@ QString format_parts(qint64 parts, int decimals) {
 }
 
 QString format_fixed(double value, int decimals) {
-    return format_parts(scale_to_int_away(value, decimals), decimals);
+    const qint64 parts = scale_to_int_away(value, decimals);
+    // A value whose decimals no 64-bit count holds (a float read from a module
+    // can be 1e38) is shown with the digits of its own value, not as the
+    // largest count.
+    if (parts == std::numeric_limits<qint64>::max() || parts == std::numeric_limits<qint64>::min())
+        return QString::number(value, 'f', decimals);
+    return format_parts(parts, decimals);
 }
 
 QString format_pattern(double value, const QString& pattern) {

@@ -56,6 +56,17 @@ ModbusMaster::Failure failure_of(const QModbusReply& reply) {
     }
 }
 
+// Whether the answer to a one-register write is its echo: register and value
+// as sent. The client checks no more of it than the slave and the function;
+// an answer naming another register or value says the word was not written
+// as asked.
+bool echoes_write(const QModbusResponse& answer, quint16 reg, quint16 value) {
+    const QByteArray data = answer.data();
+    return answer.functionCode() == QModbusPdu::WriteSingleRegister && data.size() == 4 &&
+           quint8(data[0]) == reg >> 8 && quint8(data[1]) == (reg & 0xFF) &&
+           quint8(data[2]) == value >> 8 && quint8(data[3]) == (value & 0xFF);
+}
+
 } // namespace
 
 ModbusRtuMaster::ModbusRtuMaster(QObject* parent)
@@ -209,9 +220,9 @@ bool ModbusRtuMaster::send(int task) {
     QModbusReply* reply = nullptr;
     if (t.write) {
         // Function 06 for one register, whatever the client would choose.
-        reply = m_client->sendRawRequest(QModbusRequest(QModbusRequest::WriteSingleRegister,
-                                                        quint16(t.first), t.values.value(0)),
-                                         t.slave);
+        t.sent = t.values.value(0);
+        reply = m_client->sendRawRequest(
+            QModbusRequest(QModbusRequest::WriteSingleRegister, quint16(t.first), t.sent), t.slave);
     } else {
         reply = m_client->sendReadRequest(
             QModbusDataUnit(QModbusDataUnit::HoldingRegisters, t.first, quint16(t.count)), t.slave);
@@ -241,7 +252,17 @@ void ModbusRtuMaster::on_finished(int task, QModbusReply* reply) {
         emit failed(task, failure_code(reply->error()));
         return;
     }
-    if (!t.write) {
+    if (t.write) {
+        if (!echoes_write(reply->rawResult(), quint16(t.first), t.sent)) {
+            m_error = QStringLiteral("Task %1: the answer does not confirm register %2 = %3")
+                          .arg(task)
+                          .arg(t.first)
+                          .arg(t.sent);
+            m_failure = {Why::BadAnswer, 0};
+            emit failed(task, kReadError);
+            return;
+        }
+    } else {
         const QVector<quint16> got = reply->result().values();
         if (got.size() != t.count) {
             m_error = QStringLiteral("Task %1: %2 registers answered, %3 asked for")

@@ -52,6 +52,7 @@ private:
         QVector<quint16> values;
         QTimer* timer = nullptr;
         QPointer<QModbusReply> pending; // the request on its way, if any
+        quint16 sent = 0;               // the value a write on its way carries
     };
 
     bool define(int task, Task definition);

@@ -24,10 +24,19 @@ bool write_and_check(int address, qint32 value, qint32 demo, bool wide,
     return !watch.switched() && read_back_is(value);
 }
 
+bool fits_word(qint32 point) {
+    return point >= -32768 && point <= 32767;
+}
+
 } // namespace
 
 CurveTransferResult write_curve_table(const CurveTransfer& how) {
     const TableState& t = shared().tables;
+    // Offline nothing reaches an instrument; online such a word would.
+    if (!how.wide && !link_offline())
+        for (int i = 0; i < TableState::kPoints; ++i)
+            if (!fits_word(t.g_table_in[i]) || !fits_word(t.g_table_out[i]))
+                return {i};
     const DemoSwitchWatch watch;
     for (int i = 0; i < TableState::kPoints; ++i) {
         if (!write_and_check(kTableIn + i, t.g_table_in[i], how.demoIn, how.wide, watch) ||

@@ -12,7 +12,10 @@
 // the reply alone cannot pass for the point. The transfer stops at the first
 // failed write or differing read-back; the points before it stay written.
 // Demo mode chosen in the link's failure box during the transfer fails it at
-// that point: the later points would not reach the instrument.
+// that point: the later points would not reach the instrument. A table of
+// 16-bit words with a point outside -32768 to 32767 (as a file can hold) fails
+// at its first such point before anything is sent (while the link works
+// online): the word would carry only the point's low 16 bits, another point.
 struct CurveTransfer {
     bool wide = false;                       // 32-bit words ("T3"/"T4")
     qint32 demoIn = 0;                       // demo value of the input read-backs

@@ -113,6 +113,29 @@ TEST_F(ChannelSwitchTest, OnlyAnIntactG124AnswerCarriesAType) {
     EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("4"));
 }
 
+TEST_F(ChannelSwitchTest, AG124AnswerThatEndsBeforeTheTypeCarriesNone) {
+    auto w = openWindow();
+    // Data bytes of the short answer: none, a few, and all up to the type's
+    // place, where its own CRC then lies.
+    for (const int bytes : {0, 10, 52}) {
+        SCOPED_TRACE(bytes);
+        // A longer frame leaves a 7 at the type's place of the receive buffer.
+        QByteArray other(96, '\0');
+        other[52] = 7;
+        peer.setAnswer("G124", "g100", other);
+        askType(w.get());
+        peer.setAnswer("G124", "g124", QByteArray(bytes, '\x02'));
+        askType(w.get());
+        click(w.get(), "But_Kanal_holen");
+        EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("0"));
+    }
+    // The full answer is taken as ever.
+    setType(9);
+    askType(w.get());
+    click(w.get(), "But_Kanal_holen");
+    EXPECT_EQ(text(w.get(), "Txt_SensorTyp"), QStringLiteral("9"));
+}
+
 TEST_F(ChannelSwitchTest, TheAnswerBehindTheOwnEchoOfATwoWireLineIsTaken) {
     // On the two-wire line the request comes back first; the sensor answers
     // straight behind it, so both arrive as one piece.

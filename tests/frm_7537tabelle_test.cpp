@@ -328,6 +328,33 @@ TEST_F(V7537CurveFiles, ChooserEditorSaveThenLoadInAnotherEditor) {
               (std::array<bool, 6>{false, false, false, false, false, true}));
 }
 
+// A file may hold a point no 16-bit table word takes; programming it would
+// put its low 16 bits, another point, into the instrument. Nothing of the
+// table goes out, and the failure is told.
+TEST_F(V7537CurveFiles, AFilePointBeyondATableWordIsNotProgrammed) {
+    TableState file;
+    for (int i = 0; i < 33; ++i) {
+        file.g_table_in[i] = 2000 + 250 * i;
+        file.g_table_out[i] = 300 * i;
+    }
+    file.g_table_out[20] = 70000;
+    file.g_table_params[0] = 0x31;
+    file.g_table_params[1] = 6;
+    file.g_table_params[2] = 3;
+    writeTables("beyond.tab", file);
+    chooseFile("Frm_OpenTabelle", "But_Laden", "beyond.tab");
+    auto w = open<Frm_7537Tabelle>();
+    click(w.get(), "But_TabLaden");
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+    EXPECT_EQ(sim.commands(), (QStringList{logged("T4", 0x31), logged("T7", 0)}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().last().title, "Uebertragung fehlgeschlagen");
+    EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),
+              "Uebertragung fehlgeschlagen");
+}
+
 // The main window's table save writes the range of the tables that the
 // editor programmed, not the selection of an editor that is gone.
 TEST_F(V7537CurveFiles, TheMainWindowSavesTheRangeTheEditorProgrammed) {

@@ -137,6 +137,23 @@ TEST_F(ModbusRtuMasterTest, AFailedRequestTellsWhatCameBack) {
     EXPECT_EQ(run(0), 0);
 }
 
+// An intact answer to a write that names another value than the one sent is
+// no confirmation: the word in the slave is not the one asked for.
+TEST_F(ModbusRtuMasterTest, AWriteAnsweredWithAnotherValueFails) {
+    ASSERT_TRUE(master.open());
+    ASSERT_TRUE(master.define_write_task(0, kSlave, 302, 1000));
+    master.set_task_value(0, 0, 20000);
+    server.setFault(ModbusRtuServer::Fault::OtherValue, 1);
+    EXPECT_EQ(run(0), ModbusMaster::kReadError);
+    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::BadAnswer);
+    EXPECT_EQ(server.registerValue(302), 20001);
+    EXPECT_TRUE(master.error_string().contains(QStringLiteral("302")))
+        << master.error_string().toStdString();
+    // The same write echoed as sent is confirmed.
+    EXPECT_EQ(run(0), 0);
+    EXPECT_EQ(server.registerValue(302), 20000);
+}
+
 TEST_F(ModbusRtuMasterTest, StartedTasksRepeatAndSkipWhileTheirRequestIsOut) {
     ASSERT_TRUE(master.open());
     ASSERT_TRUE(master.define_read_task(2, kSlave, 0, 4, 20));

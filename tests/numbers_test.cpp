@@ -1,6 +1,7 @@
 #include "common/numbers.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Numbers, ScaleToIntRoundsHalvesToEven) {
     struct Case {
@@ -93,9 +94,25 @@ TEST(Numbers, FormatPatternShowsTheDigitsThePatternAsks) {
         {-0.001, "##0.#0", "0.00"},
         {123.456, "0.#", "123.5"},
         {0.04, "0.#", "0"},
+        // Beyond a 64-bit count of the decimals.
+        {1e20, "#.000", "100000000000000000000.000"},
+        {-1e20, "#.000", "-100000000000000000000.000"},
+        {9.3e15, "#.000", "9300000000000000.000"},
+        {-9.3e15, "0.#0", "-9300000000000000.00"},
+        {-1e30, "####0", "-1000000000000000019884624838656"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format_pattern(c.value, QString::fromLatin1(c.pattern)),
                   QString::fromLatin1(c.expected))
             << c.value << " " << c.pattern;
+}
+
+// A float a module sends can lie far beyond what a 64-bit count of its
+// decimals holds; it is shown as the number it is, never as the largest count
+// nor with a doubled sign.
+TEST(Numbers, HugeValuesKeepTheirOwnDigits) {
+    EXPECT_EQ(format_fixed(1e20, 2), "100000000000000000000.00");
+    EXPECT_EQ(format_fixed(-9.3e15, 3), "-9300000000000000.000");
+    EXPECT_EQ(format_parts(std::numeric_limits<qint64>::min(), 2), "-92233720368547758.08");
+    EXPECT_EQ(format_parts(std::numeric_limits<qint64>::max(), 0), "9223372036854775807");
 }

@@ -49,6 +49,37 @@ TEST_F(CurveTransferTest, ADifferingReadBackStopsAtThatPoint) {
     EXPECT_FALSE(sim.hasWord(62 + 11)) << "nothing after the failed point";
 }
 
+// A point beyond a 16-bit word (a table file can hold one) would go out as
+// its low 16 bits, another point: such a table sends nothing.
+TEST_F(CurveTransferTest, APointBeyondA16BitWordSendsNothing) {
+    const struct {
+        bool input;
+        int point;
+        qint32 value;
+    } cases[] = {
+        {true, 5, 70000},
+        {false, 0, 40000},
+        {true, 32, -32769},
+        {false, 17, 65536},
+    };
+    const TableState good = shared().tables;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        shared().tables = good;
+        (c.input ? shared().tables.g_table_in : shared().tables.g_table_out)[c.point] = c.value;
+        const CurveTransferResult result = write_curve_table({});
+        EXPECT_EQ(result.failedPoint, c.point);
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+    // The ends of the word go through.
+    shared().tables = good;
+    shared().tables.g_table_in[0] = -32768;
+    shared().tables.g_table_out[32] = 32767;
+    EXPECT_TRUE(write_curve_table({}).ok());
+    EXPECT_EQ(sim.word(62), -32768);
+    EXPECT_EQ(sim.word(95 + 32), 32767);
+}
+
 TEST_F(CurveTransferTest, WideWordsAndDemoMode) {
     shared().tables.g_table_in[32] = 100000;
     ASSERT_TRUE(write_curve_table({true, 0, 10000, {}}).ok());

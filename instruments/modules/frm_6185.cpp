@@ -99,9 +99,11 @@ void Frm_6185::note_frame() {
     if (bus.g_halvik_rx_count != 0 || bus.g_halvik_crc != 0)
         return;
     const auto& buffer = bus.g_halvik_rx_buffer;
-    // Only a "g124" answer carries the type there: another frame's byte at
-    // that place is no sensor type.
-    const bool answer = std::memcmp(buffer.data(), "g124", 4) == 0;
+    // Only a "g124" answer long enough to reach the type carries it there:
+    // another frame's byte at that place, or the byte a shorter answer left
+    // from an earlier frame (or its own CRC), is no sensor type.
+    const bool answer =
+        std::memcmp(buffer.data(), "g124", 4) == 0 && bus.g_halvik_rx_length > kTypePosition;
     m_type = answer ? buffer[kTypePosition] : 0;
 }
 

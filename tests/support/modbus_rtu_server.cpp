@@ -166,6 +166,16 @@ void ModbusRtuServer::serve() {
             modbus_reply(m_ctx, other, rc, m_map);
             break;
         }
+        case Fault::OtherValue: {
+            // Address, function 6, register, value: the value's low byte.
+            uint8_t other[MODBUS_RTU_MAX_ADU_LENGTH];
+            std::copy(query, query + rc, other);
+            if (rc >= 6 && other[1] == 6)
+                other[5] ^= 0x01;
+            const std::lock_guard lock(m_mutex);
+            modbus_reply(m_ctx, other, rc, m_map);
+            break;
+        }
         case Fault::BadCrc:
             m_corruptNext = kCorruptedByte;
             [[fallthrough]];

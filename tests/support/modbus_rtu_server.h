@@ -29,7 +29,9 @@ struct _modbus_mapping_t;
 //  - Exception: a Modbus exception (illegal data address unless another code
 //    is set);
 //  - BadCrc: the answer with one byte changed on the line, so its CRC fails;
-//  - OtherSlave: an intact answer that names another slave address.
+//  - OtherSlave: an intact answer that names another slave address;
+//  - OtherValue: a write taken as another value (its lowest bit changed) and
+//    answered with the echo of that value, intact.
 // A request taken during a fault is logged all the same.
 class ModbusRtuServer {
 public:
@@ -40,7 +42,7 @@ public:
         int paceBaud = 0;
         bool paceParity = true;
     };
-    enum class Fault { None, Silent, Exception, BadCrc, OtherSlave };
+    enum class Fault { None, Silent, Exception, BadCrc, OtherSlave, OtherValue };
 
     ModbusRtuServer() : ModbusRtuServer(Options{}) {}
     explicit ModbusRtuServer(Options options);
