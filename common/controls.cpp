@@ -209,10 +209,6 @@ void Controls::set_caption(QObject* control, const TextPair& text) {
     bind(control, Kind::Caption, text);
 }
 
-void Controls::set_tooltip(QObject* control, const TextPair& text) {
-    bind(control, Kind::Tooltip, text);
-}
-
 void Controls::follow_language(std::function<void()> apply) {
     apply();
     m_followers << std::move(apply);

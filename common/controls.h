@@ -93,10 +93,9 @@ public:
     // nothing and leaves the other options of its frame as they are.
     void set_checked(QAbstractButton* control, bool checked);
 
-    // Gives a control (or the window) a new caption or tooltip; applied now and
-    // again on every language change. One caption and one tooltip per control.
+    // Gives a control (or the window) a new caption; applied now and again on
+    // every language change. One caption per control.
     void set_caption(QObject* control, const TextPair& text);
-    void set_tooltip(QObject* control, const TextPair& text);
     // Any other text that follows the language: `apply` runs now and on every
     // language change.
     void follow_language(std::function<void()> apply);

@@ -111,7 +111,6 @@ bool ModbusRtuMaster::open() {
         return refuse(why.isEmpty() ? QStringLiteral("%1: the port does not open").arg(device)
                                     : why);
     }
-    m_device = device;
     return true;
 }
 
@@ -123,15 +122,10 @@ void ModbusRtuMaster::close() {
     }
     if (m_client->state() != QModbusDevice::UnconnectedState)
         m_client->disconnectDevice();
-    m_device.clear();
 }
 
 bool ModbusRtuMaster::is_open() const {
     return m_client->state() == QModbusDevice::ConnectedState;
-}
-
-QString ModbusRtuMaster::device() const {
-    return is_open() ? m_device : QString();
 }
 
 bool ModbusRtuMaster::refuse(const QString& why) {

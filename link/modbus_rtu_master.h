@@ -39,9 +39,6 @@ public:
     QString error_string() const override { return m_error; }
     Failure last_failure() const override { return m_failure; }
 
-    // The device the master is open on (empty while closed).
-    QString device() const;
-
 private:
     struct Task {
         bool write = false;
@@ -67,7 +64,6 @@ private:
     int m_port = 1;
     LineSettings m_line;
     int m_timeoutMs = 1000;
-    QString m_device;
     QString m_error;
     Failure m_failure;
 };

@@ -58,10 +58,7 @@ protected:
     // nothing when a read failed.
     virtual std::optional<qint64> read_measured() = 0;
     // Words programming writes after the table went through.
-    virtual bool write_after_table(ProgramRun& run) {
-        (void)run;
-        return true;
-    }
+    virtual bool write_after_table(ProgramRun& run) = 0;
     // After the temperature dialog programmed its curve.
     virtual void temperature_programmed() {}
     // The limit dialog's device type and whatever else it needs.

@@ -10,6 +10,14 @@ namespace v6172 {
 
 namespace {
 
+// Where an element of the record comes from: a parameter, or one half of a
+// packed range.
+struct RecordElement {
+    int element;
+    int param;
+    Half half;
+};
+
 constexpr RecordElement kRecord[] = {
     {0, 19, Half::None},  {1, 20, Half::None},  {2, 81, Half::None},  {3, 82, Half::None},
     {4, 66, Half::None},  {5, 18, Half::None},  {6, 89, Half::None},  {7, 2, Half::None},
@@ -63,10 +71,6 @@ Bounds bounds_of(const RecordElement& e) {
 }
 
 } // namespace
-
-const std::span<const RecordElement> record_elements() {
-    return kRecord;
-}
 
 void values_to_record(const Values& values, std::span<qint32> params) {
     for (const RecordElement& e : kRecord) {

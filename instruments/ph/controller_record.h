@@ -20,14 +20,6 @@ constexpr int kRecordElements = 55;
 // packed ranges packed.
 using Values = std::map<int, qint32>;
 
-struct RecordElement {
-    int element;
-    int param;
-    Half half;
-};
-
-const std::span<const RecordElement> record_elements();
-
 // Elements 0 to 54 of the values.
 void values_to_record(const Values& values, std::span<qint32> params);
 // The values of elements 0 to 54 (the ranges packed).
