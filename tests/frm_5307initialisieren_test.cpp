@@ -139,23 +139,10 @@ TEST_F(Calibration5307, AProbeFactorInItsRangeOrAFailedReadKeepsTheSettings) {
 }
 
 TEST_F(Calibration5307, AFailedKFactorReadIsShownInItsBoxAndWritesNothing) {
-    const struct {
-        const char* what;
-        SimReply reply;
-        const char* shown;
-    } cases[] = {
-        {"missing", SimReply::none(), "Fehler Timeout Kommunikation"},
-        {"garbled", garbled_data(15000), "Fehler Daten Kommunikation korrupt"},
-    };
-    shortTimeouts();
-    for (const auto& c : cases) {
+    for (const FailedRead& c : failed_reads(15000)) {
         SCOPED_TRACE(c.what);
-        answer_words(sim, QStringLiteral("T2"), {40}, c.reply);
-        boxes.clear();
-        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
-        auto w = open<Frm_5307Initialisieren>();
-        never_answer(sim, QStringLiteral("T2"), {});
-        EXPECT_EQ(box(w.get(), "Txt_LinWert")->text(), QString::fromUtf8(c.shown));
+        auto w = open_failing<Frm_5307Initialisieren>(40, c);
+        EXPECT_EQ(box(w.get(), "Txt_LinWert")->text(), c.error);
         EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
         EXPECT_TRUE(sim.writes().isEmpty());
     }

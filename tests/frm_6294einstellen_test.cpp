@@ -268,15 +268,7 @@ TEST_F(V6294Settings, AFailedReadOfAWrittenFlagsWordRefusesProgrammingAndLimits)
 }
 
 TEST_F(V6294Settings, AFailedFirmwareReadIsShownInItsLabelAndKeepsTheVersion) {
-    const struct {
-        const char* what;
-        SimReply reply;
-        const char* shown;
-    } cases[] = {
-        {"missing", SimReply::none(), "Fehler Timeout Kommunikation"},
-        {"garbled", garbled_data(0x210), "Fehler Daten Kommunikation korrupt"},
-    };
-    for (const auto& c : cases) {
+    for (const FailedRead& c : failed_reads(0x210)) {
         SCOPED_TRACE(c.what);
         factory_words();
         answer_words(sim, "T2", {24}, c.reply);
@@ -285,7 +277,7 @@ TEST_F(V6294Settings, AFailedFirmwareReadIsShownInItsLabelAndKeepsTheVersion) {
         shared().instrument.g_firmware_version = 0x101;
         auto w = open<Frm_6294Einstellen>();
         never_answer(sim, "T2", {});
-        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), c.error);
         EXPECT_EQ(shared().instrument.g_firmware_version, 0x101);
         EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
         // The rest of the opening went on.

@@ -52,24 +52,11 @@ TEST_F(Calibration6294, OpeningShowsWhatTheInstrumentHoldsAndWritesNothing) {
 }
 
 TEST_F(Calibration6294, AFailedFirmwareReadIsShownInItsLabelAndKeepsTheVersion) {
-    const struct {
-        const char* what;
-        SimReply reply;
-        const char* shown;
-    } cases[] = {
-        {"missing", SimReply::none(), "Fehler Timeout Kommunikation"},
-        {"garbled", garbled_data(0x210), "Fehler Daten Kommunikation korrupt"},
-    };
-    shortTimeouts();
-    for (const auto& c : cases) {
+    for (const FailedRead& c : failed_reads(0x210)) {
         SCOPED_TRACE(c.what);
-        answer_words(sim, QStringLiteral("T2"), {24}, c.reply);
-        boxes.clear();
-        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
         shared().instrument.g_firmware_version = 0x101;
-        auto w = open<Frm_6294Initialisieren>();
-        never_answer(sim, QStringLiteral("T2"), {});
-        EXPECT_EQ(label(w.get(), "Lbl_FW"), QString::fromUtf8(c.shown));
+        auto w = open_failing<Frm_6294Initialisieren>(24, c);
+        EXPECT_EQ(label(w.get(), "Lbl_FW"), c.error);
         EXPECT_EQ(shared().instrument.g_firmware_version, 0x101);
         EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
         EXPECT_TRUE(sim.writes().isEmpty());

@@ -41,3 +41,8 @@ void fall_silent_after_write(SimInstrument& sim, int word) {
         });
     }
 }
+
+QList<FailedRead> failed_reads(qint32 value) {
+    return {{"missing", SimReply::none(), QStringLiteral("Fehler Timeout Kommunikation")},
+            {"garbled", garbled_data(value), QStringLiteral("Fehler Daten Kommunikation korrupt")}};
+}

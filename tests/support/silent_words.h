@@ -2,6 +2,7 @@
 
 #include "support/sim_instrument.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 
@@ -17,6 +18,15 @@ void answer_words(SimInstrument& sim, const QString& command, std::initializer_l
 // A data reply of `value` whose frame arrives with one digit changed, so its
 // checksum fails.
 SimReply garbled_data(qint32 value);
+
+// The two ways a read fails on the line, each with the error text the link
+// then leaves: no reply at all, and a reply of `value` that arrives garbled.
+struct FailedRead {
+    const char* what;
+    SimReply reply;
+    QString error;
+};
+QList<FailedRead> failed_reads(qint32 value);
 
 // The instrument takes the write of `word` ("T1"), then answers no frame
 // more, as one whose supply failed in the middle of a run.
