@@ -70,7 +70,17 @@ bool echoes_write(const QModbusResponse& answer, quint16 reg, quint16 value) {
 } // namespace
 
 ModbusRtuMaster::ModbusRtuMaster(QObject* parent)
-    : ModbusMaster(parent), m_client(new QModbusRtuSerialClient(this)) {}
+    : ModbusMaster(parent), m_client(new QModbusRtuSerialClient(this)) {
+    // The client passes on the port's own errors as these three; a protocol
+    // fault of one answer ends only its request.
+    connect(m_client, &QModbusDevice::errorOccurred, this, [this](QModbusDevice::Error error) {
+        const bool portFailed = error == QModbusDevice::ConnectionError ||
+                                error == QModbusDevice::ReadError ||
+                                error == QModbusDevice::WriteError;
+        if (portFailed && m_client->state() == QModbusDevice::ConnectedState)
+            line_lost();
+    });
+}
 
 ModbusRtuMaster::~ModbusRtuMaster() {
     close();
@@ -122,6 +132,24 @@ void ModbusRtuMaster::close() {
     }
     if (m_client->state() != QModbusDevice::UnconnectedState)
         m_client->disconnectDevice();
+}
+
+// The client stays "connected" to a device that has vanished (an adapter
+// pulled out), reads it in a loop of errors and lets every request run into
+// its time-out, as if the module had not answered. The master closes instead:
+// the requests on their way end as line failures now, and later ones are
+// refused as not sent.
+void ModbusRtuMaster::line_lost() {
+    const QString why = QStringLiteral("The Modbus port is gone: %1").arg(m_client->errorString());
+    QList<int> cut;
+    for (auto it = m_tasks.cbegin(); it != m_tasks.cend(); ++it)
+        if (it->pending)
+            cut << it.key();
+    close();
+    m_error = why;
+    m_failure = {Why::Line, 0};
+    for (const int task : std::as_const(cut))
+        emit failed(task, kLineError);
 }
 
 bool ModbusRtuMaster::is_open() const {

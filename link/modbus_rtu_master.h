@@ -58,6 +58,7 @@ private:
     bool send(int task);
     void on_finished(int task, QModbusReply* reply);
     void forget_pending(Task& t);
+    void line_lost();
 
     QModbusRtuSerialClient* m_client;
     QHash<int, Task> m_tasks;

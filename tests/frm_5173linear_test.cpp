@@ -1,4 +1,5 @@
 #include "support/display_5173_fixture.h"
+#include "support/silent_words.h"
 
 #include <QAction>
 #include <QLabel>
@@ -416,6 +417,82 @@ TEST_F(Linear5173, AFailedReadOfTheFlagsWordIsToldAndTheRunGoesOnWithItsCopy) {
     EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Fehler Timeout Kommunikation"));
     EXPECT_TRUE(ops.contains(QStringLiteral("T4 1283"))) << "0x0503 as read at opening";
     EXPECT_EQ(ops.last(), QStringLiteral("T7 0"));
+}
+
+TEST_F(Linear5173, AFailedReadAtOpeningLeavesItsValueAndTheWindowGoesOn) {
+    const struct {
+        const char* what;
+        int word;
+        SimReply reply;
+        const char* field; // and what it shows
+        const char* shows;
+    } cases[] = {
+        {"input end missing", 94, SimReply::none(), "Txt_WertOE", "0.00"},
+        {"display start garbled", 95, garbled_data(200), "Txt_WertUA", "0"},
+    };
+    link().timing().reply_ms = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer_words(sim, QStringLiteral("T2"), {c.word}, c.reply);
+        boxes.clear();
+        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+        auto w = openWindow();
+        never_answer(sim, QStringLiteral("T2"), {});
+        EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
+        EXPECT_EQ(text(w.get(), c.field), QString::fromUtf8(c.shows));
+        // The reads after it and the unlock went on.
+        EXPECT_EQ(log().mid(log().size() - 2), (QStringList{"r127", unlock()}));
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.20"));
+        EXPECT_TRUE(shared().instrument.g_poll_enabled);
+    }
+
+    // A failed filter read keeps the filter as it was and the bar where it
+    // was designed.
+    answer_words(sim, QStringLiteral("T2"), {20}, SimReply::none());
+    boxes.clear();
+    boxes.answer(PromptAnswer::Cancel);
+    shared().instrument.g_display_filter = 32;
+    auto w = openWindow();
+    never_answer(sim, QStringLiteral("T2"), {});
+    EXPECT_EQ(shared().instrument.g_display_filter, 32);
+    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 3);
+}
+
+TEST_F(Linear5173, AFailureAfterTheTablesIsToldInTheStatusLine) {
+    const struct {
+        const char* what;
+        const char* command;
+        int word; // selected when it fails; -1 for any
+        const char* lastSent;
+    } cases[] = {
+        {"the filter write", "T1", 20, "w20=16"},
+        {"the closing T7", "T7", -1, "T7 0"},
+    };
+    link().timing().reply_ms = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = openWindow();
+        if (c.word >= 0)
+            never_answer(sim, QString::fromUtf8(c.command), {c.word});
+        else
+            sim.onCommand(QString::fromUtf8(c.command),
+                          [](const SimFrame&) { return SimReply::none(); });
+        boxes.clear();
+        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+        boxes.answer(PromptAnswer::Ok);     // the failure
+        const QStringList ops = programmed(w.get());
+        sim.onCommand(QString::fromUtf8(c.command), {});
+        EXPECT_EQ(ops.last(), QString::fromUtf8(c.lastSent));
+        EXPECT_TRUE(ops.contains(QStringLiteral("w127=1000"))) << "the tables went out";
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Fehler Kommunikation"));
+        EXPECT_TRUE(
+            boxes.shown()[1].text.startsWith(QStringLiteral("Fehler Timeout Kommunikation")))
+            << boxes.shown()[1].text.toStdString();
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
+        EXPECT_TRUE(enabled(w.get(), "But_Programmieren"));
+        EXPECT_TRUE(shared().instrument.g_poll_enabled);
+    }
 }
 
 TEST_F(Linear5173, PollShowsTheMeasuredValue) {

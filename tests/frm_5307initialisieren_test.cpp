@@ -138,6 +138,16 @@ TEST_F(Calibration5307, AProbeFactorInItsRangeOrAFailedReadKeepsTheSettings) {
     EXPECT_TRUE(sim.writes().isEmpty());
 }
 
+TEST_F(Calibration5307, AFailedKFactorReadIsShownInItsBoxAndWritesNothing) {
+    for (const FailedRead& c : failed_reads(15000)) {
+        SCOPED_TRACE(c.what);
+        auto w = open_failing<Frm_5307Initialisieren>(40, c);
+        EXPECT_EQ(box(w.get(), "Txt_LinWert")->text(), c.error);
+        EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
+        EXPECT_TRUE(sim.writes().isEmpty());
+    }
+}
+
 TEST_F(Calibration5307, AnInductiveV5768IsShownWithItsOwnWordsAndNotRewritten) {
     inductiveV5768();
     auto w = open<Frm_5307Initialisieren>();

@@ -202,6 +202,48 @@ TEST_F(Calibration5362, ACaptureFailingAtTheFourthReadWritesNothing) {
     EXPECT_EQ(sim.word(4), 100);
 }
 
+TEST_F(Calibration5362, MinAusgDrivesTheLowerPointAgainAfterItFailed) {
+    feedCaptures({15600});
+    auto w = opened<Frm_5362Initialisieren>();
+    shortTimeouts();
+    // The instrument does not take the lower point that ends F3.
+    auto silent = std::make_shared<bool>(true);
+    sim.onCommand(QStringLiteral("A2"), [silent](const SimFrame&) -> std::optional<SimReply> {
+        if (*silent)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
+    boxes.answer(PromptAnswer::Ok);     // the failure of the step
+    key(w.get(), Qt::Key_F3);
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("Fehler Timeout Kommunikation"));
+    EXPECT_EQ(states(w.get()), QStringLiteral("EDEEDDEEDD"));
+    EXPECT_NE(focused(), QStringLiteral("Txt_MinI"));
+    EXPECT_FALSE(sim.writes().isEmpty()) << "the capture itself was written";
+
+    *silent = false;
+    sim.clearLog();
+    boxes.clear();
+    click(w.get(), "But_MinI");
+    EXPECT_EQ(sim.commands(), QStringList({logged("A2", 1500)}));
+    EXPECT_TRUE(sim.writes().isEmpty());
+    EXPECT_EQ(states(w.get()), QStringLiteral("EDDEDDEEED"));
+    EXPECT_EQ(focused(), QStringLiteral("Txt_MinI"));
+    EXPECT_TRUE(box(w.get(), "Txt_MinI")->text().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // The pass goes on from there: the reading typed and Enter drive the
+    // upper point, whose reading gives the codes.
+    sim.clearLog();
+    type_into(box(w.get(), "Txt_MinI"), "5");
+    QTest::keyClick(box(w.get(), "Txt_MinI"), Qt::Key_Return);
+    EXPECT_EQ(sim.commands(), QStringList({logged("A5", 3500)}));
+    sim.clearLog();
+    enter_text(w.get(), "Txt_MaxI", "15");
+    EXPECT_EQ(sim.commands(), QStringList({logged("A2", 500), logged("A5", 4500)}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(Calibration5362, TwoReadingsGiveTheOutputCodes) {
     auto w = opened<Frm_5362Initialisieren>();
     key(w.get(), Qt::Key_F3);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -158,6 +159,20 @@ TEST_F(V5537Calibration, ProgrammingWritesTheFrequenciesTheTypeAndTheWholeRange)
     click(w.get(), "But_beenden");
     EXPECT_EQ(written().size(), 7);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(V5537Calibration, TheCloseBoxLeavesWithoutWritingAndEscapeStays) {
+    auto w = opened<Frm_5537Initialisieren>();
+    enter_text(w.get(), "Txt_2kHz_Fout1", "2500");
+    // A calibration window is left by its own buttons or the close box only.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
+    EXPECT_EQ(sim.word(14), 2000);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(V5537Calibration, AFrequencyButtonWritesItsOneWord) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -218,6 +219,83 @@ TEST_F(FixedLoadCell, FieldChecksReplaceWrongEntriesByTheirDefaults) {
     click(w.get(), "But_VIntegrationSchreiben");
     EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("4"));
     EXPECT_EQ(sim.commands(), QStringList{unlock()});
+}
+
+TEST_F(FixedLoadCell, EnterChecksAToolFieldAndPressesNothing) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shows;
+        const char* message; // "" for none
+    } cases[] = {
+        {"Txt_Eingang_Rohdaten", "4096", "3800", "Es sind nur Werte zwischen 0 und 4095 möglich!"},
+        {"Txt_RohdatenX", "2000", "2000", ""},
+        {"Txt_Eichgewicht", "1e9", "1000.00",
+         "Es sind nur Werte zwischen 0.00 und 100000.00 möglich!"},
+        {"Txt_EndGewicht", "12.5", "12.5", ""},
+        {"Txt_AnzZyklen", "0", "4", "Es sind nur Werte zwischen 1 und 32767 möglich!"},
+        {"Txt_EEAdresse", "128", "0", "Es sind nur Werte zwischen 0 und 127 möglich!"},
+        {"Txt_EEDaten", "-32769", "0", "Es sind nur Werte zwischen -32768 und 32767 möglich!"},
+    };
+    Window w = opened(V5653Variant::V8_12Bit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        boxes.clear();
+        const bool told = *c.message != '\0';
+        if (told)
+            boxes.answer(PromptAnswer::Ok);
+        QLineEdit* field = box(w.get(), c.box);
+        type_into(field, QString::fromUtf8(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shows));
+        ASSERT_EQ(boxes.shown().size(), told ? 1 : 0);
+        if (told) {
+            EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Falscheingabe"));
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(focused(), QString::fromUtf8(c.box));
+    }
+    EXPECT_TRUE(sim.commands().isEmpty());
+
+    // The word and value kept by the checks are the ones written.
+    boxes.clear();
+    type_into(box(w.get(), "Txt_EEAdresse"), "21");
+    QTest::keyClick(box(w.get(), "Txt_EEAdresse"), Qt::Key_Return);
+    type_into(box(w.get(), "Txt_EEDaten"), "-7");
+    QTest::keyClick(box(w.get(), "Txt_EEDaten"), Qt::Key_Return);
+    click(w.get(), "But_EESchreiben");
+    EXPECT_EQ(sim.commands(), (QStringList{unlock(), logged("T0", 21), logged("T1", -7)}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(FixedLoadCell, TheIntegrationCountIsReadAndWrittenBack) {
+    sim.setWord(8, 12);
+    Window w = opened(V5653Variant::V8_22Bit);
+    click(w.get(), "But_VIntegrationLesen");
+    EXPECT_EQ(sim.commands(), reads({8}));
+    EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("12"));
+
+    // The count is rounded half to even, and the box shows what the module
+    // holds afterwards.
+    sim.clearLog();
+    type_into(box(w.get(), "Txt_AnzZyklen"), "16.5");
+    click(w.get(), "But_VIntegrationSchreiben");
+    EXPECT_EQ(sim.commands(),
+              (QStringList{unlock(), logged("T0", 8), logged("T1", 16)} + reads({8})));
+    EXPECT_EQ(sim.word(8), 16);
+    EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("16"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A read the module does not answer leaves the box as it was.
+    shortTimeouts();
+    sim.setWord(8, 30);
+    sim.onCommand(QStringLiteral("T2"), [](const SimFrame&) { return SimReply::none(); });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
+    boxes.answer(PromptAnswer::Ok);     // the failure of the read
+    click(w.get(), "But_VIntegrationLesen");
+    EXPECT_EQ(text(w, "Txt_AnzZyklen"), QStringLiteral("16"));
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Fehler Timeout Kommunikation"));
 }
 
 TEST_F(FixedLoadCell, RawSendRefusesAnEmptyBoxAfterItsUnlock) {

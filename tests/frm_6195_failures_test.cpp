@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -199,6 +200,39 @@ TEST_F(V6195Failures, AFailedMeasuredValueReadLeavesTheDisplayEmpty) {
     EXPECT_TRUE(shared().exchange.g_protocol_lines[16].endsWith(QStringLiteral("NOT OK")));
     server.setFault(ServerFault::None);
     EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
+}
+
+TEST_F(V6195Failures, ALineThatDropsIsToldAsSuchAndTheWindowStaysUsable) {
+    auto w = connected();
+    // The adapter is pulled while the step's first request waits for its
+    // answer.
+    server.setFaultOn(kWrite, 114, ServerFault::Silent);
+    QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
+    const QString cut =
+        QStringLiteral("Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus "
+                       "port is gone: ");
+    const QString notSent = QStringLiteral(
+        "Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus port is not open)");
+    for (const QString& told : {cut, notSent}) {
+        SCOPED_TRACE(told.toStdString());
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Zellkonstante");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kommunikationsfehler"));
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+            QStringLiteral("\"Zellkonst. setzen\" abgebrochen, es wurde nichts weiter "
+                           "geschrieben.\n")))
+            << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(
+            boxes.shown()[0].text.mid(boxes.shown()[0].text.indexOf('\n') + 1).startsWith(told))
+            << boxes.shown()[0].text.toStdString();
+    }
+    EXPECT_EQ(one_shots(), QStringList{write_text(114, 1114)});
+    // The link is closed by its button as ever.
+    click(w.get(), "But_Verbindung");
+    EXPECT_FALSE(lit(w.get()));
+    EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
 }
 
 TEST_F(V6195Failures, TheLineSettingReadsTheSameQuotedOrNot) {

@@ -5,6 +5,7 @@
 #include "support/keys.h"
 #include "support/logged_frame.h"
 #include "support/settings_window_fixture.h"
+#include "support/silent_words.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
@@ -263,6 +264,25 @@ TEST_F(V6294Settings, AFailedReadOfAWrittenFlagsWordRefusesProgrammingAndLimits)
         EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
         EXPECT_FALSE(enabled(w.get(), "But_Programmieren"));
         EXPECT_FALSE(enabled(w.get(), "But_GWEinstellen"));
+    }
+}
+
+TEST_F(V6294Settings, AFailedFirmwareReadIsShownInItsLabelAndKeepsTheVersion) {
+    for (const FailedRead& c : failed_reads(0x210)) {
+        SCOPED_TRACE(c.what);
+        factory_words();
+        answer_words(sim, "T2", {24}, c.reply);
+        boxes.clear();
+        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+        shared().instrument.g_firmware_version = 0x101;
+        auto w = open<Frm_6294Einstellen>();
+        never_answer(sim, "T2", {});
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), c.error);
+        EXPECT_EQ(shared().instrument.g_firmware_version, 0x101);
+        EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
+        // The rest of the opening went on.
+        EXPECT_EQ(text(w.get(), "Txt_mV_min_0"), "-500");
+        EXPECT_TRUE(enabled(w.get(), "But_Programmieren"));
     }
 }
 

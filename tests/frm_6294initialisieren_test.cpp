@@ -51,6 +51,19 @@ TEST_F(Calibration6294, OpeningShowsWhatTheInstrumentHoldsAndWritesNothing) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration6294, AFailedFirmwareReadIsShownInItsLabelAndKeepsTheVersion) {
+    for (const FailedRead& c : failed_reads(0x210)) {
+        SCOPED_TRACE(c.what);
+        shared().instrument.g_firmware_version = 0x101;
+        auto w = open_failing<Frm_6294Initialisieren>(24, c);
+        EXPECT_EQ(label(w.get(), "Lbl_FW"), c.error);
+        EXPECT_EQ(shared().instrument.g_firmware_version, 0x101);
+        EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
+        EXPECT_TRUE(sim.writes().isEmpty());
+        EXPECT_TRUE(button(w.get(), "But_n1000mV")->isEnabled());
+    }
+}
+
 TEST_F(Calibration6294, DemoModeShowsTheDemoValues) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Initialisieren>();

@@ -1,5 +1,7 @@
 #include "common/shared.h"
 #include "instruments/display/frm_tolmo.h"
+#include "link/link.h"
+#include "support/silent_words.h"
 #include "support/window_fixture.h"
 #include "support/word_log.h"
 
@@ -79,6 +81,40 @@ TEST_F(Tolmo, ARecordIsReadByItsNumber) {
     shared().link.g_demo_mode = true;
     click(w.get(), "But_eedaten");
     EXPECT_EQ(text(w.get(), "Txt_EEDaten"), QStringLiteral("1_1_1_1_1_"));
+}
+
+TEST_F(Tolmo, AFailedReadEndsTheRecordListWithWhy) {
+    const struct {
+        const char* what;
+        int word;
+        SimReply reply;
+        const char* shown;
+    } cases[] = {
+        {"record number missing", 31, SimReply::none(), "Fehler Timeout Kommunikation"},
+        {"third word garbled", 120, garbled_data(1200),
+         "2_1180_1190_Fehler Daten Kommunikation korrupt"},
+    };
+    sim.setWord(31, 2);
+    for (int word = 118; word <= 121; ++word)
+        sim.setWord(word, word * 10);
+    link().timing().reply_ms = 2;
+    auto w = open<Frm_Tolmo>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer_words(sim, QStringLiteral("T2"), {c.word}, c.reply);
+        sim.clearLog();
+        boxes.clear();
+        boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+        click(w.get(), "But_eedaten");
+        EXPECT_EQ(text(w.get(), "Txt_EEDaten"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(word_log(sim.frames()).last(), QStringLiteral("r%1").arg(c.word))
+            << "nothing read after it";
+        EXPECT_EQ(boxes.shown().size(), 1) << "the link's box only";
+    }
+    // The next read lists the whole record again.
+    never_answer(sim, QStringLiteral("T2"), {});
+    click(w.get(), "But_eedaten");
+    EXPECT_EQ(text(w.get(), "Txt_EEDaten"), QStringLiteral("2_1180_1190_1200_1210_"));
 }
 
 TEST_F(Tolmo, TheCurrentIsAWholeNumberFrom0To200) {

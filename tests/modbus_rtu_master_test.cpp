@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -197,6 +199,38 @@ TEST_F(ModbusRtuMasterTest, RefusesWhatCannotBeSent) {
     QSignalSpy failed(&master, &ModbusMaster::failed);
     EXPECT_TRUE(wait_until([&] { return !failed.isEmpty(); }, 10 * kTimeoutMs));
     EXPECT_TRUE(master.run_once(0));
+}
+
+TEST_F(ModbusRtuMasterTest, ALineThatDropsEndsTheRequestOnItsWayAndRefusesTheNext) {
+    ASSERT_TRUE(master.open()) << master.error_string().toStdString();
+    ASSERT_TRUE(master.define_write_task(0, kSlave, 114, 1000));
+    ASSERT_TRUE(master.define_read_task(2, kSlave, 0, 4, 20));
+    ASSERT_TRUE(master.start_task(2));
+    server.setFaultOn(6, 114, ModbusRtuServer::Fault::Silent);
+    QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
+    // The write waits for an answer that would never come: the lost line
+    // ends it as a line failure, not as a module that did not answer; so it
+    // does a read of the started task that was on its way.
+    QSignalSpy ended(&master, &ModbusMaster::failed);
+    ASSERT_TRUE(master.run_once(0));
+    const auto writeEnded = [&] {
+        return std::any_of(ended.begin(), ended.end(),
+                           [](const QList<QVariant>& e) { return e.at(0).toInt() == 0; });
+    };
+    ASSERT_TRUE(wait_until(writeEnded, 10 * kTimeoutMs));
+    for (const QList<QVariant>& e : std::as_const(ended))
+        EXPECT_EQ(e.at(1).toInt(), ModbusMaster::kLineError) << "task " << e.at(0).toInt();
+    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::Line);
+    EXPECT_TRUE(master.error_string().startsWith(QStringLiteral("The Modbus port is gone")))
+        << master.error_string().toStdString();
+    EXPECT_FALSE(master.is_open());
+
+    // Nothing more goes out, and the started task does not tick on.
+    QSignalSpy failed(&master, &ModbusMaster::failed);
+    EXPECT_FALSE(master.run_once(0));
+    EXPECT_EQ(master.error_string(), QStringLiteral("The Modbus port is not open"));
+    QTest::qWait(5 * 20);
+    EXPECT_TRUE(failed.isEmpty());
 }
 
 TEST_F(ModbusRtuMasterTest, APortThatLeadsNowhereDoesNotOpen) {

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -308,6 +310,39 @@ TEST_F(PhaseModuleBootloaderTest, CancelStopsBetweenAttemptsAndShowsNoSuccess) {
     EXPECT_FALSE(commands().contains("S582"));
     EXPECT_TRUE(boxes.shown().size() == 1); // only the file dialog
     EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST_F(PhaseModuleBootloaderTest, ClosingDuringADownloadCancelsItAndTheWindowStays) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> close;
+    } cases[] = {
+        {"close box", [](QWidget* w) { w->close(); }},
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        peer.clearFrames();
+        boxes.clear();
+        auto w = openWindow();
+        afterPage = [&](int seen) {
+            if (seen == 2)
+                QTimer::singleShot(0, w.get(), [&] { c.close(w.get()); });
+        };
+        boxes.answerFile(write(counting_image(256 * 5)));
+        click(w.get(), "But_Load_File");
+        afterPage = nullptr;
+
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(pageFrames().size(), 2);
+        EXPECT_FALSE(commands().contains("S582"));
+        EXPECT_EQ(boxes.shown().size(), 1); // only the file dialog
+        EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Abbrechen")->isEnabled());
+        // Once the run has stopped, the window closes as asked.
+        c.close(w.get());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(pageFrames().size(), 2);
+    }
 }
 
 TEST_F(PhaseModuleBootloaderTest, UnusableFileChoiceSendsNothing) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/logged_frame.h"
+#include "support/silent_words.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -30,6 +31,19 @@ protected:
 
     // A failed transaction costs every attempt of the link: keep them short.
     static void shortTimeouts();
+
+    // Opens the window while the instrument fails its reads of `word` as
+    // `failure` says, declining the link's offer of demo mode; afterwards the
+    // word reads again.
+    template <class W> std::unique_ptr<W> open_failing(int word, const FailedRead& failure) {
+        shortTimeouts();
+        answer_words(sim, QStringLiteral("T2"), {word}, failure.reply);
+        boxes.clear();
+        boxes.answer(PromptAnswer::Cancel);
+        auto w = open<W>();
+        never_answer(sim, QStringLiteral("T2"), {});
+        return w;
+    }
 
     static QLineEdit* box(QWidget* w, const char* name) {
         return find_child<QLineEdit>(w, QString::fromUtf8(name));

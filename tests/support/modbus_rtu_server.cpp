@@ -204,6 +204,13 @@ void ModbusRtuServer::bridge() {
     pollfd fds[2] = {{m_server.masterFd(), POLLIN, 0}, {m_program.masterFd(), POLLIN, 0}};
     char buf[512];
     while (!m_stop) {
+        // The thread that polls the descriptor closes it, so none is closed
+        // under its poll.
+        if (m_drop && !m_dropped) {
+            m_program.closeMaster();
+            fds[1].fd = -1;
+            m_dropped = true;
+        }
         if (::poll(fds, 2, kIdleMs) <= 0)
             continue;
         if (fds[0].revents & POLLIN) {
@@ -235,4 +242,10 @@ void ModbusRtuServer::bridge() {
         if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR | POLLNVAL))
             std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
     }
+}
+
+void ModbusRtuServer::dropLine() {
+    m_drop = true;
+    while (!m_dropped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

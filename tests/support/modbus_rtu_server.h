@@ -86,6 +86,10 @@ public:
 
     static QString hex(const QByteArray& bytes);
 
+    // Drops the program's line: its device vanishes, as an unplugged adapter
+    // does. Returns once the line is down.
+    void dropLine();
+
 private:
     void serve();
     void bridge();
@@ -107,6 +111,8 @@ private:
     int m_exceptionCode = 2;
     std::atomic<int> m_corruptNext{-1}; // answer bytes to let pass before one is changed; -1 none
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_drop{false};    // asked of the bridge thread
+    std::atomic<bool> m_dropped{false}; // done by it
     std::thread m_serveThread;
     std::thread m_bridgeThread;
 };

@@ -7,12 +7,24 @@
 #include <memory>
 
 void never_answer(SimInstrument& sim, const QString& command, std::initializer_list<int> words) {
-    const QList<int> silent(words);
-    sim.onCommand(command, [&sim, silent](const SimFrame&) -> std::optional<SimReply> {
-        if (silent.contains(sim.selectedAddress()))
-            return SimReply::none();
+    answer_words(sim, command, words, SimReply::none());
+}
+
+void answer_words(SimInstrument& sim, const QString& command, std::initializer_list<int> words,
+                  const SimReply& reply) {
+    const QList<int> chosen(words);
+    sim.onCommand(command, [&sim, chosen, reply](const SimFrame&) -> std::optional<SimReply> {
+        if (chosen.contains(sim.selectedAddress()))
+            return reply;
         return std::nullopt;
     });
+}
+
+SimReply garbled_data(qint32 value) {
+    SimReply reply = SimReply::data(value);
+    // "!T2" and the first value digit: one bit of that digit flips.
+    reply.bytes[3] = static_cast<char>(reply.bytes[3] ^ 0x01);
+    return reply;
 }
 
 void fall_silent_after_write(SimInstrument& sim, int word) {
@@ -28,4 +40,9 @@ void fall_silent_after_write(SimInstrument& sim, int word) {
             return std::nullopt;
         });
     }
+}
+
+QList<FailedRead> failed_reads(qint32 value) {
+    return {{"missing", SimReply::none(), QStringLiteral("Fehler Timeout Kommunikation")},
+            {"garbled", garbled_data(value), QStringLiteral("Fehler Daten Kommunikation korrupt")}};
 }
