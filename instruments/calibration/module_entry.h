@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class EntryField;
 class StepHighlight;
@@ -57,6 +58,11 @@ struct ModuleCheck {
     bool typedNumber = false; // a number was typed (it may have been moved to a bound)
     bool accepted = false;    // the number stands as typed
     double value = 0;         // what stands now: typed, bound or substitute
+
+    // The value as a meter reading: none where no number was typed.
+    std::optional<double> reading() const {
+        return typedNumber ? std::optional<double>(value) : std::nullopt;
+    }
 };
 
 // The check without widgets: the outcome and the text the box then shows

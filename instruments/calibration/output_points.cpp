@@ -36,13 +36,10 @@ int OutputPoints::place_rows(QGridLayout* grid, int row) const {
 }
 
 void OutputPoints::watch(StepHighlight& steps, QWidget* after4) {
-    const auto reading = [](const ModuleCheck& c) {
-        return c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-    };
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
     watch_module_reading(Txt_20mA, current, steps, But_4mA,
-                         [this, reading](const ModuleCheck& c) { reading20 = reading(c); });
+                         [this](const ModuleCheck& c) { reading20 = c.reading(); });
     current.pattern = QStringLiteral("0.##0");
     watch_module_reading(Txt_4mA, current, steps, after4,
-                         [this, reading](const ModuleCheck& c) { reading4 = reading(c); });
+                         [this](const ModuleCheck& c) { reading4 = c.reading(); });
 }

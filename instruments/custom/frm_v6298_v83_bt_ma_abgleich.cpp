@@ -164,11 +164,9 @@ void Frm_V6298_V83_BT_mA_Abgleich::watch_readings() {
 
     QWidget* next[] = {But_0mV, But_500mVplus, But_MessenmV};
     for (int i = 0; i < 3; ++i) {
-        watch_module_reading(m_voltageFields[i], voltage_point(i).reading, *m_voltage, next[i],
-                             [this, i](const ModuleCheck& c) {
-                                 m_voltageReadings[i] =
-                                     c.typedNumber ? std::optional<double>(c.value) : std::nullopt;
-                             });
+        watch_module_reading(
+            m_voltageFields[i], voltage_point(i).reading, *m_voltage, next[i],
+            [this, i](const ModuleCheck& c) { m_voltageReadings[i] = c.reading(); });
     }
 }
 
