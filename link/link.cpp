@@ -418,6 +418,8 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     Verdict verdict = Verdict::None;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         s.g_attempt = attempt;
+        if (attempt > 1)
+            ++m_repeats;
         if (!m_settled || m_lateReplies.remainingTime() > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
@@ -504,6 +506,8 @@ bool Link::select_word(int address, bool wide) {
     // earlier exchange's while the instrument refused the select: the write
     // that follows would land in the word selected before.
     for (int i = 0; i < kSelects; ++i) {
+        if (i > 0)
+            ++m_repeats;
         if (!transaction(QStringLiteral("T0"), address, 0, wide))
             return false;
         if (m_clean)

@@ -103,6 +103,11 @@ public:
     // Word writes ("T1", "T3", "T4" with four digits) sent to the instrument
     // so far: a run that failed after one may have left it partly changed.
     int word_writes() const { return m_wordWrites; }
+    // Frames sent again so far: attempts after a transaction's first and
+    // selects sent again before their read or write. A run in which this
+    // grew may have had a reply taken for another request, so it reads back
+    // what it wrote before it says programmed.
+    int repeats() const { return m_repeats; }
 
     // A plain pause on the link's timer; window events (not user input) run meanwhile.
     void delay(int ms);
@@ -167,6 +172,7 @@ private:
     // behind the reply (or ran offline).
     bool m_clean = true;
     int m_wordWrites = 0;
+    int m_repeats = 0;
     QElapsedTimer m_lastInput; // since characters last came
     QString m_charSettings;    // the line settings m_charNs was worked out for
     qint64 m_charNs = 0;       // one character's time on that line

@@ -58,8 +58,11 @@ TEST_F(LinkTest, SelectNotAcknowledgedCleanlyIsSentAgain) {
         sim.setWord(7, 77);
         sim.injectFault(c.fault, c.count);
         ls().g_reply_value = -1;
+        const int repeatsBefore = link().repeats();
         EXPECT_TRUE(c.write ? link().write_word(7, 10) : link().read_word(7, 0)) << c.name;
         EXPECT_EQ(sim.commands(), c.commands) << c.name;
+        // Every frame beyond one select and its read or write was sent again.
+        EXPECT_EQ(link().repeats() - repeatsBefore, c.commands.size() - 2) << c.name;
         EXPECT_EQ(c.write ? sim.word(7) : ls().g_reply_value, c.write ? 10 : 77) << c.name;
         EXPECT_EQ(sim.pendingFaults(), 0) << c.name;
     }
