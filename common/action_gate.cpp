@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStyle>
 
 namespace {
@@ -89,8 +90,20 @@ bool ActionGate::filter_button(QAbstractButton* button, QEvent* event) {
             return true;
         }
         return false;
-    case QEvent::Shortcut:
-        return !EntryField::check_focused(window);
+    case QEvent::Shortcut: {
+        if (!EntryField::check_focused(window))
+            return true;
+        // Qt's own answer to a button's shortcut clicks a moment later, from
+        // a timer: a timer that fires inside a transaction's wait, where a
+        // measured-value poll holds the window's busy flag, and the window
+        // drops the click. The key press is the user's, and it comes only
+        // between transactions: the button is clicked now. A letter that
+        // several buttons share only moves the focus, as Qt does it.
+        if (static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return false;
+        button->click();
+        return true;
+    }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* push = qobject_cast<QPushButton*>(button);

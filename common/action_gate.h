@@ -11,8 +11,8 @@
 // action itself never starts:
 //  - a button, option or check box: the mouse press that moved the focus out
 //    of the field, the mouse release (a control that takes no focus), its
-//    Alt shortcut, Enter on a focused push button (which presses it, once
-//    per press of the key);
+//    Alt shortcut (which clicks it at once, on the key press), Enter on a
+//    focused push button (which presses it, once per press of the key);
 //  - a menu item chosen by the mouse, by Enter or by its letter: the menus
 //    close first, then the check runs, then the item is triggered.
 // Enter in a field that presses the window's default button is gated by the

@@ -18,8 +18,6 @@
 
 namespace {
 
-// Alt+letter where the focus is, then time for a button's delayed click.
-
 class V6294Settings : public SettingsWindowTest {
 protected:
     // A V6294 with firmware 2.10 in pH mode with limit contacts, Pt100,
@@ -492,3 +490,35 @@ TEST_F(V6294Settings, CaptionsInEnglish) {
 }
 
 } // namespace
+
+// Each Alt+P programs, whenever it comes relative to the measured-value poll:
+// a press is never lost to a poll that holds the window's busy flag. The poll
+// runs between the presses, and they land at every moment of its cycle.
+TEST_F(V6294Settings, EveryAltPProgramsWhileThePollRuns) {
+    link().timing().reply_ms = kReplyMs;
+    factory_words();
+    sim.setWord(39, 0x0181); // manual temperature
+    report(0, 700, 2);
+    sim.setReplyDelay(8); // a tick of three reads takes some 30 ms
+    auto w = open<Frm_6294Einstellen>();
+    PollTimer* timer = poll(w.get());
+    timer->setInterval(30);
+    ASSERT_TRUE(timer->isActive());
+    QLineEdit* temperature = find_child<QLineEdit>(w.get(), "Txt_Temperatur");
+    constexpr int kPresses = 50;
+    int programmed = 0;
+    for (int i = 0; i < kPresses; ++i) {
+        const qint32 tenths = 200 + i;
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        type_into(temperature, QString::number(tenths / 10.0, 'f', 1));
+        const int ticks = timer->ticks_run();
+        ASSERT_TRUE(wait_until([&] { return timer->ticks_run() > ticks; })) << "the poll runs";
+        QTest::qWait(i % 10 * 5);
+        QTest::keyClick(temperature, Qt::Key_P, Qt::AltModifier);
+        if (wait_until([&] { return !boxes.pending(); }, 600) && sim.word(129) == tenths)
+            ++programmed;
+        boxes.dismissUnscripted();
+    }
+    EXPECT_EQ(programmed, kPresses);
+}

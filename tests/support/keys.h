@@ -9,8 +9,8 @@
 // The modifiers of the service entries (Ctrl+Shift+letter).
 inline constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
-// Alt+key on the focused control; a button's shortcut clicks a moment later,
-// so the press is given that moment.
+// Alt+key on the focused control, then a moment for what it set going (a
+// menu that opens, a box that follows).
 inline void alt(Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
     QTest::qWait(250);
