@@ -3,16 +3,22 @@
 #include "common/entry_field.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QTextEdit>
 
 namespace {
 
@@ -55,7 +61,50 @@ QAction* mnemonic_item(QMenu* menu, const QKeyEvent* key) {
     return count == 1 ? found : nullptr;
 }
 
+// Alt with a key whose own character it types asks for a shortcut. Where no
+// enabled button, option or menu has that letter, Qt hands the key on to the
+// control that holds the focus as if it were typed: a field would take the
+// letter as text ("8.0t" after the Alt+T of a disabled button), a list or a
+// combo box would search by it. Alt never types: such a key is used up there.
+// AltGr (Ctrl+Alt on Windows) and the Option characters of a Mac keyboard
+// type other characters and pass.
+class ShortcutLetterKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !takes_letters(watched))
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (held != Qt::AltModifier || key->text().size() != 1 ||
+            static_cast<int>(key->text().at(0).toUpper().unicode()) != key->key())
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool takes_letters(const QObject* o) {
+        return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o) ||
+               qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractItemView*>(o) ||
+               qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o);
+    }
+};
+
 } // namespace
+
+void ActionGate::keep_shortcut_letters_out() {
+    // Once for the whole program.
+    static QPointer<QApplication> kept;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || kept == app)
+        return;
+    kept = app;
+    app->installEventFilter(new ShortcutLetterKeeper(app));
+}
 
 ActionGate::ActionGate(QObject* owner, QWidget* window) : QObject(owner), m_window(window) {}
 

@@ -25,6 +25,10 @@ public:
     // Gates the items chosen from the menu, on behalf of `window`; the menu
     // owns its gate.
     static void guard(QMenu* menu, QWidget* window);
+    // Alt with a letter that no enabled control has as its shortcut (a
+    // disabled button's, or none) is used up, never typed into the field,
+    // list or combo box that holds the focus. Installed once for the program.
+    static void keep_shortcut_letters_out();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 Controls::Controls(QWidget* window) : QObject(window), m_window(window) {
+    ActionGate::keep_shortcut_letters_out();
     connect(&language_signal(), &LanguageSignal::changed, this, &Controls::apply);
 }
 

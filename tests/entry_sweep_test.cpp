@@ -8,11 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <memory>
 #include <tuple>
@@ -25,6 +28,9 @@
 //    another window;
 //  - reads "x,y" as it reads "x.y": the same text shown, the same boxes, the
 //    same frames sent when the field is left.
+// And in each field that takes typing, Alt with the letter of a disabled or
+// hidden button, or with a letter no control has, types nothing and does
+// nothing.
 
 namespace {
 
@@ -190,6 +196,8 @@ TEST_P(EnteredInEveryWindow, LettersAndAShortcutSendNothing) {
                 << "nothing beyond what the check itself sends";
             EXPECT_EQ(host.opened(), opened);
             EXPECT_TRUE(w->isVisible());
+            EXPECT_NE(field->text(), QStringLiteral("xyz") + QChar(s.key).toLower())
+                << "the shortcut's letter typed";
         }
     }
     RecordProperty("refused", refused);
@@ -219,6 +227,91 @@ TEST_P(EnteredInEveryWindow, ACommaIsTheDecimalPoint) {
         const QStringList withComma = left_with(names[i], comma);
         EXPECT_EQ(withComma.join(" | ").toStdString(), point.join(" | ").toStdString());
     }
+}
+
+// The Alt letters of the window's controls that are there to be pressed, and
+// those of its buttons that are not (disabled or hidden).
+struct AltLetters {
+    QSet<int> live;
+    QSet<int> idle;
+};
+
+AltLetters alt_letters(QWidget* window) {
+    AltLetters out;
+    const auto add = [&](const QString& caption, bool live) {
+        if (const int key = mnemonic_key(caption))
+            (live ? out.live : out.idle).insert(key);
+    };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window)
+            add(b->text(), usable(b, window));
+    // A label's letter moves the focus to its field, a frame's to its first
+    // control, a menu's opens it.
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->window() == window && l->buddy())
+            add(l->text(), true);
+    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+        if (g->window() == window)
+            add(g->title(), true);
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* title : bar->actions())
+            add(title->text(), true);
+    out.idle -= out.live;
+    return out;
+}
+
+// Alt with a letter that no control there to be pressed has (a disabled
+// button's, a hidden one's, or none at all), pressed in each field that
+// takes typing, with a letter typed into it: the field keeps what was typed,
+// nothing is sent, no box and no window opens.
+TEST_P(EnteredInEveryWindow, AnAltLetterNoControlTakesTypesNothing) {
+    std::unique_ptr<QDialog> w = opened();
+    if (!w)
+        GTEST_SKIP() << "closes itself at opening";
+    const AltLetters letters = alt_letters(w.get());
+    QList<int> keys(letters.idle.cbegin(), letters.idle.cend());
+    for (int key = Qt::Key_Z; key >= Qt::Key_A; --key) {
+        if (!letters.live.contains(key) && !letters.idle.contains(key)) {
+            keys << key; // a letter no control of the window has
+            break;
+        }
+    }
+    QStringList names;
+    for (QLineEdit* f : w->findChildren<QLineEdit*>())
+        if (f->window() == w.get() && usable(f, w.get()) && !f->isReadOnly() &&
+            f->focusPolicy() != Qt::NoFocus)
+            names << f->objectName();
+    int pressed = 0;
+    for (const QString& name : names) {
+        auto* before = w->findChild<QLineEdit*>(name);
+        const QString shown = before ? before->text() : QString();
+        for (const int key : keys) {
+            auto* field = w->findChild<QLineEdit*>(name);
+            if (!w->isVisible() || !field || !usable(field, w.get()))
+                break;
+            SCOPED_TRACE((name + QStringLiteral(" Alt+") + QChar(key)).toStdString());
+            type_into(field, QStringLiteral("x"));
+            const QString typed = field->text();
+            sim.clearLog();
+            const qsizetype boxesBefore = boxes.shown().size();
+            const QStringList windowsBefore = host.opened();
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                            Qt::AltModifier);
+            QTest::qWait(20);
+            ++pressed;
+            EXPECT_EQ(field->text().toStdString(), typed.toStdString()) << "nothing typed";
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_TRUE(sim.frames().isEmpty()) << sim.commands().join(", ").toStdString();
+            EXPECT_EQ(boxes.shown().size(), boxesBefore);
+            EXPECT_EQ(host.opened(), windowsBefore);
+            EXPECT_TRUE(w->isVisible());
+        }
+        // The field gets its value back as the program sets it: leaving it
+        // then checks nothing.
+        if (auto* field = w->findChild<QLineEdit*>(name))
+            field->setText(shown);
+    }
+    RecordProperty("pressed", pressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EnteredInEveryWindow,

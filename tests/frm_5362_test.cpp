@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -417,6 +418,40 @@ TEST_F(Config5362, ButtonsWorkByTheirAltKeysAfterTheFocusedFieldsCheck) {
     ASSERT_TRUE(wait_until([&] { return !boxes.pending(); }));
     EXPECT_EQ(sim.word(11), 5550);
     expectDoneBox();
+}
+
+// The transfer is off after a load that could not read every word: its Alt+T,
+// and an Alt letter no control has, type nothing into the field and send
+// nothing.
+TEST_F(Config5362, TheLetterOfADisabledButtonIsNeverTyped) {
+    shortTimeouts();
+    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 11)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode
+    boxes.answer(PromptAnswer::Ok);     // the error
+    auto w = open<Frm_5362>();
+    ASSERT_FALSE(find_child<QPushButton>(w.get(), "But_Programm")->isEnabled());
+    QLineEdit* limit = box(w.get(), "Txt_Gw1");
+    const QString shown = limit->text();
+    boxes.clear();
+    for (const Qt::Key key : {Qt::Key_T, Qt::Key_Q, Qt::Key_7}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        limit->setFocus();
+        limit->end(false);
+        sim.clearLog();
+        QTest::keyClick(limit, key, Qt::AltModifier);
+        QTest::keyClick(limit, key, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::qWait(150);
+        EXPECT_EQ(limit->text(), shown);
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+    // Without Alt the letter is typed, as ever.
+    QTest::keyClick(limit, Qt::Key_T);
+    EXPECT_EQ(limit->text(), shown + QStringLiteral("t"));
 }
 
 TEST_F(Config5362, HiddenKeysOpenTheCalibrationAndTheFineTrim) {
