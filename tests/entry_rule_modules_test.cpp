@@ -73,10 +73,12 @@ TEST_F(TypedModules, ALoadCellReadingThatIsNoNumberStaysAsTypedAndIsNamed) {
         enter_text(w.get(), "Txt_4mA", "abc");
         EXPECT_EQ(boxes.texts(), QStringList{"Es sind nur Werte zwischen 0.00 und 20.00 möglich!"});
         EXPECT_EQ(box(w.get(), "Txt_4mA")->text(), "abc") << "no made-up reading is shown";
+        // "Messen" says again that it is no number, not that it is out of
+        // tolerance.
         sim.clearLog();
         boxes.answer(PromptAnswer::Ok);
         click(w.get(), "But_Messen");
-        EXPECT_EQ(boxes.shown().last().title, "Fehler Wert 4mA");
+        EXPECT_EQ(boxes.shown().last().title, "Falscheingabe");
         EXPECT_TRUE(sim.commands().isEmpty());
     }
 }
@@ -91,7 +93,7 @@ TEST_F(TypedModules, ACurrentSourceReadingThatIsNoNumberStaysAsTyped) {
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Messen");
-    EXPECT_EQ(boxes.shown().last().title, "Fehler Wert 4mA");
+    EXPECT_EQ(boxes.shown().last().title, "Falscheingabe");
     EXPECT_TRUE(sim.commands().isEmpty());
 
     // A voltage reading too: "Messen" names the missing one.

@@ -158,10 +158,10 @@ TEST_F(LoadCellCalibrationWindow, CurrentReadingsAreBoundedAndATextIsNoReading) 
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Messen");
-    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Fehler Wert 20mA"));
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
     EXPECT_TRUE(sim.commands().isEmpty());
 
-    // A text in the 4 mA box is no reading: "Messen" names the field.
+    // A text in the 4 mA box is no reading: "Messen" says so again.
     click(w.get(), "But_20mA");
     enter_text(w.get(), "Txt_20mA", "20");
     click(w.get(), "But_4mA");
@@ -171,7 +171,7 @@ TEST_F(LoadCellCalibrationWindow, CurrentReadingsAreBoundedAndATextIsNoReading) 
     sim.clearLog();
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Messen");
-    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Fehler Wert 4mA"));
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Falscheingabe"));
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 

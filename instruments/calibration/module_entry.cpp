@@ -45,6 +45,12 @@ NumberRule module_rule(const ModuleEntry& entry) {
     return rule;
 }
 
+void tell_no_number(const ModuleEntry& entry) {
+    NumberCheck none;
+    none.outcome = NumberCheck::Outcome::NotANumber;
+    tell_number_check(none, module_rule(entry));
+}
+
 namespace {
 
 struct Outcome {

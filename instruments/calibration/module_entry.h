@@ -23,8 +23,8 @@ class StepHighlight;
 //  - Field, a value the window sends: a number beyond a bound, an empty box
 //    or a text becomes the substitute; a valid entry keeps its text as typed.
 // In all, a text that is no number is told under "Falscheingabe" (error icon)
-// with "Es sind nur Werte zwischen <lowText> und <highText> möglich!"; but
-// for a Meter, the substitute then stands, shown in the pattern.
+// with "Es sind nur Werte zwischen <lowText> und <highText> möglich!"; for a
+// Reading, the substitute then stands, shown in the pattern.
 struct ModuleEntry {
     enum class Kind { Reading, Meter, Field };
     Kind kind = Kind::Field;
@@ -53,6 +53,8 @@ QString only_values_text(const QString& lowText, const QString& highText);
 
 // The rule of the entry, for the outcome and its boxes.
 NumberRule module_rule(const ModuleEntry& entry);
+// The box the entry's check shows for a text that is no number.
+void tell_no_number(const ModuleEntry& entry);
 
 struct ModuleCheck {
     bool typedNumber = false; // a number was typed (it may have been moved to a bound)

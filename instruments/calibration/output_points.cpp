@@ -37,9 +37,33 @@ int OutputPoints::place_rows(QGridLayout* grid, int row) const {
 
 void OutputPoints::watch(StepHighlight& steps, QWidget* after4) {
     ModuleEntry current = meter_current_entry(QStringLiteral("0.###0"));
-    watch_module_reading(Txt_20mA, current, steps, But_4mA,
-                         [this](const ModuleCheck& c) { reading20 = c.reading(); });
+    watch_module_reading(Txt_20mA, current, steps, But_4mA, [this](const ModuleCheck& c) {
+        reading20 = c.reading();
+        noNumber20 = !c.typedNumber;
+    });
     current.pattern = QStringLiteral("0.##0");
-    watch_module_reading(Txt_4mA, current, steps, after4,
-                         [this](const ModuleCheck& c) { reading4 = c.reading(); });
+    watch_module_reading(Txt_4mA, current, steps, after4, [this](const ModuleCheck& c) {
+        reading4 = c.reading();
+        noNumber4 = !c.typedNumber;
+    });
+    // A text the program puts into a box (the "20." a step offers) is no
+    // refused entry of the user's.
+    QObject::connect(Txt_20mA, &QLineEdit::textChanged, Txt_20mA, [this] {
+        if (!Txt_20mA->isModified())
+            noNumber20 = false;
+    });
+    QObject::connect(Txt_4mA, &QLineEdit::textChanged, Txt_4mA, [this] {
+        if (!Txt_4mA->isModified())
+            noNumber4 = false;
+    });
+}
+
+bool OutputPoints::readings_are_numbers() const {
+    QLineEdit* box = noNumber20 ? Txt_20mA : noNumber4 ? Txt_4mA : nullptr;
+    if (!box)
+        return true;
+    tell_no_number(meter_current_entry(QString()));
+    box->setFocus();
+    box->selectAll();
+    return false;
 }

@@ -11,8 +11,11 @@ class StepHighlight;
 // The two meter points of a module's current output: "20mA" and "4mA" drive
 // the output, the technician types the current the meter then shows into the
 // box beside the button, and "Messen" turns the two readings into codes. A
-// text that is no number is no reading. Every module calibration with a
-// current output names, places and checks these the same way.
+// text that is no number is no reading: the box keeps it, and "Messen" says
+// again that it is no number and sends nothing (it never takes it for a
+// reading of 0, or for a substitute nobody measured). Every module
+// calibration with a current output names, places and checks these the same
+// way.
 struct OutputPoints {
     QPushButton* But_20mA = nullptr;
     QLineEdit* Txt_20mA = nullptr;
@@ -23,6 +26,10 @@ struct OutputPoints {
     // The currents last typed into the boxes; none until a number was.
     std::optional<double> reading20;
     std::optional<double> reading4;
+    // The box holds a text its check found no number (until the user types
+    // a number or the program writes the box).
+    bool noNumber20 = false;
+    bool noNumber4 = false;
 
     // The five controls, by their names and captions, in the order the
     // focus moves through them: the two rows, then "Messen".
@@ -40,4 +47,9 @@ struct OutputPoints {
     // the 4 mA box marks `after4` (none: the focus stays where the user put
     // it).
     void watch(StepHighlight& steps, QWidget* after4);
+    // Before "Messen" computes: true when no box holds a text that is no
+    // number. Otherwise that box's check tells it once more (its
+    // "Falscheingabe" box), the box takes the focus, and nothing is to be
+    // sent.
+    bool readings_are_numbers() const;
 };

@@ -118,6 +118,8 @@ void Frm_6459_Initialisieren::measure_output() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
+    if (!m_output.readings_are_numbers())
+        return;
     const v6459::OutputStore store =
         v6459::output_store(m_output.reading4.value_or(0), m_output.reading20.value_or(0));
     // Codes out of range are never sent as their 16-bit wrap, and not even

@@ -183,6 +183,8 @@ void Frm_V6298_V83_BT_mA_Abgleich::measure_current() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
+    if (!m_output.readings_are_numbers())
+        return;
     const v6298::CurrentCodes codes =
         v6298::current_codes(m_output.reading4.value_or(0), m_output.reading20.value_or(0));
     // 5.5 and 18.0 mA give -3800: never sent as its 16-bit wrap.

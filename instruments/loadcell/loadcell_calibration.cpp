@@ -442,6 +442,8 @@ void LoadCellCalibration::capture_middle() {
 }
 
 void LoadCellCalibration::measure() {
+    if (!m_output.readings_are_numbers())
+        return;
     const Profile p = profile();
     const loadcell::DacCorrection codes = loadcell::correct_dac_two_point(
         p.nominal, m_output.reading4.value_or(0), m_output.reading20.value_or(0));
