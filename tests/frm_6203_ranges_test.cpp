@@ -284,6 +284,68 @@ TEST_F(V6203Special, TheFrequencyMessageNamesTheLimitApplied) {
     }
 }
 
+// An instrument whose sensor (word 25) has no temperature range refuses
+// every temperature range with a box that says why, in either language, and
+// whatever values were entered; nothing is written. Its other inputs stay.
+TEST_F(V6203Special, ASensorWithoutATemperatureRangeSaysSo) {
+    const struct {
+        int language;
+        const char* text;
+        const char* title;
+    } languages[] = {
+        {1,
+         "Mit dem Fühlertyp dieses Gerätes ist kein Temperaturbereich möglich! "
+         "Temperaturbereiche gibt es nur für die Fühler Pt100, Pt1000 und Ni1000.",
+         "Temperaturbereich unmöglich"},
+        {2,
+         "No temperature range is possible with the sensor type of this instrument! "
+         "Temperature ranges exist only for the sensors Pt100, Pt1000 and Ni1000.",
+         "Temperature range impossible"},
+    };
+    const struct {
+        qint32 sensor;
+        const char* start;
+        const char* end;
+    } ranges[] = {{3, "-50", "130"}, {3, "0", "100"}, {3, "100", "0"}, {7, "-50", "130"}};
+    for (const auto& l : languages) {
+        shared().options.g_language = l.language;
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(QString("%1 sensor %2: %3..%4")
+                             .arg(l.language)
+                             .arg(r.sensor)
+                             .arg(r.start, r.end)
+                             .toStdString());
+            sim.setWord(25, r.sensor);
+            auto w = open<Frm_6203Spezial>();
+            choose(w.get(), "Opt_GradC");
+            enter_text(w.get(), "Txt_WertUE", r.start);
+            enter_text(w.get(), "Txt_WertOE", r.end);
+            boxes.clear();
+            sim.clearLog();
+            for (int press = 0; press < 2; ++press) {
+                boxes.answer(PromptAnswer::Ok);
+                click(w.get(), "But_Programmieren");
+            }
+            ASSERT_EQ(boxes.shown().size(), 2);
+            for (const ShownBox& b : boxes.shown()) {
+                EXPECT_EQ(b.text, QString::fromUtf8(l.text));
+                EXPECT_EQ(b.title, QString::fromUtf8(l.title));
+                EXPECT_EQ(b.icon, PromptIcon::Critical);
+            }
+            EXPECT_TRUE(sim.commands().isEmpty());
+        }
+    }
+    // A voltage input is programmed as ever.
+    shared().options.g_language = 1;
+    sim.setWord(25, 3);
+    auto w = open<Frm_6203Spezial>();
+    choose(w.get(), "Opt_V");
+    boxes.clear();
+    click(w.get(), "But_Programmieren");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(sim.commands().last(), logged("T7", 0));
+}
+
 TEST_F(V6203Special, NumbersOfTheValueFields) {
     auto w = open<Frm_6203Spezial>();
     enter_text(w.get(), "Txt_WertUE", "-");

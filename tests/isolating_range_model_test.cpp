@@ -1,5 +1,5 @@
-#include "instruments/isolating/range_model.h"
 #include "instruments/isolating/linear_conversion.h"
+#include "instruments/isolating/range_model.h"
 
 #include "common/linear_tables.h"
 #include "common/numbers.h"
@@ -151,8 +151,13 @@ TEST_F(IsolatingRangeModel, SpecialRangeClassesAndBoxes) {
         {entry(K::Temperature, 20, 10, 0, 1), 0, {}, B::TemperatureOrder},
         {entry(K::Temperature, -100.1, 10, 0, 1), 0, {}, B::TemperatureRangeWide},
         {entry(K::Temperature, -50, 151, 0, 1, false, 2), 0, {}, B::TemperatureRangeNarrow},
-        {entry(K::Temperature, 0, 100, 0, 1, false, 3), 0, {}, B::ValuesImpossible},
-        {entry(K::Temperature, 0, 100, 0, 1, false, 7), 0, {}, B::ValuesImpossible},
+        // A sensor without a temperature range says so before any other
+        // check of the values.
+        {entry(K::Temperature, 0, 100, 0, 1, false, 3), 0, {}, B::TemperatureSensorWithoutRange},
+        {entry(K::Temperature, 0, 100, 0, 1, false, 7), 0, {}, B::TemperatureSensorWithoutRange},
+        {entry(K::Temperature, 20, 10, 0, 1, false, 3), 0, {}, B::TemperatureSensorWithoutRange},
+        {entry(K::Temperature, 10, 10, 0, 1, false, 3), 0, {}, B::TemperatureSensorWithoutRange},
+        {entry(K::Voltage, 0, 10, 0, 10, false, 3), 0x11, {}, {}},
         {entry(K::Temperature, 0, 100, 0, 1, false, -1), 0x50, {}, {}},
     };
     for (const Case& c : cases) {

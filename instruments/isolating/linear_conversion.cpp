@@ -96,6 +96,13 @@ RangeBoxText range_box(RangeBox box, RangeGeneration generation) {
                  "Temperature must be between -50.0...150.0°!"},
                 inputExceeded,
                 crit};
+    case RangeBox::TemperatureSensorWithoutRange:
+        return {{"Mit dem Fühlertyp dieses Gerätes ist kein Temperaturbereich möglich! "
+                 "Temperaturbereiche gibt es nur für die Fühler Pt100, Pt1000 und Ni1000.",
+                 "No temperature range is possible with the sensor type of this instrument! "
+                 "Temperature ranges exist only for the sensors Pt100, Pt1000 and Ni1000."},
+                {"Temperaturbereich unmöglich", "Temperature range impossible"},
+                crit};
     case RangeBox::InputAccuracy:
         return {{"Die Genauigkeit ist beim gewählten Eingangsbereich reduziert!",
                  "The selected input range reduces the accuracy!"},
@@ -252,13 +259,9 @@ std::optional<RangeBox> plan_special_temperature_input(SpecialRangePlan& plan,
     if (e.sensorType < 2) {
         low = -100.0, high = 400.0, offset = 100.0, perKelvin = 20.0;
         box = RangeBox::TemperatureRangeWide;
-    } else if (e.sensorType == 2) {
+    } else {
         low = -50.0, high = 150.0, offset = 50.0, perKelvin = 50.0;
         box = RangeBox::TemperatureRangeNarrow;
-    } else {
-        // No scaling is known for this sensor: programming a voltage range
-        // in its place would measure nonsense.
-        return RangeBox::ValuesImpossible;
     }
     if (inStart < low || inEnd < low || inStart > high || inEnd > high)
         return box;
@@ -323,6 +326,12 @@ std::optional<RangeBox> plan_special_output(SpecialRangePlan& plan, const Specia
 
 SpecialRangePlan plan_special_range(const SpecialRangeEntry& e) {
     SpecialRangePlan plan;
+    // No temperature scaling is known for this sensor: programming a voltage
+    // range in its place would measure nonsense. Said first and as it is, so
+    // that the user does not retype values that no entry could make possible.
+    if (e.kind == SignalKind::Temperature && e.generation == RangeGeneration::V6203 &&
+        e.sensorType > 2)
+        return refuse(plan, RangeBox::TemperatureSensorWithoutRange);
     if (!e.inStart || !e.inEnd || !e.outStart || !e.outEnd || *e.inStart == *e.inEnd ||
         *e.outStart == *e.outEnd)
         return refuse(plan, RangeBox::ValuesImpossible);

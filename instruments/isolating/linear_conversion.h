@@ -34,6 +34,9 @@ enum class RangeBox {
     TemperatureOrder,
     TemperatureRangeWide,   // Pt100 / Pt1000
     TemperatureRangeNarrow, // Ni1000
+    // A sensor type with no temperature range (3, Ni1000LG, and above): no
+    // entry of the user's could make the range possible.
+    TemperatureSensorWithoutRange,
     InputAccuracy,
     OutputAccuracy,
     CurrentOutputTooHigh,
@@ -82,7 +85,8 @@ struct SpecialRangePlan {
 // word. Beyond the instrument's own limits it refuses an end frequency below
 // 1 Hz (on a V7537 also above 10000 Hz, which its message names as the
 // limit), support points that a 16-bit word cannot hold, and temperature for
-// a sensor type without a scaling (3, Ni1000LG, and above) or on a V7537.
+// a sensor type without a scaling (3, Ni1000LG, and above; its own box, before
+// any check of the entered values) or on a V7537.
 SpecialRangePlan plan_special_range(const SpecialRangeEntry& entry);
 
 // The words the special-range load reads, by their number.
