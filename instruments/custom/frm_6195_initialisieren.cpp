@@ -68,6 +68,8 @@ Frm_6195_initialisieren::Frm_6195_initialisieren(QWidget* owner)
             &Frm_6195_initialisieren::on_measured_failed);
     connect(m_link, &V6195Link::log_error, this, &Frm_6195_initialisieren::log_error);
     load();
+    // The window system chooses the place.
+    ui->place();
 }
 
 Frm_6195_initialisieren::~Frm_6195_initialisieren() {
