@@ -8,6 +8,7 @@
 #include "app/main_placement.h"
 #include "common/controls.h"
 #include "common/key_preview.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/service_prompts.h"
 #include "common/settings.h"
@@ -17,6 +18,7 @@
 #include "common/window_host.h"
 #include "common/window_registry.h"
 #include "link/halvik_session.h"
+#include "link/port_device.h"
 #include "link/port_opening.h"
 #include "link/serial_port.h"
 
@@ -28,6 +30,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace {
 
@@ -61,6 +64,14 @@ Frm_Haupt::Frm_Haupt(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     build_menus();
+
+    // Which port, and which device it is, the user sees at a glance: a
+    // machine's own serial device can be COM1 and open without an instrument.
+    Lbl_Serialport = ui->label(QStringLiteral("Lbl_Serialport"));
+    statusBar()->addWidget(Lbl_Serialport, 1);
+    statusBar()->setSizeGripEnabled(false);
+    ui->follow_language([this] { show_port(); });
+    connect(&link_mode_signal(), &LinkModeSignal::changed, this, &Frm_Haupt::show_port);
 
     // The window sees key releases before its controls.
     KeyPreview::install(this, [this](char letter) {
@@ -196,6 +207,27 @@ void Frm_Haupt::start_up() {
         files.g_last_path = QStringLiteral("c:");
         files.g_last_filename.clear();
     }
+    show_port();
+}
+
+void Frm_Haupt::show_port() {
+    if (!has_serial_port())
+        return;
+    const int number = shared().options.g_comm_port;
+    const QString device = serial_port().device(number);
+    const QString port = port_label(number, device);
+    if (!shared().link.g_no_port && serial_port().isOpen()) {
+        Lbl_Serialport->setText(
+            lang(QStringLiteral("Serialport "), QStringLiteral("Serial port ")) + port);
+        return;
+    }
+    const QString why =
+        device.isEmpty()
+            ? QStringLiteral("COM%1: ").arg(number) +
+                  lang(QStringLiteral("kein Gerät"), QStringLiteral("no device"))
+            : port + lang(QStringLiteral(" nicht geöffnet"), QStringLiteral(" not opened"));
+    Lbl_Serialport->setText(
+        lang(QStringLiteral("Kein Serialport – "), QStringLiteral("No serial port – ")) + why);
 }
 
 bool Frm_Haupt::search_port() {
@@ -273,6 +305,7 @@ void Frm_Haupt::run_code_box() {
 
 void Frm_Haupt::show_options() {
     window_host().showModal(new Frm_Optionen(this));
+    show_port(); // OK may have chosen another port
 }
 
 void Frm_Haupt::show_version() {

@@ -42,6 +42,11 @@ public:
 
     InstrumentMenu* instrumentMenu() const { return m_instruments; }
 
+    // The status line at the window's foot: the port the link uses and the
+    // device it is ("Serialport COM1 – /dev/ttyS0"), or that there is none.
+    // Follows the port and the language.
+    void show_port();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -71,5 +76,6 @@ private:
     QMenu* Mnu_Help = nullptr;
     QAction* Mnu_Version = nullptr;
     QLabel* Image1 = nullptr;
+    QLabel* Lbl_Serialport = nullptr;
     InstrumentMenu* m_instruments = nullptr;
 };

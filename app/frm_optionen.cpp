@@ -6,6 +6,7 @@
 #include "common/shared.h"
 #include "common/texts.h"
 #include "common/wait_cursor.h"
+#include "link/port_device.h"
 #include "link/port_opening.h"
 #include "link/serial_port.h"
 
@@ -102,14 +103,16 @@ void Frm_Optionen::load() {
     ui->place(300);
 
     // Cancel puts the line back as the probe found it.
-    const SerialPort& line = serial_port();
+    SerialPort& line = serial_port();
     m_before = {line.portNumber(), line.settings(), l.g_no_port, o.g_comm_port};
 
     WaitCursor hourglass;
     l.g_no_port = false;
+    // Each number with the device it resolves to, so that the user knows which
+    // of the ports is the instrument's adapter.
     for (int n = 1; n <= kHighestPort; ++n)
         if (try_port(n))
-            Cmb_Schnittstelle->addItem(QStringLiteral("COM") + QString::number(n), n);
+            Cmb_Schnittstelle->addItem(port_label(n, line.device(n)), n);
     if (Cmb_Schnittstelle->count() == 0) {
         Cmb_Schnittstelle->addItem(
             lang(QStringLiteral("Port nicht vorhanden"), QStringLiteral("Port not available")), -1);
@@ -134,11 +137,16 @@ int Frm_Optionen::selected_language() const {
 }
 
 int Frm_Optionen::selected_port() const {
-    const int index = Cmb_Schnittstelle->currentIndex();
-    // A text typed into the field that names no entry selects nothing.
-    if (index < 0 || Cmb_Schnittstelle->currentText() != Cmb_Schnittstelle->itemText(index))
-        return -1;
-    return Cmb_Schnittstelle->itemData(index).toInt();
+    // The entry the field names, by its whole text or by its number alone
+    // ("COM3"); a text that names no entry selects nothing.
+    const QString typed = Cmb_Schnittstelle->currentText();
+    for (int i = 0; i < Cmb_Schnittstelle->count(); ++i) {
+        const int port = Cmb_Schnittstelle->itemData(i).toInt();
+        if (typed == Cmb_Schnittstelle->itemText(i) ||
+            (port > 0 && typed == QStringLiteral("COM") + QString::number(port)))
+            return port;
+    }
+    return -1;
 }
 
 void Frm_Optionen::ok() {

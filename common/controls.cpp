@@ -301,6 +301,10 @@ void spread_rows(QWidget* window) {
 
 } // namespace
 
+void Controls::place() {
+    fit_to_screen_when_shown(m_window);
+}
+
 void Controls::place(int offsetTwips, QSize sizeTwips) {
     WindowHost::place(m_window, offsetTwips);
     fit_to_screen_when_shown(m_window);

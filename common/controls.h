@@ -116,6 +116,10 @@ public:
     // as one empty band. When first shown, the window fits itself to the
     // screen (fit_to_screen_when_shown, common/screen_fit.h).
     void place(int offsetTwips, QSize sizeTwips = {});
+    // For a window that does not open beside the main window: the window
+    // system places it (a dialog over its owner), at the size its controls
+    // need; when first shown, it fits itself to the screen as above.
+    void place();
 
 private:
     enum class Kind { Caption, Tooltip };

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,6 +21,8 @@ namespace {
 
 // A width at which every title bar has room for its buttons.
 constexpr int kWideTitleBar = 2000;
+// Set on a window once it has been fitted.
+const char* const kFitted = "dyro_fitted";
 
 QMargins frame_margins(const QWidget* window) {
     if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
@@ -54,6 +57,27 @@ void scroll_controls(QWidget* window) {
     outer->addWidget(area);
 }
 
+// The shown window that owns `window`, if any.
+const QWidget* shown_owner(const QWidget* window) {
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+// The screen a window opens on: where its place puts it, else where its
+// owner stands. Found by position, so that a window on a second screen is
+// fitted to that one, not pulled onto the first.
+const QScreen* screen_of(const QWidget* window) {
+    const auto at = [](const QPoint& point, const QScreen* otherwise) {
+        const QScreen* screen = QGuiApplication::screenAt(point);
+        return screen ? screen : otherwise;
+    };
+    if (window->testAttribute(Qt::WA_Moved))
+        return at(window->pos(), window->screen());
+    if (const QWidget* owner = shown_owner(window))
+        return at(owner->frameGeometry().center(), owner->screen());
+    return window->screen();
+}
+
 class FitWhenShown : public QObject {
 public:
     using QObject::QObject;
@@ -64,7 +88,7 @@ protected:
             auto* window = static_cast<QWidget*>(watched);
             window->removeEventFilter(this);
             deleteLater();
-            if (const QScreen* screen = window->screen())
+            if (const QScreen* screen = screen_of(window))
                 fit_to_area(window, screen->availableGeometry(), frame_margins(window));
         }
         return QObject::eventFilter(watched, event);
@@ -89,12 +113,31 @@ void fit_to_area(QWidget* window, const QRect& area, const QMargins& frame) {
     if (window->layout() && (least.width() > room.width() || least.height() > room.height())) {
         scroll_controls(window);
         window->setMinimumSize(0, 0);
+        // Scrolled, the window still takes the room its controls need where
+        // the screen has it, so that none is scrolled out of sight while the
+        // screen is free below it; a scroll bar takes its room beside them.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        size = size.expandedTo({least.width() + (least.height() > room.height() ? bar : 0),
+                                least.height() + (least.width() > room.width() ? bar : 0)});
     }
     size = size.boundedTo(room);
     window->resize(size);
+    window->setProperty(kFitted, true);
     // A window's position is its frame's.
-    const QRect outer(window->pos(), size.grownBy(frame));
+    QRect outer(window->pos(), size.grownBy(frame));
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        // Given no place: centred over its owner, as a dialog places itself;
+        // without one its own show places it.
+        const QWidget* owner = shown_owner(window);
+        if (!owner)
+            return;
+        outer.moveCenter(owner->frameGeometry().center());
+    }
     window->move(QtPrompts::kept_on_screen(outer, area).topLeft());
+}
+
+bool fitted_to_screen(const QWidget* window) {
+    return window->property(kFitted).toBool();
 }
 
 int caption_width(const QWidget* window, const QString& caption, const QString& marker) {

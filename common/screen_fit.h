@@ -16,8 +16,14 @@
 void fit_to_screen_when_shown(QWidget* window);
 
 // The same at once, on the free area `area` of a screen, for a window whose
-// frame adds `frame` round it.
+// frame adds `frame` round it. A window given a place (moved) is moved onto
+// the area; one without a place is centred over its owner on the area, or
+// left to its own show to place it where it has no owner. A scrolled window
+// is as large as its controls need, as far as the area allows.
 void fit_to_area(QWidget* window, const QRect& area, const QMargins& frame);
+
+// Whether the window has been fitted to a screen.
+bool fitted_to_screen(const QWidget* window);
 
 // The width a window needs for `caption` whole in the title bar as the
 // window's style lays one out (the style's bold title font, the room its

@@ -88,6 +88,13 @@ QString resolve_port_device(int number, QString* error) {
 #endif
 }
 
+QString port_label(int number, const QString& device) {
+    const QString name = QStringLiteral("COM%1").arg(number);
+    if (device.isEmpty() || device.compare(name, Qt::CaseInsensitive) == 0)
+        return name;
+    return name + QStringLiteral(" – ") + device;
+}
+
 QString port_open_name(const QString& device, bool windows) {
     if (windows)
         return device;

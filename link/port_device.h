@@ -8,6 +8,11 @@
 // Empty, with `error` set, when the number leads to no usable device.
 QString resolve_port_device(int number, QString* error);
 
+// COM port number `number` as the user sees it with the device it resolves to,
+// "COM3 – /dev/ttyUSB0"; "COM3" alone where the device bears that name (a
+// Windows port) or where there is none.
+QString port_label(int number, const QString& device);
+
 // The name QSerialPort opens a resolved device by. A Windows port name
 // ("COM3", "\\.\COM10") is passed as it is: made absolute it would name a file
 // in the working folder. Elsewhere a relative device path is made absolute.

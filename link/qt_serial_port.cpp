@@ -93,6 +93,10 @@ bool QtSerialPort::apply(const LineSettings& line) {
            m_port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
+QString QtSerialPort::device(int number) const {
+    return resolve_port_device(number, nullptr);
+}
+
 bool QtSerialPort::open() {
     if (isOpen()) {
         setErrorString(QStringLiteral("Port already open"));

@@ -22,6 +22,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
+    QString device(int number) const override;
 
     int bytesWaiting() const override;
     int bytesToWrite() const override;

@@ -23,6 +23,10 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // The device COM port number `number` resolves to now
+    // (link/port_device.h), empty where the number leads to none; so that the
+    // user sees which device a number is.
+    virtual QString device(int number) const = 0;
 
     virtual int bytesWaiting() const = 0; // received, not yet read
     virtual int bytesToWrite() const = 0; // written, not yet sent

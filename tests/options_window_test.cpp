@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,8 +52,9 @@ TEST_F(OptionsWindow, ListsThePortsThatOpenAndSelectsTheCurrentOne) {
     openOptions(main.get(), [&](QDialog* w) {
         auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
         EXPECT_TRUE(list->isEditable());
-        EXPECT_EQ(items(list), (QStringList{QStringLiteral("COM3"), QStringLiteral("COM7")}));
-        EXPECT_EQ(list->currentText(), QStringLiteral("COM7"));
+        EXPECT_EQ(items(list), (QStringList{QStringLiteral("COM3 – /dev/ttySIM3"),
+                                            QStringLiteral("COM7 – /dev/ttySIM7")}));
+        EXPECT_EQ(list->currentText(), QStringLiteral("COM7 – /dev/ttySIM7"));
         EXPECT_FALSE(port.isOpen()); // the probe leaves it closed
         EXPECT_TRUE(find_child<QRadioButton>(w, "Opt_Deutsch")->isChecked());
         EXPECT_FALSE(find_child<QRadioButton>(w, "Opt_Francais")->isEnabled());
@@ -215,3 +217,71 @@ TEST_F(OptionsWindow, AStoredLanguage3IsShownDisabledAndKept) {
 }
 
 } // namespace
+
+// Which device each number is: a machine's own serial device can be COM1 and
+// an adapter's number depends on how the device paths sort. The list shows
+// the device beside each number, and an entry is chosen by its number alone
+// as well.
+TEST_F(OptionsWindow, ListsEachPortWithItsDevice) {
+    port.setDevice(3, QStringLiteral("/dev/ttyS0"));
+    port.setDevice(7, QStringLiteral("/dev/ttyUSB0"));
+    port.setDevice(9, QStringLiteral("COM9")); // a Windows port bears the number's name
+    auto main = startOn(7, {3, 7, 9});
+    openOptions(main.get(), [&](QDialog* w) {
+        auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
+        EXPECT_EQ(items(list),
+                  (QStringList{QStringLiteral("COM3 – /dev/ttyS0"),
+                               QStringLiteral("COM7 – /dev/ttyUSB0"), QStringLiteral("COM9")}));
+        EXPECT_EQ(list->currentText(), QStringLiteral("COM7 – /dev/ttyUSB0"));
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("COM3"));
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(shared().options.g_comm_port, 3);
+    EXPECT_EQ(port.portNumber(), 3);
+}
+
+// The main window tells at its foot which port the link uses and which
+// device that is, or why there is none, in the user's language, and follows
+// a port chosen in the options.
+TEST_F(OptionsWindow, TheMainWindowNamesItsPortAndDevice) {
+    const struct {
+        QSet<int> ports;
+        int start;
+        int language;
+        const char* shown;
+    } cases[] = {
+        {{1}, 1, 1, "Serialport COM1 – /dev/ttySIM1"},
+        {{1}, 1, 2, "Serial port COM1 – /dev/ttySIM1"},
+        {{}, 4, 1, "Kein Serialport – COM4: kein Gerät"},
+        {{}, 4, 2, "No serial port – COM4: no device"},
+    };
+    for (const auto& c : cases) {
+        reset_shared();
+        port.close();
+        boxes.dismissUnscripted();
+        auto main = startOn(c.start, c.ports, c.language);
+        EXPECT_EQ(find_child<QLabel>(main.get(), "Lbl_Serialport")->text(),
+                  QString::fromUtf8(c.shown));
+    }
+
+    // Answering No to another port than the stored one leaves none: the
+    // stored number and why it is not used.
+    reset_shared();
+    port.close();
+    boxes.answer(PromptAnswer::No);
+    auto main = startOn(5, {6});
+    EXPECT_EQ(find_child<QLabel>(main.get(), "Lbl_Serialport")->text(),
+              QStringLiteral("Kein Serialport – COM5: kein Gerät"));
+
+    port.setAvailablePorts({5, 6});
+    port.setDevice(6, QStringLiteral("/dev/ttyUSB0"));
+    openOptions(main.get(), [&](QDialog* w) {
+        auto* list = find_child<QComboBox>(w, "Cmb_Schnittstelle");
+        list->setCurrentIndex(list->findData(6));
+        QTest::mouseClick(find_child<QPushButton>(w, "But_OK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(find_child<QLabel>(main.get(), "Lbl_Serialport")->text(),
+              QStringLiteral("Serialport COM6 – /dev/ttyUSB0"));
+}

@@ -1,15 +1,29 @@
+#include "app/frm_haupt.h"
+#include "app/frm_kundenspezifisch.h"
+#include "app/frm_optionen.h"
+#include "app/frm_version.h"
 #include "common/shared.h"
 #include "common/texts.h"
+#include "common/twips.h"
 #include "common/window_registry.h"
+#include "dialogs/frm_initloeschen.h"
+#include "instruments/conductivity/calibration_5307.h"
+#include "instruments/isolating/frm_6203tabelle.h"
+#include "instruments/isolating/frm_7537tabelle.h"
+#include "support/keys.h"
 #include "support/registered_windows.h"
 #include "support/window_fit.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -98,3 +112,199 @@ INSTANTIATE_TEST_SUITE_P(Registered, ProductionWindow,
 TEST(ProductionWindows, AreRegistered) {
     EXPECT_GE(registered_window_names().size(), 30u);
 }
+
+// --- Both laptop screens, and the windows other windows open ---------------
+
+namespace {
+
+const QRect kScreensToFit[] = {kLaptopScreen, kWideLaptopScreen};
+
+std::string screen_label(const QRect& screen) {
+    return std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " free";
+}
+
+// The main window as it stands on a screen: the windows opened from it
+// belong to it, and the start position they are placed from is its own.
+class MainWindowOn {
+public:
+    explicit MainWindowOn(const QRect& screen) {
+        m_main.setObjectName(QStringLiteral("Frm_Haupt"));
+        m_main.setGeometry(QRect(screen.topLeft() + QPoint(3, 30), QSize(813, 600)));
+        m_main.show();
+        shared().options.g_main_left = px_to_twips(screen.x());
+        shared().options.g_main_top = px_to_twips(screen.y());
+    }
+    QWidget* widget() { return &m_main; }
+
+private:
+    QWidget m_main;
+};
+
+// What the technician sees of a window when it first shows on `screen`: it
+// fitted itself to the screen's free area and lies wholly on it, it needs no
+// sideways scrolling, every text is whole and no control lies over another.
+void expect_fitted_on(QWidget* window, const QRect& screen) {
+    EXPECT_TRUE(fitted_without_sideways_scroll(window));
+    EXPECT_TRUE(fits_screen(window, screen));
+    EXPECT_TRUE(texts_fit(window));
+    EXPECT_TRUE(controls_apart(window));
+}
+
+} // namespace
+
+// Every registered window, opened over the main window on each laptop screen.
+TEST_P(ProductionWindow, FitsBothLaptopScreens) {
+    const auto& [name, language] = GetParam();
+    shared().options.g_language = language;
+    assign_shared_texts(language);
+    boxes.dismissUnscripted();
+    for (int address = 0; address < kWidestWords; ++address)
+        sim.setLongWord(address, kWidestValue);
+    for (const QRect& screen : kScreensToFit) {
+        SCOPED_TRACE(screen_label(screen));
+        MainWindowOn main(screen);
+        std::unique_ptr<QDialog> window(window_registry().create(name, main.widget()));
+        ASSERT_NE(window, nullptr) << "nothing opens under " << name.toStdString();
+        window->show();
+        QTest::qWait(50);
+        expect_fitted_on(window.get(), screen);
+    }
+}
+
+namespace {
+
+class WindowOpenedFrom;
+
+// A window that another window opens, and how: a family window's service key
+// with the instrument it talks to, the main window's code box, or a dialog or
+// editor another window shows.
+struct OpenedWindow {
+    const char* label;
+    const char* name; // the window opened
+    std::function<void(WindowOpenedFrom&, QWidget* main)> open;
+};
+
+class WindowOpenedFrom : public WindowTest, public ::testing::WithParamInterface<OpenedWindow> {
+public:
+    // `opener` opened by its registered name over the main window; the
+    // instrument answers every word with `words`, 0x8000 elsewhere; then
+    // Ctrl+Shift+`key` in it (after the service password for I).
+    void by_key(QWidget* main, const char* opener, Qt::Key key,
+                const QList<QPair<int, qint32>>& words) {
+        for (int address = 0; address < kWidestWords; ++address)
+            sim.setLongWord(address, kWidestValue);
+        for (const auto& [address, value] : words)
+            sim.setWord(address, value);
+        std::unique_ptr<QDialog> family(window_registry().create(QString::fromUtf8(opener), main));
+        ASSERT_NE(family, nullptr) << opener;
+        activate(family.get());
+        if (key == Qt::Key_I)
+            boxes.answerInput(TestCodes::password);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && family->isAncestorOf(focus) ? focus : family.get(), key,
+                        kCtrlShift);
+    }
+    // The main window on the screen where `main` stands, its code box
+    // answered with `code`. A window the code box shows beside the main
+    // window (modeless) is looked at while the main window stands.
+    void by_code(QWidget* main, const QString& code) {
+        Frm_Haupt haupt;
+        haupt.setPlacementTwips(QRect(px_to_twips(main->x()), px_to_twips(main->y()), 12200, 9775));
+        haupt.show();
+        boxes.answerInput(code);
+        haupt.run_code_box();
+        for (const QPointer<QWidget>& w : host.modeless())
+            if (w && w->isVisible())
+                look_at(w);
+    }
+    // What the test does with each window opened.
+    std::function<void(QWidget*)> look_at;
+    // A window made by its opener and shown as every window is.
+    static void shown(QDialog* window) { window_host().showModal(window); }
+};
+
+OpenedWindow key_case(const char* label, const char* opener, Qt::Key key, const char* name,
+                      QList<QPair<int, qint32>> words) {
+    return {label, name,
+            [=](WindowOpenedFrom& t, QWidget* main) { t.by_key(main, opener, key, words); }};
+}
+
+OpenedWindow code_case(const char* label, const char* name, const QString& code) {
+    return {label, name, [=](WindowOpenedFrom& t, QWidget* main) { t.by_code(main, code); }};
+}
+
+template <class W> OpenedWindow dialog_case(const char* label, const char* name) {
+    return {label, name,
+            [](WindowOpenedFrom&, QWidget* main) { WindowOpenedFrom::shown(new W(main)); }};
+}
+
+std::vector<OpenedWindow> opened_windows() {
+    using namespace conductivity_words_5307;
+    return {
+        key_case("V5307", "Frm_5307", Qt::Key_I, "Frm_5307Initialisieren", {{0, kType5307}}),
+        key_case("V5376", "Frm_5307", Qt::Key_I, "Frm_5307Initialisieren", {{0, kType5376}}),
+        key_case("V5768", "Frm_5768", Qt::Key_I, "Frm_5307Initialisieren",
+                 {{0, kType5768}, {1, 0}}),
+        key_case("V5768_inductive", "Frm_5768", Qt::Key_I, "Frm_5307Initialisieren",
+                 {{0, kType5768}, {1, 0x100}}),
+        key_case("V6307", "Frm_6307", Qt::Key_I, "Frm_6307Initialisieren", {{0, 0x6307}}),
+        key_case("R6573", "Frm_6307", Qt::Key_I, "Frm_6307Initialisieren", {{0, 0x6507}}),
+        key_case("V5173", "Frm_5173", Qt::Key_I, "Frm_5173Initialisieren", {{19, 0x5173}}),
+        key_case("V5281", "Frm_5281", Qt::Key_I, "Frm_5281Initialisieren", {{0, 0x5281}}),
+        key_case("V5281_Tolmo", "Frm_5281", Qt::Key_L, "Frm_Tolmo", {{0, 0x5281}}),
+        key_case("V6281", "Frm_6281", Qt::Key_I, "Frm_6281Initialisieren", {{0, 0x6281}}),
+        key_case("R6573_display", "Frm_6281", Qt::Key_I, "Frm_6281Initialisieren", {{0, 0x6573}}),
+        key_case("V5294", "Frm_5294", Qt::Key_I, "Frm_5294Initialisieren", {{0, 0x5294}}),
+        key_case("V6294", "Frm_6294", Qt::Key_I, "Frm_6294Initialisieren", {{0, 0x6294}}),
+        key_case("V6549", "Frm_6294", Qt::Key_I, "Frm_6294Initialisieren", {{0, 0x6549}}),
+        key_case("V5537", "Frm_5537", Qt::Key_I, "Frm_5537Initialisieren", {{0, 0x5537}}),
+        key_case("V6203", "Frm_6203", Qt::Key_I, "Frm_6203Initialisieren", {{0, 0x6203}}),
+        key_case("V7537", "Frm_7537", Qt::Key_I, "Frm_7537Initialisieren", {}),
+        key_case("V5362", "Frm_5362", Qt::Key_I, "Frm_5362Initialisieren", {}),
+        key_case("V5362_fine", "Frm_5362", Qt::Key_F, "Frm_5362Feinabgleich", {}),
+        code_case("code_V6195", "Frm_6195_initialisieren", TestCodes::v6195),
+        code_case("code_V5653", "Frm_5653Waegezelle", TestCodes::v5653),
+        code_case("code_V5653_V8_22", "Frm_5653Init_V8_22Bit", TestCodes::v5653_v8_22),
+        code_case("code_V5653_V8_12", "Frm_5653Init_V8_12Bit", TestCodes::v5653_v8_12),
+        code_case("code_V5653_V5", "Frm_5653Init_V5", TestCodes::v5653_v5),
+        code_case("code_V6307", "Frm_6307Initialisieren", TestCodes::v6307),
+        dialog_case<Frm_Initloeschen>("erase_dialog", "Frm_Initlöschen"),
+        dialog_case<Frm_Optionen>("options", "Frm_Optionen"),
+        dialog_case<Frm_Version>("version", "Frm_Version"),
+        dialog_case<Frm_Kundenspezifisch>("service_menu", "Frm_Kundenspezifisch"),
+        dialog_case<Frm_7537Tabelle>("V7537_curve_editor", "Frm_7537Tabelle"),
+        dialog_case<Frm_6203Tabelle>("V6203_curve_editor", "Frm_6203Tabelle"),
+    };
+}
+
+} // namespace
+
+// Each window another window opens, opened that way over the main window on
+// each laptop screen, in each language.
+TEST_P(WindowOpenedFrom, FitsBothLaptopScreens) {
+    const OpenedWindow& c = GetParam();
+    const QString name = QString::fromUtf8(c.name);
+    boxes.dismissUnscripted();
+    for (const int language : {1, 2}) {
+        shared().options.g_language = language;
+        assign_shared_texts(language);
+        for (const QRect& screen : kScreensToFit) {
+            SCOPED_TRACE(screen_label(screen) + (language == 1 ? ", German" : ", English"));
+            MainWindowOn main(screen);
+            bool seen = false;
+            look_at = [&](QWidget* w) {
+                if (w->objectName() != name)
+                    return;
+                seen = true;
+                QTest::qWait(50);
+                expect_fitted_on(w, screen);
+            };
+            host.onShow(name, look_at);
+            c.open(*this, main.widget());
+            EXPECT_TRUE(seen) << c.name << " was not opened";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, WindowOpenedFrom, ::testing::ValuesIn(opened_windows()),
+                         [](const auto& info) { return std::string(info.param.label); });

@@ -133,6 +133,62 @@ TEST_F(ScreenFit, AWrappedTextGetsTheHeightOfItsLines) {
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 }
 
+// A window scrolled because its controls are wider than the screen still
+// takes the height they need where the screen has it: its button row is not
+// scrolled out of sight above free screen.
+TEST_F(ScreenFit, AScrolledWindowTakesTheHeightItsControlsNeed) {
+    Tall w(8);
+    auto* wide = new QLabel(QString(300, QLatin1Char('W')));
+    wide->setObjectName(QStringLiteral("Lbl_Breit"));
+    w.ui->layout()->insertWidget(0, wide);
+    const QRect area(0, 0, 1280, 800);
+    const int needed = w.minimumSizeHint().height();
+    ASSERT_GT(w.minimumSizeHint().width(), area.width());
+    ASSERT_LT(needed + 40, area.height());
+    w.resize(600, needed / 2); // as a window's given size can be
+    w.move(20, 20);
+    fit_to_area(&w, area, kFrame);
+
+    ASSERT_NE(w.findChild<QScrollArea*>(QStringLiteral("Scr_Fenster")), nullptr);
+    EXPECT_GE(w.height(), needed);
+    EXPECT_TRUE(area.contains(frame_of(w)));
+}
+
+// A window given no place is left for its own show to place; one given a
+// place is moved onto the screen. Both are fitted.
+TEST_F(ScreenFit, OnlyAPlacedWindowIsMovedOntoTheScreen) {
+    Tall placed(5);
+    placed.resize(400, 300);
+    placed.move(1100, 700);
+    fit_to_area(&placed, QRect(0, 0, 1280, 800), kFrame);
+    EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(frame_of(placed)));
+    EXPECT_TRUE(fitted_to_screen(&placed));
+
+    Tall unplaced(5);
+    unplaced.resize(400, 300);
+    fit_to_area(&unplaced, QRect(0, 0, 1280, 800), kFrame);
+    EXPECT_FALSE(unplaced.testAttribute(Qt::WA_Moved));
+    EXPECT_TRUE(fitted_to_screen(&unplaced));
+}
+
+// A window the window system places (a dialog over its owner) fits itself
+// to its owner's screen when first shown and stands on it.
+TEST_F(ScreenFit, AWindowWithoutAPlaceFitsItsOwnersScreen) {
+    for (const QRect& screen : {kLaptopScreen, kWideLaptopScreen}) {
+        QWidget owner;
+        owner.setGeometry(QRect(screen.topLeft() + QPoint(10, 30), QSize(600, 400)));
+        owner.show();
+        auto* w = new Tall(60);
+        w->setParent(&owner, Qt::Dialog);
+        w->ui->place();
+        activate(w);
+        EXPECT_TRUE(fitted_to_screen(w));
+        EXPECT_TRUE(fits_screen(w, screen)) << screen.x();
+        EXPECT_NE(w->findChild<QScrollArea*>(QStringLiteral("Scr_Fenster")), nullptr);
+        delete w;
+    }
+}
+
 // Placed windows fit themselves to the screen they are shown on.
 TEST_F(ScreenFit, APlacedWindowFitsTheScreenWhenShown) {
     Tall w(60);

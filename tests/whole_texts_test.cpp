@@ -71,6 +71,39 @@ TEST_F(WholeTexts, AFailedCalibrationStepTellsWhyWholeInItsBox) {
     }
 }
 
+// The conductivity calibrations have more capture boxes side by side than a
+// laptop screen has room for at that width: their boxes hold the widest
+// value whole and show why a step failed elided, the whole text in the
+// field and its tooltip.
+TEST_F(WholeTexts, AFailedStepInAWindowOfManyBoxesTellsWhyElided) {
+    const struct {
+        const char* window;
+        const char* button;
+        const char* box;
+    } cases[] = {
+        {"Frm_5307Initialisieren", "But_20uS", "Txt_20uS"},
+        {"Frm_6307Initialisieren", "But_2mS", "Txt_2mS"},
+    };
+    shortTimeouts();
+    for (const auto& c : cases) {
+        boxes.dismissUnscripted();
+        auto w = opened_in(c.window, 2);
+        ASSERT_NE(w, nullptr) << c.window;
+        boxes.clear();
+        // The step opens the instrument for changes first, then sends its
+        // command: both go unanswered.
+        sim.injectFault(Fault::NoAnswer, 2 * Link::kAttempts);
+        boxes.answer(PromptAnswer::Cancel);
+        boxes.answer(PromptAnswer::Cancel);
+        click(w.get(), QString::fromUtf8(c.button));
+        QLineEdit* shown = box(w.get(), c.box);
+        w->setFocus();
+        EXPECT_EQ(shown->text(), shared().link.g_last_error_text) << c.box;
+        EXPECT_TRUE(shows_elided(shown)) << c.box;
+        EXPECT_TRUE(texts_fit(w.get()));
+    }
+}
+
 // A text longer than the box, such as a refused transaction's, is shown
 // elided with the whole text in the tooltip, never cut off unmarked.
 TEST_F(WholeTexts, ALongerTextInAStepBoxIsShownElided) {

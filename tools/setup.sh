@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Shared set-up of ./run and ./test: install what is missing, configure, build.
+#   tools/setup.sh [TARGET ...]
+# builds the given targets and what they need (./run: the program alone),
+# or every target without one (./test: the test programs, the simulator and
+# the benchmarks too).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DYRO_BUILD_DIR:-$here/build}"
@@ -29,4 +33,8 @@ fi
 # project reuses what one build compiled.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-cmake --build "$build" -j "$(nproc)"
+if (($#)); then
+  cmake --build "$build" -j "$(nproc)" --target "$@"
+else
+  cmake --build "$build" -j "$(nproc)"
+fi

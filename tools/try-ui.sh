@@ -14,11 +14,24 @@
 # The hidden entries react to the release of the letter while Ctrl+Shift are
 # still held, which "xdotool key ctrl+shift+i" does not do (it lets go of the
 # modifiers first); use "xdotool keydown ctrl+shift key i keyup ctrl+shift".
-# Needs xvfb, xdotool, x11-apps and imagemagick (not installed by setup.sh).
+# DYRO_SCREEN=WIDTHxHEIGHT sets the virtual screen (default 1280x1024), e.g.
+# 1366x768 or 1280x800 to see a window as a laptop shows it.
+# Needs Xvfb (Debian package xvfb), and for screenshots "import"
+# (imagemagick), for driving it xdotool; setup.sh does not install them:
+#   apt-get install xvfb imagemagick xdotool
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DYRO_BUILD_DIR:-$here/build}"
 display="${DYRO_DISPLAY:-:99}"
+screen="${DYRO_SCREEN:-1280x1024}"
+
+# Says which program is missing, from which package, and what it is for.
+need() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    echo "tools/try-ui.sh: $1 is missing (Debian package $2), needed $3;" \
+        "install it with: apt-get install $2" >&2
+    return 1
+}
 state="${TMPDIR:-/tmp}/dyro-try${display#:}" # one per display, so several can run
 
 stop() {
@@ -34,6 +47,7 @@ if [ "${1:-}" = stop ]; then
     exit 0
 fi
 if [ "${1:-}" = shot ]; then
+    need import imagemagick "for screenshots" || exit 1
     import -display "$display" -window root "${2:?tools/try-ui.sh shot FILE.png}"
     exit 0
 fi
@@ -44,12 +58,16 @@ if [ "${1:-}" = --lang ]; then
     shift 2
 fi
 
+need Xvfb xvfb "for the virtual display" || exit 1
+need xdotool xdotool "to drive Dyro on it (DISPLAY=$display xdotool ...)" || true
+need import imagemagick "for screenshots (tools/try-ui.sh shot FILE.png)" || true
+
 stop
 mkdir -p "$state/config/dyro"
 # With the job limit ./test and tools/setup.sh use.
 cmake --build "$build" --target dyro dyro_sim -j "$(nproc)" >/dev/null
 
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" >/dev/null 2>&1 &
 echo $! >"$state/xvfb.pid"
 "$build/tests/dyro_sim" --link "$state/com1" "$@" >"$state/sim.out" &
 echo $! >"$state/sim.pid"

@@ -158,12 +158,13 @@ void CalibrationWindow::show_erase_dialog() {
     window_host().showModal(new Frm_Initloeschen(this));
 }
 
-QLineEdit* CalibrationWindow::capture_box(Controls* ui, const QString& name, int digits) {
+QLineEdit* CalibrationWindow::capture_box(Controls* ui, const QString& name, int digits,
+                                          WhyFailed why) {
     QLineEdit* box = ui->field(name);
     box->setReadOnly(true);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8")) * digits);
-    // Why a step failed is read whole, too.
-    make_room(box, Link::failure_texts());
+    make_room(box, {QString(digits, QLatin1Char('8'))});
+    if (why == WhyFailed::Whole)
+        make_room(box, Link::failure_texts());
     box->setText(QStringLiteral("AD-Val"));
     return box;
 }

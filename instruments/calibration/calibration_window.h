@@ -101,9 +101,15 @@ protected:
     // one of the few texts of these windows that follow the language.
     static QLabel* input_heading(Controls* ui);
 
+    // How a capture box shows why a step failed: whole, or, in a window with
+    // more boxes side by side than a laptop screen has room for at that
+    // width, elided with the whole text in its tooltip.
+    enum class WhyFailed { Whole, Elided };
     // A box for a captured value: read-only, "AD-Val" until it is first
-    // filled, wide enough for `digits` digits and for why a step failed.
-    static QLineEdit* capture_box(Controls* ui, const QString& name, int digits);
+    // filled, wide enough for `digits` digits and, where `why` says so, for
+    // why a step failed.
+    static QLineEdit* capture_box(Controls* ui, const QString& name, int digits,
+                                  WhyFailed why = WhyFailed::Whole);
     // The digits of a box for a 16-bit converter value.
     static constexpr int kCaptureBoxDigits = 8;
 

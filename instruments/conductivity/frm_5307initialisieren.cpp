@@ -132,8 +132,8 @@ QLayout* Frm_5307Initialisieren::build_captures() {
     for (int i = 0; i < kFirstInductiveMinimumBox + kInductiveRanges; ++i)
         Txt_uSmin << nullptr;
     for (int i = 0; i < kConductiveMinimumBoxes; ++i) {
-        Txt_uSmin[i] =
-            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i), kCaptureBoxDigits);
+        Txt_uSmin[i] = capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i),
+                                   kCaptureBoxDigits, WhyFailed::Elided);
         Txt_uSmin[i]->setToolTip(QStringLiteral("Wort %1").arg(conductive_minimum_word(i)));
     }
     const QList<RangeCapture5307>& steps = range_captures_5307();
@@ -153,8 +153,10 @@ QLayout* Frm_5307Initialisieren::build_captures() {
             ui->button(QString::fromUtf8(step.button), QString::fromUtf8(step.caption));
         connect(button, &QPushButton::clicked, this, [this, i] { capture_range(i); });
         m_rangeButtons << button;
-        m_rangeBoxes << capture_box(ui, QString::fromUtf8(step.box), kCaptureBoxDigits);
-        m_secondBoxes << capture_box(ui, QString::fromUtf8(step.secondBox), kCaptureBoxDigits);
+        m_rangeBoxes << capture_box(ui, QString::fromUtf8(step.box), kCaptureBoxDigits,
+                                    WhyFailed::Elided);
+        m_secondBoxes << capture_box(ui, QString::fromUtf8(step.secondBox), kCaptureBoxDigits,
+                                     WhyFailed::Elided);
         grid->addWidget(button, row, 5);
         grid->addWidget(m_rangeBoxes.last(), row, 6);
         grid->addWidget(m_secondBoxes.last(), row, 7);
@@ -162,8 +164,8 @@ QLayout* Frm_5307Initialisieren::build_captures() {
         const int box = kFirstInductiveMinimumBox + i;
         QLabel* range = ui->label(Controls::element(QStringLiteral("Lbl_ind"), i),
                                   QString::fromUtf8(step.captionInductive));
-        Txt_uSmin[box] =
-            capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), box), kCaptureBoxDigits);
+        Txt_uSmin[box] = capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), box),
+                                     kCaptureBoxDigits, WhyFailed::Elided);
         Txt_uSmin[box]->setToolTip(QStringLiteral("Wort %1").arg(inductive_minimum_word(box)));
         grid->addWidget(range, row, 8);
         grid->addWidget(Txt_uSmin[box], row, 9);

@@ -37,8 +37,8 @@ const QList<CaptureStep>& v6307_temperature_steps() {
     return steps;
 }
 
-// Capture boxes hold a 32-bit value.
-constexpr int kLongBoxDigits = 9;
+// Capture boxes hold a 32-bit value, "-2147483648" at the widest.
+constexpr int kLongBoxDigits = 11;
 
 } // namespace
 
@@ -88,10 +88,11 @@ QLayout* Frm_6307Initialisieren::build_captures() {
     grid->addWidget(But_uSmin, 0, 1, 1, 2);
     for (int i = 0; i < kMinimumBoxes; ++i)
         Txt_uSmin << capture_box(ui, Controls::element(QStringLiteral("Txt_uSmin"), i),
-                                 kLongBoxDigits);
+                                 kLongBoxDigits, WhyFailed::Elided);
     for (const CapturePoint6307& p : capture_points_6307()) {
         Txt_uSmin[p.minimumBox]->setToolTip(QStringLiteral("Wort %1").arg(p.word - 1));
-        QLineEdit* box = capture_box(ui, QString::fromUtf8(p.box), kLongBoxDigits);
+        QLineEdit* box =
+            capture_box(ui, QString::fromUtf8(p.box), kLongBoxDigits, WhyFailed::Elided);
         box->setToolTip(QStringLiteral("Wort %1").arg(p.word));
         m_pointBoxes.insert(QString::fromUtf8(p.box), box);
     }

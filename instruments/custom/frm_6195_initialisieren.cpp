@@ -68,6 +68,8 @@ Frm_6195_initialisieren::Frm_6195_initialisieren(QWidget* owner)
             &Frm_6195_initialisieren::on_measured_failed);
     connect(m_link, &V6195Link::log_error, this, &Frm_6195_initialisieren::log_error);
     load();
+    // The window system chooses the place.
+    ui->place();
 }
 
 Frm_6195_initialisieren::~Frm_6195_initialisieren() {
@@ -120,7 +122,9 @@ void Frm_6195_initialisieren::build() {
     QLabel* Lbl_Log = ui->label(QStringLiteral("Lbl_Log"), "Logdatei der Kommunikation");
     Txt_Log = ui->make<QPlainTextEdit>(QStringLiteral("Txt_Log"));
     Txt_Log->setReadOnly(true);
-    Txt_Log->setMinimumHeight(Txt_Log->fontMetrics().lineSpacing() * 7);
+    // Four lines at least, so that the window fits a laptop screen's free
+    // height whole; it grows with the window.
+    Txt_Log->setMinimumHeight(Txt_Log->fontMetrics().lineSpacing() * 4);
 
     QVBoxLayout* layout = ui->layout();
     layout->addLayout(columns);

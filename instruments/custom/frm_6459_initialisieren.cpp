@@ -77,8 +77,9 @@ Frm_6459_Initialisieren::Frm_6459_Initialisieren(QWidget* owner)
 
     watch_entries();
     watch_readings();
-    // The window system chooses the place.
     load();
+    // The window system chooses the place.
+    ui->place();
 }
 
 Frm_6459_Initialisieren::~Frm_6459_Initialisieren() {

@@ -72,8 +72,9 @@ Frm_V6298_V83_BT_mA_Abgleich::Frm_V6298_V83_BT_mA_Abgleich(QWidget* owner)
     layout->addWidget(line(ui, QStringLiteral("Line2"), QFrame::HLine));
     layout->addLayout(build_voltage());
     watch_readings();
-    // The window system chooses the place.
     load();
+    // The window system chooses the place.
+    ui->place();
 }
 
 Frm_V6298_V83_BT_mA_Abgleich::~Frm_V6298_V83_BT_mA_Abgleich() {

@@ -37,6 +37,7 @@ Frm_5376Firmwarefix::Frm_5376Firmwarefix(QWidget* owner) : QDialog(owner), ui(ne
     connect(Txt_Firmware, &QLineEdit::textEdited, this, [this] { m_told = false; });
     connect(But_Ok, &QPushButton::clicked, this, &Frm_5376Firmwarefix::ok);
     // The window system chooses the place.
+    ui->place();
 }
 
 std::optional<qint32> Frm_5376Firmwarefix::firmware_word(const QString& typed) {

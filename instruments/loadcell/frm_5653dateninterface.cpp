@@ -79,10 +79,11 @@ Frm_5653Dateninterface::Frm_5653Dateninterface(QWidget* owner)
     connect(But_init, &QPushButton::clicked, this, &Frm_5653Dateninterface::take_over);
     connect(read, &QPushButton::clicked, this, &Frm_5653Dateninterface::read_out);
 
-    // The interface talks on four wires at 9600 baud; the window system
-    // chooses the place.
+    // The interface talks on four wires at 9600 baud.
     shared().link.g_two_wire_mode = false;
     reopen_port_or_tell(kSettings9600);
+    // The window system chooses the place.
+    ui->place();
 }
 
 void Frm_5653Dateninterface::capture(bool twenty) {

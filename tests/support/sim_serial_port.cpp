@@ -31,6 +31,12 @@ bool SimSerialPort::setSettings(const QString& settings) {
     return true;
 }
 
+QString SimSerialPort::device(int number) const {
+    if (const auto it = m_devices.constFind(number); it != m_devices.constEnd())
+        return *it;
+    return m_available.contains(number) ? QStringLiteral("/dev/ttySIM%1").arg(number) : QString();
+}
+
 bool SimSerialPort::open() {
     if (m_open) {
         setErrorString(QStringLiteral("Port already open"));

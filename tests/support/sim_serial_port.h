@@ -2,6 +2,7 @@
 
 #include "link/serial_port.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -16,6 +17,9 @@ public:
 
     void setAvailablePorts(const QSet<int>& numbers) { m_available = numbers; }
     void setPortAvailable(int number, bool available);
+    // The device a number resolves to: `device` once set (empty: none), else
+    // "/dev/ttySIM<n>" for an available number and none for another.
+    void setDevice(int number, const QString& device) { m_devices.insert(number, device); }
     // On a two-wire line the program reads back every character it sends.
     void setLoopbackEcho(bool on) { m_echo = on; }
 
@@ -38,6 +42,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return m_open; }
+    QString device(int number) const override;
     int bytesWaiting() const override { return static_cast<int>(m_input.size()); }
     int bytesToWrite() const override { return m_open ? m_toWrite : 0; }
     void discardInput() override { m_input.clear(); }
@@ -49,6 +54,7 @@ signals:
 
 private:
     QSet<int> m_available{1};
+    QHash<int, QString> m_devices;
     int m_number = 1;
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_open = false;

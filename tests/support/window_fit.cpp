@@ -1,5 +1,6 @@
 #include "support/window_fit.h"
 
+#include "common/screen_fit.h"
 #include "common/status_line.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -243,11 +246,13 @@ QString caption_fault(QWidget* window) {
                      QFontMetrics(font).size(Qt::TextSingleLine, caption), room.size());
 }
 
-// A control that stands wholly on a frame beneath it, as a column of values
-// on a frame behind them.
+// A control that stands wholly on a frame or a picture beneath it, as a
+// column of values on a frame behind them or a version text on the picture.
 bool on_frame(QWidget* control, QWidget* frame) {
     const QObjectList& stack = frame->parentWidget()->children();
-    return qobject_cast<QGroupBox*>(frame) && frame->geometry().contains(control->geometry()) &&
+    const auto* picture = qobject_cast<QLabel*>(frame);
+    return (qobject_cast<QGroupBox*>(frame) || (picture && !picture->pixmap().isNull())) &&
+           frame->geometry().contains(control->geometry()) &&
            stack.indexOf(frame) < stack.indexOf(control);
 }
 
@@ -303,6 +308,19 @@ bool on_frame(QWidget* control, QWidget* frame) {
            << window->objectName().toStdString() << " spans " << frame.x() << "," << frame.y()
            << " " << size_text(frame.size()).toStdString() << ", beyond the screen of "
            << size_text(screen.size()).toStdString();
+}
+
+::testing::AssertionResult fitted_without_sideways_scroll(QWidget* window) {
+    if (!fitted_to_screen(window))
+        return ::testing::AssertionFailure()
+               << window->objectName().toStdString() << " did not fit itself to its screen";
+    const auto* area = window->findChild<QScrollArea*>(QStringLiteral("Scr_Fenster"));
+    if (!area || area->horizontalScrollBar()->maximum() == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << window->objectName().toStdString() << " (" << size_text(window->size()).toStdString()
+           << ") scrolls sideways: its controls need " << area->widget()->minimumSizeHint().width()
+           << " px, it shows " << area->viewport()->width();
 }
 
 QHash<QString, bool> shortcut_keys(QWidget* window) {

@@ -10,6 +10,11 @@
 // The screen of a technician's laptop that every window must fit, whatever
 // screen the tests run on.
 inline const QRect kLaptopScreen(0, 0, 1280, 800);
+// The other laptop screen every window must fit: 1366 × 768 with a taskbar of
+// 40 px at its foot, so that 1366 × 728 are free. The tests' desktop has it
+// as a second screen right of the first (a window lies on it when its owner
+// or its place does).
+inline const QRect kWideLaptopScreen(1280, 0, 1366, 728);
 
 // The marker a window that talks to an instrument adds to its caption in
 // demo mode; a caption leaves room for it.
@@ -29,6 +34,11 @@ inline const QString kDemoMarker = QStringLiteral(" – Demo");
 
 // Whether the shown window, its frame included, lies on `screen`.
 ::testing::AssertionResult fits_screen(QWidget* window, const QRect& screen = kLaptopScreen);
+
+// Whether the shown window fitted itself to its screen when it was first
+// shown, and every control in its width: a scrolled window scrolls up and
+// down only.
+::testing::AssertionResult fitted_without_sideways_scroll(QWidget* window);
 
 // The window's named buttons and menu items, each with whether its caption
 // gives it an Alt shortcut.
