@@ -64,6 +64,10 @@ private:
     void load();
     bool load_settings();
     void on_reference_left(v6195::Reference which);
+    // The entry checks of the register fields and the manual 20 mS value.
+    void watch_entries();
+    // The field's text as a register value; the box when it is none.
+    std::optional<quint16> register_value(const QLineEdit* field) const;
     void on_group(const std::array<qint16, 4>& values);
     void on_measured(float conductivity, float temperature);
     void on_group_failed();
