@@ -202,37 +202,51 @@ TEST_F(V6195Failures, AFailedMeasuredValueReadLeavesTheDisplayEmpty) {
     EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
 }
 
-TEST_F(V6195Failures, ALineThatDropsIsToldAsSuchAndTheWindowStaysUsable) {
+TEST_F(V6195Failures, ALineThatDropsUnderAStepIsToldInGermanAndTheLinkShownClosed) {
     auto w = connected();
     // The adapter is pulled while the step's first request waits for its
     // answer.
     server.setFaultOn(kWrite, 114, ServerFault::Silent);
     QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
-    const QString cut =
-        QStringLiteral("Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus "
-                       "port is gone: ");
-    const QString notSent = QStringLiteral(
-        "Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus port is not open)");
-    for (const QString& told : {cut, notSent}) {
-        SCOPED_TRACE(told.toStdString());
-        boxes.clear();
-        boxes.answer(PromptAnswer::Ok);
-        click(w.get(), "But_Zellkonstante");
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kommunikationsfehler"));
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith(
-            QStringLiteral("\"Zellkonst. setzen\" abgebrochen, es wurde nichts weiter "
-                           "geschrieben.\n")))
-            << boxes.shown()[0].text.toStdString();
-        EXPECT_TRUE(
-            boxes.shown()[0].text.mid(boxes.shown()[0].text.indexOf('\n') + 1).startsWith(told))
-            << boxes.shown()[0].text.toStdString();
-    }
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Zellkonstante");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kommunikationsfehler"));
+    // The whole box in the window's language, none of the port's own texts.
+    EXPECT_EQ(boxes.shown()[0].text,
+              QString::fromUtf8("\"Zellkonst. setzen\" abgebrochen, es wurde nichts weiter "
+                                "geschrieben.\nRegister 114 schreiben (Wert 1114): die "
+                                "Schnittstelle ist nicht mehr verfügbar, die Verbindung ist "
+                                "getrennt"));
     EXPECT_EQ(one_shots(), QStringList{write_text(114, 1114)});
-    // The link is closed by its button as ever.
-    click(w.get(), "But_Verbindung");
     EXPECT_FALSE(lit(w.get()));
     EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
+
+    // The window stays usable: a closed link sends nothing and tells nothing.
+    boxes.clear();
+    click(w.get(), "But_Zellkonstante");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(one_shots(), QStringList{write_text(114, 1114)});
+}
+
+TEST_F(V6195Failures, ALostLineShowsTheLinkClosedAndOnePressConnectsAgain) {
+    auto w = connected();
+    server.dropLine(); // no button running: only the tasks meet it
+    EXPECT_TRUE(wait_until([&] { return !lit(w.get()); }, 20 * kTimeoutMs));
+    EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the tasks' failures go to the log";
+
+    // The adapter is back (as another device); one press connects.
+    server.plugLine();
+    store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), server.device());
+    server.clearRequests();
+    click(w.get(), "But_Verbindung");
+    EXPECT_TRUE(lit(w.get()));
+    EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 trennen"));
+    EXPECT_EQ(one_shots().value(0), read_text(100));
+    EXPECT_EQ(one_shots().size(), 25);
+    EXPECT_EQ(text_of(w.get(), "Txt_HwVersion"), QStringLiteral("1100"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(V6195Failures, TheLineSettingReadsTheSameQuotedOrNot) {

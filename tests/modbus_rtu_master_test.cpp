@@ -212,6 +212,7 @@ TEST_F(ModbusRtuMasterTest, ALineThatDropsEndsTheRequestOnItsWayAndRefusesTheNex
     // ends it as a line failure, not as a module that did not answer; so it
     // does a read of the started task that was on its way.
     QSignalSpy ended(&master, &ModbusMaster::failed);
+    QSignalSpy lost(&master, &ModbusMaster::lost);
     ASSERT_TRUE(master.run_once(0));
     const auto writeEnded = [&] {
         return std::any_of(ended.begin(), ended.end(),
@@ -220,7 +221,8 @@ TEST_F(ModbusRtuMasterTest, ALineThatDropsEndsTheRequestOnItsWayAndRefusesTheNex
     ASSERT_TRUE(wait_until(writeEnded, 10 * kTimeoutMs));
     for (const QList<QVariant>& e : std::as_const(ended))
         EXPECT_EQ(e.at(1).toInt(), ModbusMaster::kLineError) << "task " << e.at(0).toInt();
-    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::Line);
+    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::Lost);
+    EXPECT_EQ(lost.size(), 1) << "its owner is told that the link is down";
     EXPECT_TRUE(master.error_string().startsWith(QStringLiteral("The Modbus port is gone")))
         << master.error_string().toStdString();
     EXPECT_FALSE(master.is_open());

@@ -68,6 +68,7 @@ Frm_6195_initialisieren::Frm_6195_initialisieren(QWidget* owner)
     connect(m_link, &V6195Link::measured_failed, this,
             &Frm_6195_initialisieren::on_measured_failed);
     connect(m_link, &V6195Link::log_error, this, &Frm_6195_initialisieren::log_error);
+    connect(m_link, &V6195Link::lost, this, &Frm_6195_initialisieren::show_link_closed);
     load();
 }
 
@@ -477,8 +478,7 @@ void Frm_6195_initialisieren::connect_button() {
 void Frm_6195_initialisieren::toggle_link() {
     if (m_link->is_open()) {
         m_link->close();
-        Shp_Verbindung->set_lit(false);
-        But_Verbindung->setText(kConnect);
+        show_link_closed();
         return;
     }
     if (!m_link->open())
@@ -507,6 +507,11 @@ void Frm_6195_initialisieren::toggle_link() {
     for (QLineEdit* f : Txt_Prot)
         f->clear();
     m_temperaturePassed = {};
+}
+
+void Frm_6195_initialisieren::show_link_closed() {
+    Shp_Verbindung->set_lit(false);
+    But_Verbindung->setText(kConnect);
 }
 
 void Frm_6195_initialisieren::read_out(V6195Sequence& run, int first) {

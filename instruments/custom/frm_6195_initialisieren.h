@@ -78,6 +78,9 @@ private:
     // buttons
     void connect_button();
     void toggle_link();
+    // Red lamp, the caption that opens the link: after a disconnect, and as
+    // soon as the line is lost under an open link.
+    void show_link_closed();
     // Reads the registers of the read-out from row `first` on; stops at the
     // first failure, leaving that field and the ones not read empty.
     void read_out(V6195Sequence& run, int first);

@@ -157,6 +157,9 @@ QString failure_reason(const ModbusMaster::Failure& f, int timeoutMs, const QStr
     }
     case Why::BadAnswer:
         return QStringLiteral("Antwort passt nicht zur Anfrage");
+    case Why::Lost:
+        return QStringLiteral("die Schnittstelle ist nicht mehr verfügbar, die Verbindung ist "
+                              "getrennt");
     case Why::Line:
         break;
     }

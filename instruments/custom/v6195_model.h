@@ -62,8 +62,9 @@ struct Request {
 // written to the unlock register is never shown.
 QString request_text(const Request& request);
 // Why a request failed ("keine Antwort innerhalb von 1000 ms", "Ausnahme 2
-// (unzulässige Registeradresse)"); `detail` is the master's own text of a
-// request that did not go out.
+// (unzulässige Registeradresse)"); `detail` says why a request did not go out
+// ("Anfrage nicht gesendet (Verbindung nicht aufgebaut)"). The window is
+// German: the master's own texts, which Qt gives in English, are not shown.
 QString failure_reason(const ModbusMaster::Failure& failure, int timeoutMs,
                        const QString& detail = {});
 
