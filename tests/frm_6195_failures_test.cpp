@@ -30,6 +30,20 @@ protected:
     QString caption(QWidget* w) const {
         return find_child<QPushButton>(w, QStringLiteral("But_Verbindung"))->text();
     }
+    // The line drops once the module holds `request`, whatever the machine's
+    // load: the request is then on its way for certain, and waits for an
+    // answer that does not come.
+    void drop_line_behind(const QString& request) {
+        auto* watch = new QTimer(&dropWatch);
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, request] {
+            if (!one_shots().contains(request))
+                return;
+            watch->stop();
+            server.dropLine();
+        });
+        watch->start(2);
+    }
+    QObject dropWatch;
 };
 
 const QString kLine16 = QStringLiteral(" Conductivity, range 200uS @ 100%, reference value: 200uS, "
@@ -203,11 +217,13 @@ TEST_F(V6195Failures, AFailedMeasuredValueReadLeavesTheDisplayEmpty) {
 }
 
 TEST_F(V6195Failures, ALineThatDropsUnderAStepIsToldInGermanAndTheLinkShownClosed) {
+    // The request waits long enough for its answer not to time out first.
+    store->save(QStringLiteral("V6195"), QStringLiteral("Modbus Timeout"), QStringLiteral("10000"));
     auto w = connected();
     // The adapter is pulled while the step's first request waits for its
     // answer.
     server.setFaultOn(kWrite, 114, ServerFault::Silent);
-    QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
+    drop_line_behind(write_text(114, 1114));
     boxes.answer(PromptAnswer::Ok);
     click(w.get(), "But_Zellkonstante");
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -232,7 +248,8 @@ TEST_F(V6195Failures, ALineThatDropsUnderAStepIsToldInGermanAndTheLinkShownClose
 TEST_F(V6195Failures, ALostLineShowsTheLinkClosedAndOnePressConnectsAgain) {
     auto w = connected();
     server.dropLine(); // no button running: only the tasks meet it
-    EXPECT_TRUE(wait_until([&] { return !lit(w.get()); }, 20 * kTimeoutMs));
+    // Ended by the lamp; the bound only keeps the test from hanging.
+    EXPECT_TRUE(wait_until([&] { return !lit(w.get()); }, 10000));
     EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
     EXPECT_TRUE(boxes.shown().isEmpty()) << "the tasks' failures go to the log";
 
