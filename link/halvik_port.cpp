@@ -132,12 +132,17 @@ bool send_halvik_request(QByteArrayView command, int length) {
     if (!frame || !port)
         return false;
     port->setReceiveThreshold(0);
+    port->discardInput(); // stale input
+    // The own echo of the two-wire line is dropped by its bytes, not by
+    // emptying the input after the transmission wait: a module that answers
+    // at once, or a program held up longer than the wait on a busy system,
+    // has its reply in the input by then, behind the echo.
+    halvik_bus().expectEcho(*frame);
     const bool sent = port->write(*frame);
     if (sent)
         halvik_wait(halvik_request_wait_ms(static_cast<int>(frame->size())));
     if (open_port() != port)
-        return false;     // the port went away while we waited
-    port->discardInput(); // the own echo of the two-wire line
+        return false; // the port went away while we waited
     port->setReceiveThreshold(1);
     return sent;
 }

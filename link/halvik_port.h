@@ -24,9 +24,10 @@ void set_halvik_receive_threshold(int bytes);
 // (no data) to 1024; data come from g_byte_buffer. False when nothing was sent
 // (invalid command or length, port closed or lost).
 
-// Request from 1 to 3 with length - 6 data bytes. Receive events are off while
-// it goes out; after its transmission time (+ 5 ms) the own echo is discarded
-// and receive events come for every byte again.
+// Request from 1 to 3 with length - 6 data bytes, after emptying the input.
+// Receive events are off while it goes out; after its transmission time
+// (+ 5 ms) receive events come for every byte again, and the bus drops the own
+// echo in front of what it takes, keeping a reply that came during the wait.
 bool send_halvik_request(QByteArrayView command, int length);
 
 // The same frame after emptying the input, trace "Waiting for data"; waits the

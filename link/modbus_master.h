@@ -28,7 +28,8 @@ public:
         Mismatch,  // an intact answer from another slave or to another request
         Exception, // the slave refused the request with an exception
         BadAnswer, // an answer that does not fit the request
-        Line,      // the port is closed or gone, or the request was not sent
+        Line,      // the port is closed, or the request was not sent
+        Lost,      // the port vanished under the request: the master closed
     };
     struct Failure {
         Why why = Why::Line;
@@ -77,4 +78,7 @@ public:
 signals:
     void result_ok(int task);
     void failed(int task, int code);
+    // The port vanished (an adapter pulled out) and the master closed: every
+    // task stopped. Sent after the `failed` of the requests it cut.
+    void lost();
 };

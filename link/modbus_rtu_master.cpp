@@ -137,8 +137,8 @@ void ModbusRtuMaster::close() {
 // The client stays "connected" to a device that has vanished (an adapter
 // pulled out), reads it in a loop of errors and lets every request run into
 // its time-out, as if the module had not answered. The master closes instead:
-// the requests on their way end as line failures now, and later ones are
-// refused as not sent.
+// the requests on their way end as line failures now, later ones are refused
+// as not sent, and its owner is told that the link is down.
 void ModbusRtuMaster::line_lost() {
     const QString why = QStringLiteral("The Modbus port is gone: %1").arg(m_client->errorString());
     QList<int> cut;
@@ -147,9 +147,10 @@ void ModbusRtuMaster::line_lost() {
             cut << it.key();
     close();
     m_error = why;
-    m_failure = {Why::Line, 0};
+    m_failure = {Why::Lost, 0};
     for (const int task : std::as_const(cut))
         emit failed(task, kLineError);
+    emit lost();
 }
 
 bool ModbusRtuMaster::is_open() const {

@@ -9,7 +9,9 @@
 #include "support/calibration_fixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -233,6 +235,28 @@ TEST_F(Rs485Module, NtcPointsAreSentWhenLeft) {
     enter_text(w.get(), "Txt_Ntc_100", "abc");
     EXPECT_EQ(box(w.get(), "Txt_Ntc_100")->text(), QStringLiteral("6050"));
     EXPECT_EQ(sim.commands(), QStringList{"A1 17A2"});
+}
+
+TEST_F(Rs485Module, AnNtcPointNobodyTypedIsNotSent) {
+    // A module keeps its NTC points when the operator merely passes through
+    // the empty fields (by Tab or Enter): a default would overwrite the
+    // module's own calibration with a value nobody gave.
+    auto w = loaded<Frm_5583_RS485Initialisieren>();
+    for (const char* name : {"Txt_Ntc_0", "Txt_Ntc_100"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* ntc = box(w.get(), name);
+        activate(w.get());
+        ntc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ntc, Qt::Key_Return);
+        QTest::keyClick(ntc, Qt::Key_Tab);
+        EXPECT_FALSE(ntc->hasFocus());
+        EXPECT_TRUE(ntc->text().isEmpty());
+    }
+    EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // Typed, the same field sends at once.
+    enter_text(w.get(), "Txt_Ntc_0", "124");
+    EXPECT_EQ(sim.commands(), QStringList{"A0 007C"});
 }
 
 TEST_F(Rs485Module, FiveThousandStepTellsAPortThatDoesNotReopen) {

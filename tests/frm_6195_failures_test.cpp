@@ -30,6 +30,20 @@ protected:
     QString caption(QWidget* w) const {
         return find_child<QPushButton>(w, QStringLiteral("But_Verbindung"))->text();
     }
+    // The line drops once the module holds `request`, whatever the machine's
+    // load: the request is then on its way for certain, and waits for an
+    // answer that does not come.
+    void drop_line_behind(const QString& request) {
+        auto* watch = new QTimer(&dropWatch);
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, request] {
+            if (!one_shots().contains(request))
+                return;
+            watch->stop();
+            server.dropLine();
+        });
+        watch->start(2);
+    }
+    QObject dropWatch;
 };
 
 const QString kLine16 = QStringLiteral(" Conductivity, range 200uS @ 100%, reference value: 200uS, "
@@ -202,37 +216,54 @@ TEST_F(V6195Failures, AFailedMeasuredValueReadLeavesTheDisplayEmpty) {
     EXPECT_TRUE(wait_for_text(w.get(), QStringLiteral("Txt_Leitwert"), QStringLiteral("199.80")));
 }
 
-TEST_F(V6195Failures, ALineThatDropsIsToldAsSuchAndTheWindowStaysUsable) {
+TEST_F(V6195Failures, ALineThatDropsUnderAStepIsToldInGermanAndTheLinkShownClosed) {
+    // The request waits long enough for its answer not to time out first.
+    store->save(QStringLiteral("V6195"), QStringLiteral("Modbus Timeout"), QStringLiteral("10000"));
     auto w = connected();
     // The adapter is pulled while the step's first request waits for its
     // answer.
     server.setFaultOn(kWrite, 114, ServerFault::Silent);
-    QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
-    const QString cut =
-        QStringLiteral("Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus "
-                       "port is gone: ");
-    const QString notSent = QStringLiteral(
-        "Register 114 schreiben (Wert 1114): Anfrage nicht gesendet (The Modbus port is not open)");
-    for (const QString& told : {cut, notSent}) {
-        SCOPED_TRACE(told.toStdString());
-        boxes.clear();
-        boxes.answer(PromptAnswer::Ok);
-        click(w.get(), "But_Zellkonstante");
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kommunikationsfehler"));
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith(
-            QStringLiteral("\"Zellkonst. setzen\" abgebrochen, es wurde nichts weiter "
-                           "geschrieben.\n")))
-            << boxes.shown()[0].text.toStdString();
-        EXPECT_TRUE(
-            boxes.shown()[0].text.mid(boxes.shown()[0].text.indexOf('\n') + 1).startsWith(told))
-            << boxes.shown()[0].text.toStdString();
-    }
+    drop_line_behind(write_text(114, 1114));
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Zellkonstante");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Kommunikationsfehler"));
+    // The whole box in the window's language, none of the port's own texts.
+    EXPECT_EQ(boxes.shown()[0].text,
+              QString::fromUtf8("\"Zellkonst. setzen\" abgebrochen, es wurde nichts weiter "
+                                "geschrieben.\nRegister 114 schreiben (Wert 1114): die "
+                                "Schnittstelle ist nicht mehr verfügbar, die Verbindung ist "
+                                "getrennt"));
     EXPECT_EQ(one_shots(), QStringList{write_text(114, 1114)});
-    // The link is closed by its button as ever.
-    click(w.get(), "But_Verbindung");
     EXPECT_FALSE(lit(w.get()));
     EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
+
+    // The window stays usable: a closed link sends nothing and tells nothing.
+    boxes.clear();
+    click(w.get(), "But_Zellkonstante");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(one_shots(), QStringList{write_text(114, 1114)});
+}
+
+TEST_F(V6195Failures, ALostLineShowsTheLinkClosedAndOnePressConnectsAgain) {
+    auto w = connected();
+    server.dropLine(); // no button running: only the tasks meet it
+    // Ended by the lamp; the bound only keeps the test from hanging.
+    EXPECT_TRUE(wait_until([&] { return !lit(w.get()); }, 10000));
+    EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 aufbauen"));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the tasks' failures go to the log";
+
+    // The adapter is back (as another device); one press connects.
+    server.plugLine();
+    store->save(QStringLiteral("Ports"), QStringLiteral("COM1"), server.device());
+    server.clearRequests();
+    click(w.get(), "But_Verbindung");
+    EXPECT_TRUE(lit(w.get()));
+    EXPECT_EQ(caption(w.get()), QStringLiteral("Verbindung mit V6195 trennen"));
+    EXPECT_EQ(one_shots().value(0), read_text(100));
+    EXPECT_EQ(one_shots().size(), 25);
+    EXPECT_EQ(text_of(w.get(), "Txt_HwVersion"), QStringLiteral("1100"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(V6195Failures, TheLineSettingReadsTheSameQuotedOrNot) {

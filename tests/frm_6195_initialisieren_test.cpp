@@ -199,19 +199,32 @@ TEST_F(Frm6195, RegisterButtonsWriteTheirRegisterAndReadItBack) {
 
 TEST_F(Frm6195, RegisterFieldsTakeOnlyWholeSixteenBitNumbers) {
     auto w = connected();
+    const QString told =
+        QStringLiteral("Es sind nur ganze Zahlen zwischen -32768 und 65535 möglich!");
     for (const char* typed : {"65536", "-32769", "12.5", "zehn", ""}) {
+        SCOPED_TRACE(typed);
         boxes.clear();
         server.clearRequests();
+        // Told as the field is left,
+        boxes.answer(PromptAnswer::Ok);
         enter_text(w.get(), QStringLiteral("Txt_Gain20mS"), QString::fromLatin1(typed));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text, told);
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Falscheingabe"));
+        // and refused by the button.
         boxes.answer(PromptAnswer::Ok);
         click(w.get(), QStringLiteral("But_Gain20mS_2"));
-        ASSERT_EQ(boxes.shown().size(), 1) << typed;
-        EXPECT_EQ(boxes.shown().at(0).text,
-                  QStringLiteral("Es sind nur ganze Zahlen zwischen -32768 und 65535 möglich!"));
-        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Falscheingabe"));
-        EXPECT_TRUE(one_shots().isEmpty()) << typed; // not even the unlock word
+        EXPECT_EQ(boxes.texts(), (QStringList{told, told}));
+        EXPECT_TRUE(one_shots().isEmpty()); // not even the unlock word
         EXPECT_EQ(text_of(w.get(), "Txt_Gain20mS"), QString::fromLatin1(typed));
     }
+    // Typed and the button pressed at once: the field's box ends the press.
+    boxes.clear();
+    type_into(find_child<QLineEdit>(w.get(), QStringLiteral("Txt_Reg200_2")), QStringLiteral("x"));
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), QStringLiteral("But_AnzMessw"));
+    EXPECT_EQ(boxes.texts(), QStringList{told});
+    EXPECT_TRUE(one_shots().isEmpty());
 }
 
 TEST_F(Frm6195, TypingInTheGroupHoldsOffTask1) {
@@ -232,27 +245,112 @@ TEST_F(Frm6195, TypingInTheGroupHoldsOffTask1) {
     EXPECT_EQ(text_of(w.get(), "Txt_Reg200_0"), QStringLiteral("3"));
 }
 
-TEST_F(Frm6195, ReferenceFieldsAreBoundedSilentlyAndStored) {
+TEST_F(Frm6195, ReferenceFieldsTellWhatTheyPutInPlaceAndStoreIt) {
     auto w = open<Frm_6195_initialisieren>();
+    const QString tooHigh = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
+    const QString tooLow = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
     const struct {
         const char* field;
         const char* key;
         const char* typed;
         const char* shown;
+        QString told; // empty: taken as typed
     } cases[] = {
-        {"Txt_Ist20mS", "Reference Solution 20mS", "30", "25"},
-        {"Txt_Ist20mS", "Reference Solution 20mS", "9", "15"},
-        {"Txt_Ist200uS", "Reference Solution 200uS", "viel", "150"},
-        {"Txt_Ist2mS", "Reference Solution 2mS", "1,95", "1.95"},
-        {"Txt_Ist20uS", "Reference Solution 20uS", "19.5", "19.5"},
+        {"Txt_Ist20mS", "Reference Solution 20mS", "30", "25", tooHigh},
+        {"Txt_Ist20mS", "Reference Solution 20mS", "9", "15", tooLow},
+        {"Txt_Ist200uS", "Reference Solution 200uS", "viel", "150",
+         QStringLiteral("Es sind nur Werte zwischen 150 und 250 möglich!")},
+        {"Txt_Ist2mS", "Reference Solution 2mS", "", "1.5",
+         QStringLiteral("Es sind nur Werte zwischen 1.5 und 2.5 möglich!")},
+        {"Txt_Ist200mS", "Reference Solution 200mS", "250.5", "250", tooHigh},
+        {"Txt_Ist2mS", "Reference Solution 2mS", "1,95", "1.95", {}},
+        {"Txt_Ist20uS", "Reference Solution 20uS", "15", "15", {}},
+        {"Txt_Ist20uS", "Reference Solution 20uS", "19.5", "19.5", {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        boxes.clear();
+        if (!c.told.isEmpty())
+            boxes.answer(PromptAnswer::Ok);
         enter_text(w.get(), QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
-        EXPECT_EQ(text_of(w.get(), c.field), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(text_of(w.get(), c.field), QString::fromLatin1(c.shown));
         EXPECT_EQ(store->get(QStringLiteral("V6195"), QString::fromLatin1(c.key)),
                   QString::fromLatin1(c.shown));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text, c.told);
+        EXPECT_EQ(boxes.shown().at(0).title, c.told == tooHigh || c.told == tooLow
+                                                 ? QStringLiteral("Wertanpassen")
+                                                 : QStringLiteral("Falscheingabe"));
     }
-    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(Frm6195, AReferenceNotTakenAsTypedEndsTheStepAndTheNextPressSendsWhatIsShown) {
+    auto w = connected();
+    boxes.dismissUnscripted(); // the display is far off these references
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* told;
+        quint16 count;
+    } cases[] = {
+        {"abc", "15", "Es sind nur Werte zwischen 15 und 25 möglich!", 15000},
+        {"30", "25", "Der Wert ist zu hoch, er wird angepasst", 25000},
+        {"", "15", "Es sind nur Werte zwischen 15 und 25 möglich!", 15000},
+    };
+    auto* field = find_child<QLineEdit>(w.get(), QStringLiteral("Txt_Ist20mS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        server.clearRequests();
+        // Typed, and the step pressed without leaving the field first.
+        type_into(field, QString::fromLatin1(c.typed));
+        click(w.get(), QStringLiteral("But_Max20mS"));
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_TRUE(one_shots().isEmpty()) << "nothing is sent";
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text_of(w.get(), "Txt_Max20mS"), QStringLiteral("1112"));
+
+        click(w.get(), QStringLiteral("But_Max20mS"));
+        EXPECT_EQ(one_shots(),
+                  (QStringList{unlock(), write_text(302, c.count), write_text(301, 0x4138),
+                               read_text(112), write_text(200, 3)}));
+    }
+}
+
+TEST_F(Frm6195, TheManualValueNotTakenAsTypedSendsNothing) {
+    auto w = connected();
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* told;
+        const char* title;
+    } cases[] = {
+        {"40000", "32767", "Der Wert ist zu hoch, er wird angepasst", "Wertanpassen"},
+        {"-5", "0", "Der Wert ist zu klein, er wird angepasst", "Wertanpassen"},
+        {"abc", "0", "Es sind nur Werte zwischen 0 und 32767 möglich!", "Falscheingabe"},
+    };
+    auto* field = find_child<QLineEdit>(w.get(), QStringLiteral("Txt_20mS_Max_Man"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        server.clearRequests();
+        type_into(field, QString::fromLatin1(c.typed));
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), QStringLiteral("But_M20mS_Manuell"));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text, QString::fromUtf8(c.told));
+        EXPECT_EQ(boxes.shown().at(0).title, QString::fromLatin1(c.title));
+        EXPECT_TRUE(one_shots().isEmpty()) << "nothing is sent";
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+    }
+    // The next press writes what the field shows.
+    click(w.get(), QStringLiteral("But_M20mS_Manuell"));
+    EXPECT_EQ(one_shots(),
+              (QStringList{unlock(), write_text(112, 0), read_text(112), write_text(200, 3)}));
 }
 
 TEST_F(Frm6195, TheFullScaleStepHandsOverItsReferenceAndChecksTheDisplay) {

@@ -93,6 +93,24 @@ TEST_F(HalvikBusTest, MasterRequestIsAnsweredAndAcknowledged) {
     EXPECT_TRUE(peer.frames()[0].crcOk);
 }
 
+TEST_F(HalvikBusTest, AReplyThatComesDuringTheTransmissionWaitIsKept) {
+    // A module that answers at once, or a program held up on a busy system
+    // beyond its transmission wait: the echo and the reply are both in the
+    // input when the wait ends. Only the echo goes.
+    startBus(1, 3);
+    peer.answer_delay_ms = 0;
+    for (bool echo : {true, false}) {
+        SCOPED_TRACE(echo ? "echoing line" : "line without echo");
+        port.setLoopbackEcho(echo);
+        sink.trace.clear();
+        requestG100();
+        ASSERT_TRUE(replied());
+        EXPECT_FLOAT_EQ(rx_float(9), 7.5f);
+        EXPECT_TRUE(sink.trace.endsWith("\r\nCom OK")) << sink.trace.toStdString();
+        EXPECT_FALSE(sink.trace.contains("G100")) << "the own echo was dropped";
+    }
+}
+
 TEST_F(HalvikBusTest, RequestCarriesDataFromTheByteBuffer) {
     startBus(1, 3);
     auto& buffer = shared().bus.g_byte_buffer;
@@ -205,12 +223,17 @@ TEST_F(HalvikBusTest, NowaitRequestKeepsWhatArrivesAndTheThreshold) {
     port.deliver("stale");
     sink.trace = "old";
     bool traced = false;
-    QObject::connect(&port, &SimSerialPort::wrote, &peer,
-                     [&] { traced = sink.trace == "Waiting for data"; });
+    int waiting = -1;
+    // Seen as the request goes out: on a busy machine the reply may be in
+    // before the call returns.
+    QObject::connect(&port, &SimSerialPort::wrote, &peer, [&] {
+        traced = sink.trace == "Waiting for data";
+        waiting = port.bytesWaiting();
+    });
     ASSERT_TRUE(send_halvik_request_nowait("G100", 6));
     EXPECT_TRUE(traced);
     EXPECT_EQ(port.receiveThreshold(), 0);
-    EXPECT_EQ(port.bytesWaiting(), 0) << "input emptied before sending";
+    EXPECT_EQ(waiting, 0) << "input emptied before sending";
     EXPECT_EQ(port.written(), hex("03 01 00 06 47 31 30 30 06 D9"));
     // The caller sets the threshold to the reply it expects.
     port.setReceiveThreshold(107);

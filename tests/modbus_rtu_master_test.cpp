@@ -202,25 +202,40 @@ TEST_F(ModbusRtuMasterTest, RefusesWhatCannotBeSent) {
 }
 
 TEST_F(ModbusRtuMasterTest, ALineThatDropsEndsTheRequestOnItsWayAndRefusesTheNext) {
+    // Requests wait long enough for the drop to come first on a busy machine.
+    master.set_line(*parse_line_settings(QStringLiteral("19200,E,8,1")), 10000);
     ASSERT_TRUE(master.open()) << master.error_string().toStdString();
     ASSERT_TRUE(master.define_write_task(0, kSlave, 114, 1000));
     ASSERT_TRUE(master.define_read_task(2, kSlave, 0, 4, 20));
     ASSERT_TRUE(master.start_task(2));
     server.setFaultOn(6, 114, ModbusRtuServer::Fault::Silent);
-    QTimer::singleShot(kTimeoutMs / 5, [this] { server.dropLine(); });
+    // The line drops once the slave holds the write.
+    QTimer dropper;
+    QObject::connect(&dropper, &QTimer::timeout, &dropper, [&] {
+        const QStringList got = server.requestTexts();
+        if (std::any_of(got.begin(), got.end(), [](const QString& r) {
+                return r.startsWith(QStringLiteral("7F 06 00 72"));
+            })) {
+            dropper.stop();
+            server.dropLine();
+        }
+    });
+    dropper.start(2);
     // The write waits for an answer that would never come: the lost line
     // ends it as a line failure, not as a module that did not answer; so it
     // does a read of the started task that was on its way.
     QSignalSpy ended(&master, &ModbusMaster::failed);
+    QSignalSpy lost(&master, &ModbusMaster::lost);
     ASSERT_TRUE(master.run_once(0));
     const auto writeEnded = [&] {
         return std::any_of(ended.begin(), ended.end(),
                            [](const QList<QVariant>& e) { return e.at(0).toInt() == 0; });
     };
-    ASSERT_TRUE(wait_until(writeEnded, 10 * kTimeoutMs));
+    ASSERT_TRUE(wait_until(writeEnded, 10000));
     for (const QList<QVariant>& e : std::as_const(ended))
         EXPECT_EQ(e.at(1).toInt(), ModbusMaster::kLineError) << "task " << e.at(0).toInt();
-    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::Line);
+    EXPECT_EQ(master.last_failure().why, ModbusMaster::Why::Lost);
+    EXPECT_EQ(lost.size(), 1) << "its owner is told that the link is down";
     EXPECT_TRUE(master.error_string().startsWith(QStringLiteral("The Modbus port is gone")))
         << master.error_string().toStdString();
     EXPECT_FALSE(master.is_open());

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -24,16 +25,22 @@ protected:
     }
 
     // The module's request and the program's answer to it (empty when none
-    // came within `waitMs`).
-    QByteArray ask(const QByteArray& command, quint8 destination = 3, int waitMs = 2000) {
+    // came). While the bus is on, the wait ends once the bus has taken the
+    // request, which it answers before it reports it; the bound only keeps a
+    // request the bus never takes from hanging the test on a busy machine.
+    // With the bus off nothing takes it, and the wait is well over the time
+    // an answer takes.
+    QByteArray ask(const QByteArray& command, quint8 destination = 3) {
+        QSignalSpy taken(&halvik_bus(), &HalvikBus::frameTaken);
         peer.clearFrames();
         peer.sendRequest(command, {}, destination, 1);
-        wait_until([this] { return !peer.frames().isEmpty(); }, waitMs);
+        const bool busOn = shared().bus.g_halvik_active;
+        wait_until([&] { return !peer.frames().isEmpty() || !taken.isEmpty(); },
+                   busOn ? 10000 : 300);
         return peer.frames().isEmpty() ? QByteArray() : peer.frames().first().raw;
     }
-    // No answer within well over the time an answer takes.
     bool unanswered(const QByteArray& command, quint8 destination = 3) {
-        return ask(command, destination, 300).isEmpty();
+        return ask(command, destination).isEmpty();
     }
     static QByteArray data(const QByteArray& answer) { return answer.mid(8); }
 
@@ -184,7 +191,10 @@ TEST_F(OxygenSensorSimulationTest, MasterRequestGoesToTheSensorAndItsAnswerIsTra
     EXPECT_EQ(peer.frames().first().raw.left(8), hex("03 01 00 06 47 31 30 30"));
     EXPECT_EQ(shared().bus.g_halvik_own_address, 1);
     EXPECT_EQ(shared().bus.g_halvik_peer_address, 3);
-    EXPECT_TRUE(wait_until([&] { return trace(w.get()).endsWith(QStringLiteral("Com OK")); }));
+    // Ended by the trace; the bound only keeps a lost reply from hanging the
+    // test on a busy machine.
+    EXPECT_TRUE(
+        wait_until([&] { return trace(w.get()).endsWith(QStringLiteral("Com OK")); }, 10000));
     EXPECT_TRUE(shared().bus.g_halvik_reply_ok);
     EXPECT_FALSE(lamp(w.get(), "Shape1")->lit());
     EXPECT_FALSE(lamp(w.get(), "Shape2")->lit());

@@ -127,12 +127,12 @@ void Frm_6195_initialisieren::manual_20mS() {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
-    NumberRule rule;
-    rule.low = 0;
-    rule.high = 32767;
-    rule.fallback = 0;
-    const qint64 v = round_half_even(evaluate_number(Txt_20mS_Max_Man->text(), rule).value);
-    Txt_20mS_Max_Man->setText(QString::number(v));
+    // The field's check ran when it was left; a value it did not take as
+    // typed is told and nothing is sent.
+    const NumberCheck c = check_number_field(Txt_20mS_Max_Man, v6195::manual_20ms_rule());
+    if (c.outcome != NumberCheck::Outcome::Accepted)
+        return;
+    const qint64 v = c.parts;
     const WaitCursor hourglass;
     if (!m_link->is_open())
         return;

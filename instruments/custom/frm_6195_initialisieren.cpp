@@ -61,12 +61,14 @@ const ReadRow kReadAll[] = {
 Frm_6195_initialisieren::Frm_6195_initialisieren(QWidget* owner)
     : QDialog(owner), ui(new Controls(this)), m_link(new V6195Link(new ModbusRtuMaster, this)) {
     build();
+    watch_entries();
     connect(m_link, &V6195Link::group_read, this, &Frm_6195_initialisieren::on_group);
     connect(m_link, &V6195Link::measured, this, &Frm_6195_initialisieren::on_measured);
     connect(m_link, &V6195Link::group_failed, this, &Frm_6195_initialisieren::on_group_failed);
     connect(m_link, &V6195Link::measured_failed, this,
             &Frm_6195_initialisieren::on_measured_failed);
     connect(m_link, &V6195Link::log_error, this, &Frm_6195_initialisieren::log_error);
+    connect(m_link, &V6195Link::lost, this, &Frm_6195_initialisieren::show_link_closed);
     load();
     // The window system chooses the place.
     ui->place();
@@ -369,15 +371,37 @@ bool Frm_6195_initialisieren::load_settings() {
 void Frm_6195_initialisieren::on_reference_left(v6195::Reference which) {
     const v6195::ReferenceField& ref = reference_field(which);
     QLineEdit* f = control(ref.field);
-    NumberRule rule;
-    rule.low = ref.low;
-    rule.high = ref.high;
-    rule.fallback = ref.low;
-    const double value = evaluate_number(f->text(), rule).value;
-    m_reference[static_cast<int>(which)] = value;
-    const QString shown = format_plain(value);
+    // A value put in place of the one typed is told in its box, which ends
+    // the button's action that left the field: the module is calibrated only
+    // against a reference the operator has seen.
+    const NumberRule rule = v6195::reference_rule(which);
+    const NumberCheck c = evaluate_number(f->text(), rule);
+    m_reference[static_cast<int>(which)] = c.value;
+    const QString shown = format_plain(c.value);
     f->setText(shown);
     settings().save(v6195::kSection, QString::fromLatin1(ref.key), shown);
+    tell_number_check(c, rule);
+}
+
+void Frm_6195_initialisieren::watch_entries() {
+    // A register field holds what the button writes: a text that is no whole
+    // 16-bit number is told when the field is left, and the button refuses it.
+    for (const char* name :
+         {"Txt_HwVersion", "Txt_FwVersion", "Txt_Typ", "Txt_SerialNumber", "Txt_Reg200_0",
+          "Txt_Reg200_1", "Txt_Reg200_2", "Txt_Reg200_3", "Txt_Einheiten", "Txt_Zellkonstante",
+          "Txt_Lock", "Txt_Gain200uS", "Txt_Gain2mS", "Txt_Gain20mS", "Txt_Gain200mS"}) {
+        QLineEdit* f = control(name);
+        EntryField::watch(f, [this, f] { register_value(f); });
+    }
+    watch_number(Txt_20mS_Max_Man, v6195::manual_20ms_rule());
+}
+
+std::optional<quint16> Frm_6195_initialisieren::register_value(const QLineEdit* field) const {
+    const std::optional<quint16> value = v6195::register_entry(field->text());
+    if (!value)
+        prompts().message(v6195::kRegisterEntryText, v6195::kRegisterEntryTitle,
+                          PromptIcon::Critical);
+    return value;
 }
 
 // The link's reports
@@ -458,8 +482,7 @@ void Frm_6195_initialisieren::connect_button() {
 void Frm_6195_initialisieren::toggle_link() {
     if (m_link->is_open()) {
         m_link->close();
-        Shp_Verbindung->set_lit(false);
-        But_Verbindung->setText(kConnect);
+        show_link_closed();
         return;
     }
     if (!m_link->open())
@@ -488,6 +511,11 @@ void Frm_6195_initialisieren::toggle_link() {
     for (QLineEdit* f : Txt_Prot)
         f->clear();
     m_temperaturePassed = {};
+}
+
+void Frm_6195_initialisieren::show_link_closed() {
+    Shp_Verbindung->set_lit(false);
+    But_Verbindung->setText(kConnect);
 }
 
 void Frm_6195_initialisieren::read_out(V6195Sequence& run, int first) {
@@ -523,12 +551,9 @@ void Frm_6195_initialisieren::register_button(const RegisterButton& spec) {
     if (!m_link->is_open())
         return;
     QLineEdit* f = control(spec.field);
-    const std::optional<quint16> value = v6195::register_entry(f->text());
-    if (!value) {
-        prompts().message(v6195::kRegisterEntryText, v6195::kRegisterEntryTitle,
-                          PromptIcon::Critical);
+    const std::optional<quint16> value = register_value(f);
+    if (!value)
         return;
-    }
     const WaitCursor hourglass;
     const V6195Timing& t = v6195_timing();
     V6195Sequence run(*m_link, stopped(spec.button));

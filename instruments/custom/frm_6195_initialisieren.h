@@ -64,6 +64,10 @@ private:
     void load();
     bool load_settings();
     void on_reference_left(v6195::Reference which);
+    // The entry checks of the register fields and the manual 20 mS value.
+    void watch_entries();
+    // The field's text as a register value; the box when it is none.
+    std::optional<quint16> register_value(const QLineEdit* field) const;
     void on_group(const std::array<qint16, 4>& values);
     void on_measured(float conductivity, float temperature);
     void on_group_failed();
@@ -74,6 +78,9 @@ private:
     // buttons
     void connect_button();
     void toggle_link();
+    // Red lamp, the caption that opens the link: after a disconnect, and as
+    // soon as the line is lost under an open link.
+    void show_link_closed();
     // Reads the registers of the read-out from row `first` on; stops at the
     // first failure, leaving that field and the ones not read empty.
     void read_out(V6195Sequence& run, int first);

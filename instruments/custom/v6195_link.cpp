@@ -44,6 +44,7 @@ V6195Link::V6195Link(ModbusMaster* master, QObject* parent)
     m_pause->setInterval(1000);
     connect(m_master, &ModbusMaster::result_ok, this, &V6195Link::on_result);
     connect(m_master, &ModbusMaster::failed, this, &V6195Link::on_failed);
+    connect(m_master, &ModbusMaster::lost, this, &V6195Link::on_lost);
 }
 
 bool V6195Link::open() {
@@ -78,12 +79,14 @@ void V6195Link::close() {
     m_open = false;
     if (m_oneShot == OneShot::Waiting) {
         m_oneShot = OneShot::Failed; // a wait under way ends
-        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port closed."));
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Verbindung getrennt"));
     }
 }
 
 void V6195Link::refused() {
-    note_failure({ModbusMaster::Why::Line, 0}, m_master->error_string());
+    note_failure({ModbusMaster::Why::Line, 0}, m_master->is_open()
+                                                   ? QStringLiteral("vom Modbus-Master abgewiesen")
+                                                   : QStringLiteral("Schnittstelle nicht offen"));
 }
 
 void V6195Link::note_failure(const ModbusMaster::Failure& why, const QString& detail) {
@@ -98,7 +101,7 @@ std::optional<quint16> V6195Link::read_register(int reg) {
     m_request = {false, reg, 0};
     if (!m_open) {
         emit log_error(QStringLiteral("Modbus port not open."));
-        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port not open."));
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Verbindung nicht aufgebaut"));
         return std::nullopt;
     }
     if (!m_master->define_read_task(kTaskOneShot, m_slave, reg, 1,
@@ -118,7 +121,7 @@ bool V6195Link::write_register(int reg, quint16 value) {
     m_request = {true, reg, value};
     if (!m_open) {
         emit log_error(QStringLiteral("Modbus port not open."));
-        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Modbus port not open."));
+        note_failure({ModbusMaster::Why::Line, 0}, QStringLiteral("Verbindung nicht aufgebaut"));
         return false;
     }
     if (!m_master->define_write_task(kTaskOneShot, m_slave, reg,
@@ -209,11 +212,18 @@ void V6195Link::on_failed(int task, int code) {
     using namespace v6195;
     if (task == kTaskOneShot && m_oneShot == OneShot::Waiting) {
         m_oneShot = OneShot::Failed;
-        note_failure(m_master->last_failure(), m_master->error_string());
+        note_failure(m_master->last_failure(), QStringLiteral("Fehler der Schnittstelle"));
     }
     emit log_error(v6195::failure_text(task, code));
     if (task == kTaskGroup)
         emit group_failed();
     else if (task == kTaskMeasured)
         emit measured_failed();
+}
+
+void V6195Link::on_lost() {
+    // The master has closed: the window shows the link down, and one press of
+    // its connect button opens it again.
+    m_open = false;
+    emit lost();
 }

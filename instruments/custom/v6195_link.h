@@ -83,6 +83,8 @@ signals:
     void measured_failed();
     // A text for the communication log (without "Error: ").
     void log_error(const QString& text);
+    // The port vanished under the open link, which is closed now.
+    void lost();
 
 private:
     enum class OneShot { Idle, Waiting, Done, Failed };
@@ -94,6 +96,7 @@ private:
     void note_failure(const ModbusMaster::Failure& why, const QString& detail = {});
     void on_result(int task);
     void on_failed(int task, int code);
+    void on_lost();
 
     ModbusMaster* m_master;
     QTimer* m_pause;

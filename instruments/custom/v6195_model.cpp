@@ -44,7 +44,37 @@ const CalibrationStep kSteps[kStepCount] = {
      21},
 };
 
+// The boxes of the window's number fields, as the other calibration windows
+// word them.
+NumberRule bounded_rule(double low, double high) {
+    NumberRule rule;
+    rule.low = low;
+    rule.high = high;
+    rule.fallback = low;
+    rule.invalidText = QStringLiteral("Es sind nur Werte zwischen %1 und %2 möglich!")
+                           .arg(format_plain(low), format_plain(high));
+    rule.invalidTitle = QStringLiteral("Falscheingabe");
+    rule.invalidIcon = PromptIcon::Critical;
+    rule.aboveText = QStringLiteral("Der Wert ist zu hoch, er wird angepasst");
+    rule.belowText = QStringLiteral("Der Wert ist zu klein, er wird angepasst");
+    rule.adjustTitle = QStringLiteral("Wertanpassen");
+    rule.adjustIcon = PromptIcon::Information;
+    return rule;
+}
+
 } // namespace
+
+NumberRule reference_rule(Reference which) {
+    const ReferenceField& ref = reference_field(which);
+    return bounded_rule(ref.low, ref.high);
+}
+
+NumberRule manual_20ms_rule() {
+    NumberRule rule = bounded_rule(0, 32767);
+    rule.decimals = 0;
+    rule.halfEven = true;
+    return rule;
+}
 
 quint16 command_word(const char* command) {
     return quint16((quint8(command[0]) << 8) | quint8(command[1]));
@@ -127,6 +157,9 @@ QString failure_reason(const ModbusMaster::Failure& f, int timeoutMs, const QStr
     }
     case Why::BadAnswer:
         return QStringLiteral("Antwort passt nicht zur Anfrage");
+    case Why::Lost:
+        return QStringLiteral("die Schnittstelle ist nicht mehr verfügbar, die Verbindung ist "
+                              "getrennt");
     case Why::Line:
         break;
     }

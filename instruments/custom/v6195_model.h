@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/entry_rules.h"
 #include "link/modbus_master.h"
 
 #include <QString>
@@ -61,8 +62,9 @@ struct Request {
 // written to the unlock register is never shown.
 QString request_text(const Request& request);
 // Why a request failed ("keine Antwort innerhalb von 1000 ms", "Ausnahme 2
-// (unzulässige Registeradresse)"); `detail` is the master's own text of a
-// request that did not go out.
+// (unzulässige Registeradresse)"); `detail` says why a request did not go out
+// ("Anfrage nicht gesendet (Verbindung nicht aufgebaut)"). The window is
+// German: the master's own texts, which Qt gives in English, are not shown.
 QString failure_reason(const ModbusMaster::Failure& failure, int timeoutMs,
                        const QString& detail = {});
 
@@ -80,6 +82,15 @@ struct ReferenceField {
 inline constexpr int kReferenceCount = 5;
 const ReferenceField& reference_field(Reference which);
 inline const QString kSection = QStringLiteral("V6195");
+
+// The check of a reference field: a number beyond the field's limits becomes
+// the limit, a text that is no number its minimum, each told in its box. The
+// field shows the value in the plain number form.
+NumberRule reference_rule(Reference which);
+
+// The check of the manual 20 mS full-scale value: a whole number from 0 to
+// 32767 (a fraction rounded, halves to even), told as the reference fields'.
+NumberRule manual_20ms_rule();
 
 // The 10 % point of the 200 uS range is calibrated with the 20 uS solution;
 // the module gets a corrected value in its place (uS).

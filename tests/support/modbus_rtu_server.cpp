@@ -7,6 +7,7 @@
 #include <chrono>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -16,9 +17,10 @@ constexpr int kIdleMs = 20;       // the threads look at their stop flag this of
 
 } // namespace
 
-ModbusRtuServer::ModbusRtuServer(Options options) : m_options(options) {
-    if (!m_server.isValid() || !m_program.isValid()) {
-        m_error = QStringLiteral("no pty: %1 %2").arg(m_server.error(), m_program.error());
+ModbusRtuServer::ModbusRtuServer(Options options)
+    : m_options(options), m_program(std::make_unique<PtyPair>()) {
+    if (!m_server.isValid() || !m_program->isValid()) {
+        m_error = QStringLiteral("no pty: %1 %2").arg(m_server.error(), m_program->error());
         return;
     }
     m_ctx = modbus_new_rtu(m_server.slavePath().toLocal8Bit().constData(), 19200, 'E', 8, 1);
@@ -54,6 +56,11 @@ ModbusRtuServer::~ModbusRtuServer() {
     }
     if (m_map)
         modbus_mapping_free(m_map);
+}
+
+QString ModbusRtuServer::device() const {
+    const std::lock_guard lock(m_mutex);
+    return m_program->slavePath();
 }
 
 void ModbusRtuServer::setRegister(int address, quint16 value) {
@@ -201,15 +208,26 @@ void ModbusRtuServer::bridge() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         m_line.append({fromProgram, bytes, std::chrono::nanoseconds(now).count()});
     };
-    pollfd fds[2] = {{m_server.masterFd(), POLLIN, 0}, {m_program.masterFd(), POLLIN, 0}};
+    pollfd fds[2] = {{m_server.masterFd(), POLLIN, 0}, {m_program->masterFd(), POLLIN, 0}};
     char buf[512];
     while (!m_stop) {
         // The thread that polls the descriptor closes it, so none is closed
         // under its poll.
         if (m_drop && !m_dropped) {
-            m_program.closeMaster();
+            m_program->closeMaster();
             fds[1].fd = -1;
             m_dropped = true;
+        }
+        if (m_plug) {
+            std::unique_ptr<PtyPair> old;
+            {
+                const std::lock_guard lock(m_mutex);
+                old = std::exchange(m_program, std::move(m_plugged));
+            }
+            fds[1].fd = m_program->masterFd();
+            m_drop = false;
+            m_dropped = false;
+            m_plug = false;
         }
         if (::poll(fds, 2, kIdleMs) <= 0)
             continue;
@@ -226,7 +244,7 @@ void ModbusRtuServer::bridge() {
                     m_corruptNext = left - 1;
                 }
                 pace(chunk.size());
-                m_program.writeMaster(chunk);
+                m_program->writeMaster(chunk);
                 log(false, chunk);
             }
         }
@@ -247,5 +265,16 @@ void ModbusRtuServer::bridge() {
 void ModbusRtuServer::dropLine() {
     m_drop = true;
     while (!m_dropped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ModbusRtuServer::plugLine() {
+    auto fresh = std::make_unique<PtyPair>();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_plugged = std::move(fresh);
+    }
+    m_plug = true;
+    while (m_plug)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

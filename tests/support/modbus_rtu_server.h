@@ -53,8 +53,8 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
-    // The device the program opens as its port.
-    QString device() const { return m_program.slavePath(); }
+    // The device the program opens as its port (another one after plugLine()).
+    QString device() const;
 
     void setRegister(int address, quint16 value);
     quint16 registerValue(int address) const;
@@ -89,6 +89,9 @@ public:
     // Drops the program's line: its device vanishes, as an unplugged adapter
     // does. Returns once the line is down.
     void dropLine();
+    // After dropLine(): the adapter plugged in again, as a new device (see
+    // device()) leading to the same server. Returns once the line is up.
+    void plugLine();
 
 private:
     void serve();
@@ -97,8 +100,9 @@ private:
 
     Options m_options;
     QString m_error;
-    PtyPair m_server;  // libmodbus opens its slave side
-    PtyPair m_program; // the program opens its slave side
+    PtyPair m_server;                   // libmodbus opens its slave side
+    std::unique_ptr<PtyPair> m_program; // the program opens its slave side
+    std::unique_ptr<PtyPair> m_plugged; // handed to the bridge thread by plugLine()
     _modbus* m_ctx = nullptr;
     _modbus_mapping_t* m_map = nullptr;
     mutable std::mutex m_mutex; // registers, logs and fault
@@ -113,6 +117,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_drop{false};    // asked of the bridge thread
     std::atomic<bool> m_dropped{false}; // done by it
+    std::atomic<bool> m_plug{false};    // asked of the bridge thread
     std::thread m_serveThread;
     std::thread m_bridgeThread;
 };
