@@ -134,22 +134,48 @@ TEST_F(LinearWindow, AFailedTablePointEndsTheRunWithoutUnitWordsOrT7) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
 }
 
-TEST_F(LinearWindow, RefusedRangesWriteOnlyTheUnlockAndTheFilter) {
+TEST_F(LinearWindow, RefusedRangesSendNothing) {
     auto w = openWindow();
     enter_text(w.get(), "Txt_WertUE", "0");
     enter_text(w.get(), "Txt_WertOE", "10.6");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16", "r1"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text,
               QStringLiteral("Einer der Eingangswerte ist zu gross! Maximum 10.5V ist zulässig."));
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Eingangsbereich nicht möglich!"));
 
-    // Equal ends are refused before the flags word is read.
+    // Equal ends likewise.
     enter_text(w.get(), "Txt_WertOE", "0");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Eingangswerte unmöglich"));
+}
+
+TEST_F(LinearWindow, AnInputEndLeftInvalidStopsProgrammingBeforeTheFirstFrame) {
+    const QString invalid =
+        QStringLiteral("Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
+                       "0.0 und 20.0 sind möglich");
+    auto w = openWindow();
+    // The field's check runs before the click's action and ends it.
+    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
+    // The next click finds the value unchecked: it sends nothing, not even
+    // the unlock, and says why.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, invalid);
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    // A value typed again is programmed, the run closed with "T7".
+    enter_text(w.get(), "Txt_WertOE", "1");
+    const QStringList log = programmed(w.get());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), unlock());
+    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
 }
 
 TEST_F(LinearWindow, ANarrowRangeIsProgrammedAfterItsNotice) {
@@ -187,7 +213,7 @@ TEST_F(LinearWindow, AFallingFrequencyRangeIsRefusedBeforeAnyRangeWord) {
     enter_text(w.get(), "Txt_WertUE", "1000");
     enter_text(w.get(), "Txt_WertOE", "1");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16", "r1"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Frequenz ausserhalb der Limiten!"));
 }
 
@@ -222,9 +248,12 @@ TEST_F(LinearWindow, FieldChecks) {
     EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Critical);
     EXPECT_TRUE(text(w.get(), "Txt_Bereichsanzeige").isEmpty());
 
-    // An invalid field stops programming after the unlock and the filter, silently.
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16"}));
-    EXPECT_EQ(boxes.shown().size(), 3);
+    // An invalid field stops programming before anything is sent, and says
+    // why again.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(boxes.shown().size(), 4);
+    EXPECT_EQ(boxes.shown().last().text, boxes.shown().at(2).text);
 
     // English texts.
     shared().options.g_language = 2;

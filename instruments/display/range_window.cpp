@@ -36,11 +36,10 @@ void tell_range_message(const RangeMessage& m, PromptIcon icon) {
     prompts().message(lang(m.text), lang(m.title), icon);
 }
 
-std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
-                                                const RangeRules& rules) {
+std::optional<RangeChoice> choose_range_to_program(const RangeEdit& range,
+                                                   const RangeRules& rules) {
     const RangeChoice choice = choose_range(range, rules);
     if (!choice.accepted()) {
-        run.finish();
         tell_range_message(range_refusal_message(choice.refusal));
         return std::nullopt;
     }

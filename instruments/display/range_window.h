@@ -34,10 +34,10 @@ bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const Ra
 
 // A refusal or warning of the range model in a box.
 void tell_range_message(const RangeMessage& m, PromptIcon icon = PromptIcon::Critical);
-// The range a run programs: a range the model refuses ends the run (nothing
-// when refused, told in a box); a range of reduced accuracy is told and taken.
-std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
-                                                const RangeRules& rules);
+// The range a run is to program, chosen before the run sends its first frame:
+// a range the model refuses is told in a box (nothing then, and the run does
+// not start); a range of reduced accuracy is told and taken.
+std::optional<RangeChoice> choose_range_to_program(const RangeEdit& range, const RangeRules& rules);
 
 // --- Table transfer --------------------------------------------------------------
 
