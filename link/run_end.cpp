@@ -5,11 +5,8 @@
 
 QString offline_run_text(RunKind kind) {
     if (kind == RunKind::Read)
-        return caption(
-            QStringLiteral("Demo Modus: die angezeigten Werte sind Demo-Werte, nicht aus "
-                           "dem Gerät gelesen."),
-            QStringLiteral("Demo mode: the values shown are demo values, not read from "
-                           "the instrument."));
+        return caption(QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen."),
+                       QStringLiteral("Demo mode: nothing was read from the instrument."));
     return caption(QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."),
                    QStringLiteral("Demo mode: nothing was programmed into the instrument."));
 }

@@ -11,8 +11,7 @@ enum class RunKind { Write, Read };
 // How a run that went through ends for the user. In demo mode or without a
 // port the link sent nothing, so such a run never reports its success: in
 // place of its success text it says, in one text, that nothing was
-// programmed into the instrument (a write) or that the values shown are demo
-// values (a read).
+// programmed into the instrument (a write) or read from it (a read).
 QString offline_run_text(RunKind kind);
 QString offline_run_title();
 

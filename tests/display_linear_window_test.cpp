@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "link/poll_timer.h"
 #include "support/display_linear_fixture.h"
+#include "support/silent_words.h"
 #include "support/word_log.h"
 
 #include <QLabel>
@@ -336,25 +337,37 @@ TEST_F(LinearWindow, NoPollDuringAProgrammingRun) {
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 
-TEST_F(LinearWindow, DemoMode) {
-    shared().link.g_demo_mode = true;
-    auto w = openWindow();
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
-              QStringLiteral("Firmware: V2.10"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.000"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.000"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_1000"));
-    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwind")->value(), 2);
-    EXPECT_TRUE(text(w.get(), "Txt_Einheit").isEmpty());
-    EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Grenzwerte")->isVisible());
-    ASSERT_TRUE(poller(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("3721146.42"));
-    programmed(w.get());
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+TEST_F(LinearWindow, OfflineTheWindowNamesNothingOfTheInstrument) {
+    // Without a port every read gives 0; in demo mode the demo values. Either
+    // way the fields start from the same range to edit, and neither the
+    // status line, the firmware label, the poll nor the limit button tells
+    // anything of an instrument; programming ends with the demo text.
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = openWindow();
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
+                  QStringLiteral("Firmware: Demo"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_V"));
+        EXPECT_TRUE(checked(w.get(), "Opt_1000"));
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("Demo"));
+        EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwind")->value(), 2);
+        EXPECT_TRUE(text(w.get(), "Txt_Einheit").trimmed().isEmpty());
+        // The option word read is no instrument's: the limit contacts stay.
+        EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Grenzwerte")->isVisible());
+        ASSERT_TRUE(poller(w.get())->poll_now());
+        EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+        programmed(w.get());
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 TEST_F(LinearWindow, UnitTextOfMoreThanEightCharacters) {
@@ -412,6 +425,50 @@ TEST_F(LinearWindow, ImportReadsAgainWithoutTouchingTheFields) {
               QStringLiteral("Firmware: V3.01"));
     EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("900"));
     EXPECT_TRUE(shared().instrument.g_poll_enabled);
+}
+
+TEST_F(LinearWindow, ImportAfterDemoWasChosenSaysNothingWasRead) {
+    auto w = openWindow();
+    const QString firmware = find_child<QLabel>(w.get(), "Lbl_Firmware")->text();
+    // Demo mode chosen in an earlier transaction's box.
+    shared().link.g_demo_mode = true;
+    sim.clearLog();
+    click(w.get(), "But_EEPROM");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
+              QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen."));
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
+              QStringLiteral("Firmware: Demo"));
+    EXPECT_NE(firmware, QStringLiteral("Firmware: Demo"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // Chosen in the box of the import's own first read.
+    shared().link.g_demo_mode = false;
+    link().timing().reply_ms = 2;
+    never_answer(sim, QStringLiteral("T2"), {1});
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_EEPROM");
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät gelesen."));
+}
+
+TEST_F(LinearWindow, AMeasuredValueAfterDemoWasChosenIsShownAsDemo) {
+    high = 1;
+    low = 2;
+    decimals = 0;
+    auto w = openWindow();
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("65538"));
+    // The instrument falls silent in a poll; the user takes demo mode.
+    link().timing().reply_ms = 2;
+    sim.onCommand(QStringLiteral("TB"), [](const SimFrame&) { return SimReply::none(); });
+    boxes.answer(PromptAnswer::Ok);
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+    sim.clearLog();
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(LinearWindow, ExitAndFirmwareFix) {

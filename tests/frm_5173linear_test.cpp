@@ -578,25 +578,35 @@ TEST_F(Linear5173, NoPollDuringAProgrammingRun) {
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 
-TEST_F(Linear5173, DemoMode) {
-    shared().link.g_demo_mode = true;
-    auto w = openWindow();
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.00"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.00"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_V"));
-    EXPECT_TRUE(checked(w.get(), "Opt_1000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_Ist"));
-    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 3);
-    EXPECT_EQ(shared().instrument.g_display_filter, 8);
-    ASSERT_TRUE(poller(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Ab Ver. 1.06"));
-    programmed(w.get());
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+TEST_F(Linear5173, OfflineTheWindowNamesNoRangeOrFirmwareOfTheInstrument) {
+    // Without a port every read gives 0; in demo mode the demo values. Either
+    // way the fields start from the same range to edit, the status line does
+    // not call it the instrument's, the poll judges no firmware, and
+    // programming ends with the demo text.
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = openWindow();
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.00"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.00"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_V"));
+        EXPECT_TRUE(checked(w.get(), "Opt_1000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_Ist"));
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("Demo"));
+        EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 3);
+        EXPECT_EQ(shared().instrument.g_display_filter, 8);
+        ASSERT_TRUE(poller(w.get())->poll_now());
+        EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+        programmed(w.get());
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 TEST_F(Linear5173, TheLimitDialogGetsItsContext) {

@@ -82,9 +82,10 @@ protected:
 TEST_F(V6172Window, DemoReadAllShowsTheDemoValuesInTheLimitLayout) {
     shared().link.g_demo_mode = true;
     auto w = open_window();
+    // The demo identity is no instrument's: neither identified nor a wrong one.
     QLineEdit* schirm = find_child<QLineEdit>(w.get(), "Txt_Schirm");
-    EXPECT_EQ(schirm->text(), QStringLiteral(" Falsches Gerät!!!"));
-    EXPECT_EQ(schirm->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(schirm->text(), QStringLiteral("Demo"));
+    EXPECT_EQ(schirm->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Serienummer_ausgelesen")->text(), "11");
     expect_texts(w.get(), {{"Txt_pH_min", "0.00"},
                            {"Txt_pH_max", "0.11"},

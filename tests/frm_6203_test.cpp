@@ -38,11 +38,12 @@ TEST_F(V6203Main, OnlyTheTwoDeviceCodesAreAccepted) {
     }
 }
 
-TEST_F(V6203Main, DemoModeAndAFailedReadAreAWrongInstrument) {
+TEST_F(V6203Main, DemoModeIsNoInstrumentAndAFailedReadAWrongOne) {
+    // The demo value is no instrument's code: the status says "Demo".
     shared().link.g_demo_mode = true;
     sim.setWord(27, 0x6203);
     auto demo = open<Frm_6203>();
-    EXPECT_EQ(status(demo.get()), "!!! ACHTUNG !!!, falsches Instrument");
+    EXPECT_EQ(status(demo.get()), "Demo");
     EXPECT_EQ(shared().isolating.g_device_code, 0);
     EXPECT_TRUE(sim.commands().isEmpty());
 

@@ -1,5 +1,6 @@
 #include "common/button_off.h"
 #include "common/linear_tables.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/display/display_shared.h"
@@ -117,7 +118,9 @@ void Frm_5173Linear::open_limits() {
     LimitDialogContext& c = limit_context_for_dialog(w::kResponseTime);
     c.g_device_type = w::kType5173Decimal;
 
-    // A failed read is told and leaves the value as it was.
+    // A failed read is told and leaves the value as it was. Without a port a
+    // read gives 0, not its demo value, which would leave the dialog no range
+    // to set limits in: offline the values are the demo values.
     const struct {
         int word;
         qint32 demo;
@@ -131,7 +134,7 @@ void Frm_5173Linear::open_limits() {
                  {w::kHysteresis2, 5, &c.g_limit_hyst2}};
     for (const auto& r : reads)
         if (const auto v = read_word_value(r.word, r.demo, ReadFailure::box(PromptIcon::None)))
-            *r.into = *v;
+            *r.into = link_offline() ? r.demo : *v;
     c.g_limit1 = limit_within(c.g_limit1, c.g_limit_lower, c.g_limit_upper);
     c.g_limit2 = limit_within(c.g_limit2, c.g_limit_lower, c.g_limit_upper);
     c.g_limit_hyst1 = hysteresis_within(c.g_limit_hyst1);

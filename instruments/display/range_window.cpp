@@ -142,7 +142,9 @@ bool ask_range_programmed_for_output() {
 
 void open_limit_dialog(QWidget* owner, const QString& dialog) {
     const LimitDialogContext& c = shared().limits;
-    if (c.g_limit_lower == c.g_limit_upper) {
+    // Offline the display ends are demo values, or both 0 without a port:
+    // they say nothing of the instrument's range.
+    if (!link_offline() && c.g_limit_lower == c.g_limit_upper) {
         tell_no_valid_range();
         return;
     }

@@ -64,8 +64,9 @@ bool write_tables(ProgramRun& run, bool wide, QLineEdit* status);
 // --- Limit dialog --------------------------------------------------------------
 
 // Opens the limit dialog `dialog` once the shared limit context holds the
-// display ends the instrument has: equal ends are told instead; otherwise the
-// user is asked first whether a range has been programmed.
+// display ends the instrument has: equal ends are told instead (not offline,
+// where they are no instrument's); otherwise the user is asked first whether
+// a range has been programmed.
 void open_limit_dialog(QWidget* owner, const QString& dialog);
 // Whether a range has been programmed before the output signal is set; true
 // unless the user answers No.
