@@ -15,6 +15,20 @@ QString offline_run_title() {
     return caption(QStringLiteral("Demo Modus"), QStringLiteral("Demo mode"));
 }
 
+QString offline_file_text() {
+    return caption(QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen, keine "
+                                  "Datei geschrieben."),
+                   QStringLiteral("Demo mode: nothing was read from the instrument, no file "
+                                  "written."));
+}
+
+bool refuse_offline_file() {
+    if (!link_offline())
+        return false;
+    prompts().message(offline_file_text(), offline_run_title(), PromptIcon::Information);
+    return true;
+}
+
 QString demo_chosen_text(RunKind kind) {
     if (kind == RunKind::Read)
         return caption(QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät "

@@ -15,6 +15,14 @@ enum class RunKind { Write, Read };
 QString offline_run_text(RunKind kind);
 QString offline_run_title();
 
+// A read-out that ends in a file (a configuration, a list of words) would
+// write, while the link works offline, demo values or none at all into a file
+// that looks like an instrument's, and a later load could program it into
+// one. So it writes none: true, after one box saying so, while the link works
+// offline; false online, where the read-out goes on.
+bool refuse_offline_file();
+QString offline_file_text();
+
 // The failure of a run in which the user chose demo mode in the link's
 // failure box: its later steps did not reach the instrument.
 QString demo_chosen_text(RunKind kind);

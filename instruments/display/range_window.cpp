@@ -163,6 +163,8 @@ ConfigurationItems configuration_menu(Controls* ui, const QString& prefix) {
 
 void save_configuration_file(QWidget* owner, const QString& readoutWindow,
                              const std::function<void()>& fill) {
+    if (refuse_offline_file())
+        return;
     // The same German question in both languages.
     prompts().message(
         QStringLiteral("Ist das Gerät, dessen Konfiguration sie speichern möchten, angeschlossen?"),

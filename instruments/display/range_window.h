@@ -87,7 +87,8 @@ ConfigurationItems configuration_menu(Controls* ui, const QString& prefix);
 // Saving: asks that the instrument be connected, lets `readoutWindow` read its
 // configuration into the shared values, then `fill` puts it into the
 // parameter block; the save dialog follows unless the read-out failed or was
-// cancelled.
+// cancelled. While the link works offline nothing is read and no file
+// written (refuse_offline_file).
 void save_configuration_file(QWidget* owner, const QString& readoutWindow,
                              const std::function<void()>& fill);
 // Loading: shows the open dialog and reads the file's parameter block with

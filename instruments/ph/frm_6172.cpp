@@ -514,7 +514,7 @@ void Frm_6172::load_file() {
 
 void Frm_6172::save_file() {
     const auto busy = m_busy.enter();
-    if (!busy || !m_readComplete)
+    if (!busy || !m_readComplete || refuse_offline_file())
         return;
     std::optional<v6172::Values> values;
     {
