@@ -12,6 +12,7 @@
 #include "link/link.h"
 #include "link/port_mode.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 
 #include <QDir>
 #include <QFrame>
@@ -342,6 +343,12 @@ void Frm_EepromManipulation::read_range() {
 void Frm_EepromManipulation::save() {
     const auto busy = m_busy.enter();
     if (!busy)
+        return;
+    // Every row of the list is a value the instrument answered (an operation
+    // without a port is refused, and one that ends in demo mode adds none), so
+    // after demo mode was chosen its rows are still the instrument's. An
+    // empty list offline holds nothing read.
+    if (ListView1->topLevelItemCount() == 0 && refuse_offline_file())
         return;
     const QString path = prompts().saveFileName(QStringLiteral("Save EEPROM Data to:"),
                                                 QDir::home().filePath(QStringLiteral("EEPROM")),

@@ -3,10 +3,12 @@
 #include "common/config.h"
 #include "common/control_type.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "link/link.h"
+#include "link/run_end.h"
 #include "link/word_read.h"
 
 #include <QGridLayout>
@@ -86,7 +88,7 @@ TrimDialog::TrimDialog(QWidget* owner, const TrimDialogKind& kind)
     stepping(finePlus, kind.steps.fine);
     connect(resetButton, &QPushButton::clicked, this,
             [this, resetButton] { change(resetButton, m_kind.reset.value); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &TrimDialog::keep);
     connect(cancelButton, &QPushButton::clicked, this, &TrimDialog::cancel);
 
     ui->place(600);
@@ -145,10 +147,19 @@ void TrimDialog::change(QPushButton* button, qint32 value) {
     if (!busy || !m_read)
         return;
     button->setEnabled(false);
-    if (send(value))
+    if (send(value)) {
         edit() = value;
+        m_changedOffline = m_changedOffline || link_offline();
+    }
     show_value();
     button->setEnabled(true);
+}
+
+void TrimDialog::keep() {
+    if (m_changedOffline)
+        prompts().message(offline_run_text(RunKind::Write), offline_run_title(),
+                          PromptIcon::Information);
+    accept();
 }
 
 void TrimDialog::cancel() {

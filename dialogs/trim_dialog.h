@@ -54,7 +54,8 @@ struct TrimDialogKind {
 // identified) and "T7"; OK keeps the value last sent, Cancel sends back the
 // value read when the dialog opened. Until that read has succeeded the dialog
 // changes nothing: a value left from an earlier opening must never reach the
-// instrument.
+// instrument. OK after a change made offline says, as every run then does,
+// that nothing was programmed.
 class TrimDialog : public QDialog {
     Q_OBJECT
 protected:
@@ -64,6 +65,7 @@ private:
     void load();
     // Sends `value` from `button`, which stays off until the instrument answered.
     void change(QPushButton* button, qint32 value);
+    void keep();
     void cancel();
     // Sends one change; true when the instrument took the value.
     bool send(qint32 value);
@@ -76,6 +78,8 @@ private:
     Controls* ui;
     BusyFlag m_busy;
     bool m_read = false; // the load read succeeded
+    // A change went nowhere: the link worked offline when it was sent.
+    bool m_changedOffline = false;
     QLineEdit* m_field;
     QList<QPushButton*> m_changeButtons;
 };

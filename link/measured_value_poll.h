@@ -22,10 +22,13 @@ public:
     PollingOff& operator=(const PollingOff&) = delete;
 };
 
-// One measured-value poll. When the firmware does not answer (`answers`
-// false) the box shows `tooOld` and nothing is sent; otherwise the lamp
-// lights while `read` talks to the instrument, and the box shows what it
-// returns (nothing after a failed read, never a stale number).
+// One measured-value poll. While the link works offline the box shows "Demo"
+// and nothing is read: a value then would be made of demo values, and the
+// firmware word that says whether the instrument answers is one as well.
+// When the firmware does not answer (`answers` false) the box shows `tooOld`
+// and nothing is sent; otherwise the lamp lights while `read` talks to the
+// instrument, and the box shows what it returns (nothing after a failed read,
+// never a stale number).
 void poll_measured_value(QLineEdit* box, StatusLamp* lamp, bool answers, const TextPair& tooOld,
                          const std::function<QString()>& read);
 

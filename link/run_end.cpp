@@ -5,17 +5,28 @@
 
 QString offline_run_text(RunKind kind) {
     if (kind == RunKind::Read)
-        return caption(
-            QStringLiteral("Demo Modus: die angezeigten Werte sind Demo-Werte, nicht aus "
-                           "dem Gerät gelesen."),
-            QStringLiteral("Demo mode: the values shown are demo values, not read from "
-                           "the instrument."));
+        return caption(QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen."),
+                       QStringLiteral("Demo mode: nothing was read from the instrument."));
     return caption(QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."),
                    QStringLiteral("Demo mode: nothing was programmed into the instrument."));
 }
 
 QString offline_run_title() {
     return caption(QStringLiteral("Demo Modus"), QStringLiteral("Demo mode"));
+}
+
+QString offline_file_text() {
+    return caption(QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen, keine "
+                                  "Datei geschrieben."),
+                   QStringLiteral("Demo mode: nothing was read from the instrument, no file "
+                                  "written."));
+}
+
+bool refuse_offline_file() {
+    if (!link_offline())
+        return false;
+    prompts().message(offline_file_text(), offline_run_title(), PromptIcon::Information);
+    return true;
 }
 
 QString demo_chosen_text(RunKind kind) {

@@ -87,14 +87,14 @@ TEST_F(ConductivityMain, AFailedIdentificationLeavesTheStatusAndClearsTheIdentif
     EXPECT_FALSE(boxes.pending());
 }
 
-TEST_F(ConductivityMain, DemoModeIdentifiesWithTheWindowsOwnCode) {
+TEST_F(ConductivityMain, DemoModeIdentifiesNothing) {
+    // The window's own code comes back as the demo value: no instrument's.
     shared().link.g_demo_mode = true;
     for (const char* name : {"Frm_5307", "Frm_6307", "Frm_5768"}) {
-        shared().instrument.g_device_identified = false;
+        shared().instrument.g_device_identified = true;
         auto w = openWindow(QString::fromUtf8(name));
-        EXPECT_EQ(status(w.get()), QStringLiteral("Kommunikation läuft, Gerät identifiziert"))
-            << name;
-        EXPECT_TRUE(shared().instrument.g_device_identified) << name;
+        EXPECT_EQ(status(w.get()), QStringLiteral("Demo")) << name;
+        EXPECT_FALSE(shared().instrument.g_device_identified) << name;
     }
     EXPECT_TRUE(sim.frames().isEmpty());
 }

@@ -98,6 +98,22 @@ TEST_F(ConfigurationFiles, SaveThenLoadRoundTrip) {
     EXPECT_EQ(boxes.shown().at(2).buttons, PromptButtons::YesNo);
 }
 
+TEST_F(ConfigurationFiles, OfflineASaveWritesNoFile) {
+    auto w = openWindow();
+    expectNoOfflineSave(w.get(), "mnu_Tabellespeichern");
+}
+
+TEST_F(ConfigurationFiles, OfflineALoadStillShowsTheFileAndSendsNothing) {
+    // Loading a file is not a read-out: in demo mode the window shows it.
+    writeFile("demo.tab", {});
+    shared().link.g_demo_mode = true;
+    auto w = openWindow();
+    EXPECT_TRUE(loadFile(w.get(), "demo.tab").isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+    EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("320"));
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
+}
+
 TEST_F(ConfigurationFiles, NothingIsSavedWhenTheReadOutFails) {
     auto w = openWindow();
     stub_window(QStringLiteral("Frm_SaveTabelle"));

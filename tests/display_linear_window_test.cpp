@@ -1,6 +1,7 @@
 #include "common/shared.h"
 #include "link/poll_timer.h"
 #include "support/display_linear_fixture.h"
+#include "support/silent_words.h"
 #include "support/word_log.h"
 
 #include <QLabel>
@@ -134,22 +135,48 @@ TEST_F(LinearWindow, AFailedTablePointEndsTheRunWithoutUnitWordsOrT7) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
 }
 
-TEST_F(LinearWindow, RefusedRangesWriteOnlyTheUnlockAndTheFilter) {
+TEST_F(LinearWindow, RefusedRangesSendNothing) {
     auto w = openWindow();
     enter_text(w.get(), "Txt_WertUE", "0");
     enter_text(w.get(), "Txt_WertOE", "10.6");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16", "r1"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text,
               QStringLiteral("Einer der Eingangswerte ist zu gross! Maximum 10.5V ist zulässig."));
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Eingangsbereich nicht möglich!"));
 
-    // Equal ends are refused before the flags word is read.
+    // Equal ends likewise.
     enter_text(w.get(), "Txt_WertOE", "0");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Eingangswerte unmöglich"));
+}
+
+TEST_F(LinearWindow, AnInputEndLeftInvalidStopsProgrammingBeforeTheFirstFrame) {
+    const QString invalid =
+        QStringLiteral("Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
+                       "0.0 und 20.0 sind möglich");
+    auto w = openWindow();
+    // The field's check runs before the click's action and ends it.
+    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
+    // The next click finds the value unchecked: it sends nothing, not even
+    // the unlock, and says why.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, invalid);
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    // A value typed again is programmed, the run closed with "T7".
+    enter_text(w.get(), "Txt_WertOE", "1");
+    const QStringList log = programmed(w.get());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), unlock());
+    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
 }
 
 TEST_F(LinearWindow, ANarrowRangeIsProgrammedAfterItsNotice) {
@@ -187,7 +214,7 @@ TEST_F(LinearWindow, AFallingFrequencyRangeIsRefusedBeforeAnyRangeWord) {
     enter_text(w.get(), "Txt_WertUE", "1000");
     enter_text(w.get(), "Txt_WertOE", "1");
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16", "r1"}));
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Frequenz ausserhalb der Limiten!"));
 }
 
@@ -222,9 +249,12 @@ TEST_F(LinearWindow, FieldChecks) {
     EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Critical);
     EXPECT_TRUE(text(w.get(), "Txt_Bereichsanzeige").isEmpty());
 
-    // An invalid field stops programming after the unlock and the filter, silently.
-    EXPECT_EQ(programmed(w.get()), (QStringList{unlock(), "w27=16"}));
-    EXPECT_EQ(boxes.shown().size(), 3);
+    // An invalid field stops programming before anything is sent, and says
+    // why again.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(boxes.shown().size(), 4);
+    EXPECT_EQ(boxes.shown().last().text, boxes.shown().at(2).text);
 
     // English texts.
     shared().options.g_language = 2;
@@ -307,25 +337,37 @@ TEST_F(LinearWindow, NoPollDuringAProgrammingRun) {
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 
-TEST_F(LinearWindow, DemoMode) {
-    shared().link.g_demo_mode = true;
-    auto w = openWindow();
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
-              QStringLiteral("Firmware: V2.10"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.000"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.000"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_1000"));
-    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwind")->value(), 2);
-    EXPECT_TRUE(text(w.get(), "Txt_Einheit").isEmpty());
-    EXPECT_FALSE(find_child<QPushButton>(w.get(), "But_Grenzwerte")->isVisible());
-    ASSERT_TRUE(poller(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("3721146.42"));
-    programmed(w.get());
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+TEST_F(LinearWindow, OfflineTheWindowNamesNothingOfTheInstrument) {
+    // Without a port every read gives 0; in demo mode the demo values. Either
+    // way the fields start from the same range to edit, and neither the
+    // status line, the firmware label, the poll nor the limit button tells
+    // anything of an instrument; programming ends with the demo text.
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = openWindow();
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
+                  QStringLiteral("Firmware: Demo"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_V"));
+        EXPECT_TRUE(checked(w.get(), "Opt_1000"));
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("Demo"));
+        EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwind")->value(), 2);
+        EXPECT_TRUE(text(w.get(), "Txt_Einheit").trimmed().isEmpty());
+        // The option word read is no instrument's: the limit contacts stay.
+        EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Grenzwerte")->isVisible());
+        ASSERT_TRUE(poller(w.get())->poll_now());
+        EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+        programmed(w.get());
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 TEST_F(LinearWindow, UnitTextOfMoreThanEightCharacters) {
@@ -383,6 +425,50 @@ TEST_F(LinearWindow, ImportReadsAgainWithoutTouchingTheFields) {
               QStringLiteral("Firmware: V3.01"));
     EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("900"));
     EXPECT_TRUE(shared().instrument.g_poll_enabled);
+}
+
+TEST_F(LinearWindow, ImportAfterDemoWasChosenSaysNothingWasRead) {
+    auto w = openWindow();
+    const QString firmware = find_child<QLabel>(w.get(), "Lbl_Firmware")->text();
+    // Demo mode chosen in an earlier transaction's box.
+    shared().link.g_demo_mode = true;
+    sim.clearLog();
+    click(w.get(), "But_EEPROM");
+    EXPECT_TRUE(sim.frames().isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
+              QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen."));
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
+              QStringLiteral("Firmware: Demo"));
+    EXPECT_NE(firmware, QStringLiteral("Firmware: Demo"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // Chosen in the box of the import's own first read.
+    shared().link.g_demo_mode = false;
+    link().timing().reply_ms = 2;
+    never_answer(sim, QStringLiteral("T2"), {1});
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_EEPROM");
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht aus dem Gerät gelesen."));
+}
+
+TEST_F(LinearWindow, AMeasuredValueAfterDemoWasChosenIsShownAsDemo) {
+    high = 1;
+    low = 2;
+    decimals = 0;
+    auto w = openWindow();
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("65538"));
+    // The instrument falls silent in a poll; the user takes demo mode.
+    link().timing().reply_ms = 2;
+    sim.onCommand(QStringLiteral("TB"), [](const SimFrame&) { return SimReply::none(); });
+    boxes.answer(PromptAnswer::Ok);
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+    sim.clearLog();
+    ASSERT_TRUE(poller(w.get())->poll_now());
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(LinearWindow, ExitAndFirmwareFix) {

@@ -73,17 +73,22 @@ TEST_F(DisplayMainWindows, V6281FailedReads) {
     EXPECT_TRUE(shared().instrument.g_device_identified);
 }
 
-TEST_F(DisplayMainWindows, DemoModeAndNoPort) {
-    shared().link.g_demo_mode = true;
-    EXPECT_EQ(status(open<Frm_6281>().get()), kIdentified);
-    EXPECT_EQ(status(open<Frm_5173>().get()), kIdentified);
+TEST_F(DisplayMainWindows, OfflineTheyJudgeNoInstrument) {
+    // The demo value is no instrument's code, and without a port a read
+    // yields 0: neither identifies an instrument nor makes it a wrong one.
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        for (const bool english : {false, true}) {
+            shared().options.g_language = english ? 2 : 1;
+            shared().instrument.g_device_identified = true;
+            EXPECT_EQ(status(open<Frm_6281>().get()), QStringLiteral("Demo"));
+            EXPECT_FALSE(shared().instrument.g_device_identified);
+            EXPECT_EQ(status(open<Frm_5173>().get()), QStringLiteral("Demo"));
+        }
+    }
     EXPECT_TRUE(sim.frames().isEmpty());
-
-    shared().link.g_demo_mode = false;
-    shared().link.g_no_port = true; // a read yields 0
-    EXPECT_EQ(status(open<Frm_6281>().get()), kWrong);
-    EXPECT_EQ(status(open<Frm_5173>().get()), kWrong);
-    EXPECT_FALSE(shared().instrument.g_device_identified);
 }
 
 TEST_F(DisplayMainWindows, V5173IdentifiesByWord19AlsoAsADecimalNumber) {

@@ -139,24 +139,39 @@ TEST_F(DisplayReadout, V5173ReadsItsOwnWordsAndBoundsTheFullScale) {
     }
 }
 
-TEST_F(DisplayReadout, DemoModeReadsTheDemoValues) {
-    shared().link.g_demo_mode = true;
+TEST_F(DisplayReadout, OfflineNothingIsReadAndTheReadOutSaysSo) {
+    // Demo values (or the 0 every read gives without a port) are no
+    // instrument's configuration: none is taken, and the opener saves none.
     shared().options.g_language = 2;
-    auto w = show<Frm_6281Geraetedatenlesen>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo mode – Reading instrument data ..."));
-    EXPECT_EQ(find_child<QPushButton>(w.get(), "But_Abbrechen")->text(), QStringLiteral("&Cancel"));
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Label1")->text(),
-              QStringLiteral("Reading the actual configuration, please wait"));
-    ASSERT_TRUE(wait_until([&] { return !w->isVisible(); }, 5000));
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_FALSE(shared().display.g_read_aborted);
-    for (int i = 0; i < 33; ++i) {
-        EXPECT_EQ(shared().tables.g_table_in[i], 300 * i);
-        EXPECT_EQ(shared().tables.g_table_out[i], 300 * i);
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        shared().tables.g_table_in[5] = 4242;
+        shared().display.g_gain_value = 77;
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        auto w = show<Frm_6281Geraetedatenlesen>();
+        EXPECT_EQ(w->windowTitle(), noPort ? QStringLiteral("Demo mode, no serial port – Reading "
+                                                            "instrument data ...")
+                                           : QStringLiteral("Demo mode – Reading instrument "
+                                                            "data ..."));
+        EXPECT_EQ(find_child<QPushButton>(w.get(), "But_Abbrechen")->text(),
+                  QStringLiteral("&Cancel"));
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Label1")->text(),
+                  QStringLiteral("Reading the actual configuration, please wait"));
+        ASSERT_TRUE(wait_until([&] { return !w->isVisible(); }, 5000));
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_TRUE(shared().display.g_read_aborted);
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+        EXPECT_EQ(shared().tables.g_table_in[5], 4242);
+        EXPECT_EQ(shared().display.g_gain_value, 77);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text,
+                  QStringLiteral("Demo mode: nothing was read from the instrument."));
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo mode"));
+        EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Information);
     }
-    EXPECT_EQ(shared().instrument.g_display_filter, 4);
-    EXPECT_EQ(shared().display.g_bus_address, 1);
-    EXPECT_EQ(shared().display.g_gain_value, 10000);
 }
 
 TEST_F(DisplayReadout, CancelDuringTheTableEndsAfterTheCurrentWord) {

@@ -410,6 +410,36 @@ TEST_F(EepromTool, TheListIsSavedAsAParameterListFile) {
     EXPECT_TRUE(boxes.shown().at(4).text.startsWith(QStringLiteral("Error - ")));
 }
 
+TEST_F(EepromTool, OfflineOnlyAListOfTheInstrumentsAnswersIsSaved) {
+    // Without a port nothing can have been read: no file, and one box says so.
+    shared().link.g_no_port = true;
+    {
+        auto w = tool();
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Save");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).kind, ShownBox::Kind::Message);
+        EXPECT_EQ(boxes.shown().at(0).text,
+                  QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen, keine Datei "
+                                 "geschrieben."));
+    }
+    // Rows read before demo mode was chosen are the instrument's answers.
+    shared().link.g_no_port = false;
+    sim.setWord(5, 1234);
+    auto w = tool();
+    enter_text(w.get(), "Txt_Start_Adress", "5");
+    enter_text(w.get(), "Txt_End_Adress", "5");
+    click(w.get(), "But_Ber_Lesen");
+    shared().link.g_demo_mode = true;
+    boxes.clear();
+    const QString path = dir.filePath(QStringLiteral("EEPROM.csv"));
+    boxes.answerFile(path);
+    click(w.get(), "But_Save");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("5;1234;"));
+}
+
 TEST_F(EepromTool, TheServiceMenuOpensIt) {
     Frm_Kundenspezifisch menu(nullptr);
     QAction* entry = find_action(&menu, QStringLiteral("mnu_EepromManipulation"));

@@ -31,9 +31,30 @@ public:
                                                    {"falsch", "wrong"},
                                                    {"Demo", "demo"}},
                                    .setsIdentified = true,
-                                   .failedReadIsWrong = false,
-                                   .tellsDemo = true}) {
+                                   .failedReadIsWrong = false}) {
         start();
+    }
+};
+
+// A family with the shared status texts, or with a list of its own that ends
+// before the demo status.
+class PlainFamilyWindow : public FamilyMainWindow {
+public:
+    PlainFamilyWindow(QWidget* owner, QList<TextPair> texts)
+        : FamilyMainWindow(owner, plain_spec(std::move(texts))) {
+        start();
+    }
+
+private:
+    static FamilyMainSpec plain_spec(QList<TextPair> texts) {
+        FamilyMainSpec s;
+        s.name = QStringLiteral("Frm_Schlicht");
+        s.title = {"Schlicht", "Plain"};
+        s.sizeTwips = {4000, 3000};
+        s.demoReads = {0x1234};
+        s.accepted = {0x1234};
+        s.statusTexts = std::move(texts);
+        return s;
     }
 };
 
@@ -49,6 +70,27 @@ TEST_F(FamilyMainWindowTest, ADemoAnswerIsToldAsDemoAndIdentifiesNothing) {
     EXPECT_EQ(status(w.get()), "Demo");
     EXPECT_EQ(w->status(), FamilyMainWindow::Status::Demo);
     EXPECT_FALSE(shared().instrument.g_device_identified);
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
+TEST_F(FamilyMainWindowTest, OfflineNoFamilyJudgesAnInstrument) {
+    // In demo mode the family's own code comes back, without a port 0: the
+    // one would identify, the other make a wrong instrument.
+    const QList<TextPair> ownTexts{
+        {"aus", "off"}, {"an", "on"}, {"erkannt", "identified"}, {"falsch", "wrong"}};
+    for (const bool noPort : {false, true}) {
+        for (const bool own : {false, true}) {
+            SCOPED_TRACE(std::string(noPort ? "no port" : "demo mode") +
+                         (own ? ", own texts" : ", shared texts"));
+            shared().link.g_demo_mode = !noPort;
+            shared().link.g_no_port = noPort;
+            shared().instrument.g_device_identified = true;
+            auto w = open<PlainFamilyWindow>(own ? ownTexts : QList<TextPair>{});
+            EXPECT_EQ(w->status(), FamilyMainWindow::Status::Demo);
+            EXPECT_EQ(status(w.get()), "Demo");
+            EXPECT_FALSE(shared().instrument.g_device_identified);
+        }
+    }
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 

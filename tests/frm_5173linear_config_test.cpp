@@ -227,6 +227,11 @@ TEST_F(Configuration5173, DemoModeLoadsWithoutSending) {
     EXPECT_EQ(boxes.shown().size(), 2);
 }
 
+TEST_F(Configuration5173, OfflineASaveWritesNoFile) {
+    auto w = openWindow();
+    expectNoOfflineSave(w.get(), "Mnu_Tabellespeichern");
+}
+
 TEST_F(Configuration5173, NothingIsSavedWhenTheReadOutFailsOrAnOpenIsCancelled) {
     auto w = openWindow();
     stub_window(QStringLiteral("Frm_SaveTabelle"));

@@ -150,7 +150,7 @@ TEST_F(Linear5173, TheInputEndChoosesTheVoltageRange) {
             boxes.answer(PromptAnswer::Ok);
         const QStringList ops = programmed(w.get());
         if (!c.flagsWrite) {
-            EXPECT_EQ(ops, (QStringList{unlock(), "r1"}));
+            EXPECT_TRUE(ops.isEmpty());
             ASSERT_EQ(boxes.shown().size(), 1);
             EXPECT_EQ(boxes.shown().at(0).text,
                       QStringLiteral(
@@ -269,6 +269,32 @@ TEST_F(Linear5173, DisplayEntries) {
               QStringLiteral("0.00V bis 2.35V entspricht -2.000 bis 10.000"));
 }
 
+TEST_F(Linear5173, AnInputEndLeftInvalidStopsProgrammingBeforeTheFirstFrame) {
+    const QString invalid =
+        QStringLiteral("Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
+                       "0.0 und 20.0 sind möglich");
+    auto w = openWindow();
+    // The field's check runs before the click's action and ends it.
+    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
+    // The next click finds the value unchecked: it sends nothing, not even
+    // the unlock, and says why.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, invalid);
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    // A value typed again is programmed, the run closed with "T7".
+    enter_text(w.get(), "Txt_WertOE", "1");
+    const QStringList log = programmed(w.get());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), unlock());
+    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
+}
+
 TEST_F(Linear5173, TheInvalidDisplayEntryBoxFollowsTheDisplayMode) {
     auto w = openWindow();
     const auto invalid = [&](const char* field) {
@@ -285,9 +311,12 @@ TEST_F(Linear5173, TheInvalidDisplayEntryBoxFollowsTheDisplayMode) {
     EXPECT_EQ(invalid("Txt_WertUA"), QStringLiteral("Die Eingabe im Feld 'Ausgang Minimum' ist "
                                                     "ungültig, nur Zahlen zwischen -1999 und "
                                                     "10000 sind möglich"));
-    // An unchecked field ends a run after "T8", silently.
-    EXPECT_EQ(programmed(w.get()), QStringList{unlock()});
-    EXPECT_EQ(boxes.shown().size(), 1);
+    // An unchecked field ends a run before anything is sent, with its box
+    // again.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, boxes.shown().at(0).text);
 
     click(w.get(), "Chk_5digit");
     EXPECT_EQ(invalid("Txt_WertOA"), QStringLiteral("Die Eingabe im Feld 'Ausgang Maximum' ist "
@@ -340,13 +369,17 @@ TEST_F(Linear5173, EnterInAFieldProgramsWhatTheFieldShows) {
 }
 
 TEST_F(Linear5173, TemperatureAndFrequencyRangesAreNotProgrammedHere) {
+    const QString refused = QStringLiteral(
+        "Das Gerät hat einen Temperatur- oder Frequenzbereich, den dieses Fenster nicht "
+        "programmiert. Wählen Sie einen Spannungs- oder Strombereich.");
     sim.setWord(1, 0x0040);
     auto w = openWindow();
-    // The input fields are empty: the values are impossible.
+    // Refused before anything is sent, with the reason.
     boxes.answer(PromptAnswer::Ok);
-    EXPECT_EQ(programmed(w.get()), QStringList{unlock()});
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Eingangswerte unmöglich"));
+    EXPECT_EQ(boxes.shown().at(0).text, refused);
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Bereich nicht programmierbar"));
     // A click on a kind leaves the temperature state with the kind's range.
     click(w.get(), "Opt_V");
     EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.00"));
@@ -355,12 +388,14 @@ TEST_F(Linear5173, TemperatureAndFrequencyRangesAreNotProgrammedHere) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
               QStringLiteral("0.00V bis 10.00V entspricht 0 bis 1000"));
 
-    // A frequency range: the flags word is read, nothing is written.
+    // A frequency range likewise.
     sim.setWord(1, 0x0080);
     auto f = openWindow();
     boxes.clear();
-    EXPECT_EQ(programmed(f.get()), (QStringList{unlock(), "r1"}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(f.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, refused);
     EXPECT_EQ(sim.word(1), 0x0080);
 }
 
@@ -543,25 +578,35 @@ TEST_F(Linear5173, NoPollDuringAProgrammingRun) {
     EXPECT_TRUE(poller(w.get())->poll_now()) << "polling again after the run";
 }
 
-TEST_F(Linear5173, DemoMode) {
-    shared().link.g_demo_mode = true;
-    auto w = openWindow();
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.00"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.00"));
-    EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
-    EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_V"));
-    EXPECT_TRUE(checked(w.get(), "Opt_1000"));
-    EXPECT_TRUE(checked(w.get(), "Opt_Ist"));
-    EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 3);
-    EXPECT_EQ(shared().instrument.g_display_filter, 8);
-    ASSERT_TRUE(poller(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Ab Ver. 1.06"));
-    programmed(w.get());
-    EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+TEST_F(Linear5173, OfflineTheWindowNamesNoRangeOrFirmwareOfTheInstrument) {
+    // Without a port every read gives 0; in demo mode the demo values. Either
+    // way the fields start from the same range to edit, the status line does
+    // not call it the instrument's, the poll judges no firmware, and
+    // programming ends with the demo text.
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = openWindow();
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.00"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.00"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_V"));
+        EXPECT_TRUE(checked(w.get(), "Opt_1000"));
+        EXPECT_TRUE(checked(w.get(), "Opt_Ist"));
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("Demo"));
+        EXPECT_EQ(find_child<QScrollBar>(w.get(), "Scr_Geschwindigkeit")->value(), 3);
+        EXPECT_EQ(shared().instrument.g_display_filter, 8);
+        ASSERT_TRUE(poller(w.get())->poll_now());
+        EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
+        programmed(w.get());
+        EXPECT_TRUE(sim.frames().isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 TEST_F(Linear5173, TheLimitDialogGetsItsContext) {

@@ -51,14 +51,17 @@ TEST_F(Main5281, FailedReadDemoModeAndNoPort) {
     EXPECT_EQ(status(open<Frm_5281>().get()), QStringLiteral("Keine Verbindung"));
     EXPECT_FALSE(shared().instrument.g_device_identified);
 
+    // Offline the answer is a demo value, or the 0 a read gives without a
+    // port: no instrument is judged.
     sim.clearLog();
     shared().link.g_demo_mode = true;
-    EXPECT_EQ(status(open<Frm_5281>().get()), kIdentified);
+    EXPECT_EQ(status(open<Frm_5281>().get()), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.frames().isEmpty());
 
     shared().link.g_demo_mode = false;
     shared().link.g_no_port = true;
-    EXPECT_EQ(status(open<Frm_5281>().get()), kWrong);
+    EXPECT_EQ(status(open<Frm_5281>().get()), QStringLiteral("Demo"));
+    EXPECT_FALSE(shared().instrument.g_device_identified);
 }
 
 TEST_F(Main5281, CaptionsMenusAndPictures) {

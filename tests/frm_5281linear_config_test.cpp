@@ -9,26 +9,9 @@ protected:
     Configuration5281() : ConfigurationFileTest(QStringLiteral("Frm_5281Gerätedatenlesen")) {}
 };
 
-TEST_F(Configuration5281, ADemoSaveWritesTheReadOutsValues) {
-    shared().link.g_demo_mode = true;
+TEST_F(Configuration5281, OfflineASaveWritesNoFile) {
     auto w = openWindow();
-    chooseFile("Frm_SaveTabelle", "But_Sichern", "demo.tab");
-    boxes.answer(PromptAnswer::Ok); // connected?
-    trigger(w.get(), "mnu_Tabellespeichern");
-    EXPECT_EQ(host.opened(), (QStringList{"Frm_5281Gerätedatenlesen", "Frm_SaveTabelle"}));
-    EXPECT_TRUE(sim.frames().isEmpty());
-
-    QFile f(path("demo.tab"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    ASSERT_GE(lines.size(), 33 + 15);
-    QList<QByteArray> params;
-    for (int i = 33; i < 33 + 15; ++i)
-        params << lines.at(i);
-    EXPECT_EQ(params, (QList<QByteArray>{" 0 \r", " 0 \r", " 10000 \r", " 0 \r", " 10000 \r",
-                                         " 500 \r", " 700 \r", " 5 \r", " 6 \r", " 4 \r", " 1 \r",
-                                         " 4 \r", " 1000 \r", " 400 \r", " 2000 \r"}));
-    EXPECT_TRUE(shared().instrument.g_poll_enabled);
+    expectNoOfflineSave(w.get(), "mnu_Tabellespeichern");
 }
 
 TEST_F(Configuration5281, ALoadWritesTheTableThenTheWordsIn16Bits) {

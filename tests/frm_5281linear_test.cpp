@@ -107,7 +107,7 @@ TEST_F(Linear5281, RangesByKind) {
             boxes.answer(PromptAnswer::Ok);
         const QStringList log = programmed(w.get());
         if (c.flagsLow < 0) {
-            EXPECT_EQ(log, (QStringList{unlock(), "w27=4", "r1"})) << c.oe;
+            EXPECT_TRUE(log.isEmpty()) << c.oe;
         } else {
             EXPECT_EQ(log.mid(3, 1), QStringList{QStringLiteral("w1=%1").arg(c.flagsLow)}) << c.oe;
             EXPECT_EQ(sim.word(94), c.lastIn) << c.oe;
@@ -121,6 +121,32 @@ TEST_F(Linear5281, RangesByKind) {
             EXPECT_TRUE(boxes.shown().isEmpty()) << c.oe;
         }
     }
+}
+
+TEST_F(Linear5281, AnInputEndLeftInvalidStopsProgrammingBeforeTheFirstFrame) {
+    const QString invalid =
+        QStringLiteral("Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
+                       "0.0 und 20.0 sind möglich");
+    auto w = openWindow();
+    // The field's check runs before the click's action and ends it.
+    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
+    // The next click finds the value unchecked: it sends nothing, not even
+    // the unlock, and says why.
+    boxes.answer(PromptAnswer::Ok);
+    EXPECT_TRUE(programmed(w.get()).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text, invalid);
+    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+    // A value typed again is programmed, the run closed with "T7".
+    enter_text(w.get(), "Txt_WertOE", "1");
+    const QStringList log = programmed(w.get());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), unlock());
+    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
 }
 
 TEST_F(Linear5281, FrequencyWritesItsFullScaleBeforeTheFlagsWord) {
@@ -233,10 +259,11 @@ TEST_F(Linear5281, OldFirmwareAndDemoMode) {
         EXPECT_TRUE(sim.frames().isEmpty());
         EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Ab Ver. 1.02"));
     }
+    // In demo mode the value polled is made of demo values.
     shared().link.g_demo_mode = true;
     auto w = openWindow();
     ASSERT_TRUE(poller(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("12.34"));
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), QStringLiteral("Demo"));
     programmed(w.get());
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kDemoDone);
@@ -335,6 +362,38 @@ TEST_F(Linear5281, TheLimitDialogGetsTheV5281Context) {
     EXPECT_EQ(boxes.shown().at(0).text,
               QStringLiteral("Das Gerät besitzt momentan noch keinen gültigen Messbereich. "
                              "Programmieren Sie zuerst einen Messbereich"));
+}
+
+TEST_F(Linear5281, OfflineTheWindowJudgesNoInstrumentAndOpensTheLimitDialog) {
+    // Without a port every read gives 0, in demo mode the demo values: no
+    // range, firmware or valid range of an instrument is concluded from them.
+    stub_window(QStringLiteral("Frm_Grenzwerte"));
+    LimitDialogContext seen;
+    host.onShow(QStringLiteral("Frm_Grenzwerte"), [&](QDialog*) { seen = shared().limits; });
+    for (const bool noPort : {true, false}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = openWindow();
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), QStringLiteral("Demo"));
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(),
+                  QStringLiteral("Firmware: Demo"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUE"), QStringLiteral("0.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("1.000"));
+        EXPECT_EQ(text(w.get(), "Txt_WertUA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w.get(), "Txt_WertOA"), QStringLiteral("10000"));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        // The limit contacts are asked for, not refused for an invalid range.
+        boxes.answer(PromptAnswer::Yes);
+        click(w.get(), "But_Grenzwerte");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Bereich programmiert ?"));
+        EXPECT_EQ(host.opened().last(), QStringLiteral("Frm_Grenzwerte"));
+        EXPECT_EQ(seen.g_limit_lower, 0);
+        EXPECT_EQ(seen.g_limit_upper, 10000);
+    }
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(Linear5281, Firmware107KeepsItsResponseTimeInWord28) {

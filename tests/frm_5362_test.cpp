@@ -64,13 +64,14 @@ protected:
     }
 };
 
-TEST_F(Config5362, DemoModeShowsAnIdentifiedPt100Instrument) {
+TEST_F(Config5362, DemoModeShowsAPt100InstrumentAndIdentifiesNone) {
     shared().link.g_demo_mode = true;
-    shared().instrument.g_config_word = 0x0C10; // left by another window
+    shared().instrument.g_device_identified = true; // left by another window
+    shared().instrument.g_config_word = 0x0C10;
     auto w = open<Frm_5362>();
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("Kommunikation läuft"));
-    EXPECT_TRUE(shared().instrument.g_device_identified);
+    EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("Demo"));
+    EXPECT_FALSE(shared().instrument.g_device_identified);
     EXPECT_EQ(text(w.get(), "Txt_Eingang_unten"), QStringLiteral("0.0"));
     EXPECT_EQ(text(w.get(), "Txt_Eingang_oben"), QStringLiteral("160.0"));
     EXPECT_EQ(text(w.get(), "Txt_Gw1"), QStringLiteral("8.0"));
@@ -383,7 +384,7 @@ TEST_F(Config5362, TheIdentityDecidesTheStatus) {
 TEST_F(Config5362, WithoutAPortEverythingReadsZeroAndNothingIsProgrammed) {
     shared().link.g_no_port = true;
     auto w = open<Frm_5362>();
-    EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("!!! ACHTUNG !!!, falsches Instrument"));
+    EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("Demo"));
     EXPECT_EQ(text(w.get(), "Txt_Gw1"), QStringLiteral("0.0"));
     EXPECT_EQ(text(w.get(), "Txt_Hy1"), QStringLiteral("0.02"));
     EXPECT_EQ(label(w.get(), "Lbl_3"), QStringLiteral("°C liegen."));

@@ -82,9 +82,10 @@ protected:
 TEST_F(V6172Window, DemoReadAllShowsTheDemoValuesInTheLimitLayout) {
     shared().link.g_demo_mode = true;
     auto w = open_window();
+    // The demo identity is no instrument's: neither identified nor a wrong one.
     QLineEdit* schirm = find_child<QLineEdit>(w.get(), "Txt_Schirm");
-    EXPECT_EQ(schirm->text(), QStringLiteral(" Falsches Gerät!!!"));
-    EXPECT_EQ(schirm->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(schirm->text(), QStringLiteral("Demo"));
+    EXPECT_EQ(schirm->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Serienummer_ausgelesen")->text(), "11");
     expect_texts(w.get(), {{"Txt_pH_min", "0.00"},
                            {"Txt_pH_max", "0.11"},
@@ -397,8 +398,29 @@ TEST_F(V6172Window, SaveThenLoadProgramsTheSavedValuesInTheLoadOrder) {
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_alarm1verzögerung")->text(), "3600");
 }
 
-TEST_F(V6172Window, SavingInDemoModeWritesTheFlagWordUnsigned) {
-    shared().link.g_demo_mode = true;
+TEST_F(V6172Window, OfflineSavingWritesNoFile) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open_window();
+        ASSERT_TRUE(find_child<QPushButton>(w.get(), "Cmd_daten_speichern")->isEnabled());
+        chooseFile("Frm_SaveTabelle", "But_Sichern", "demo.tab");
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "Cmd_daten_speichern");
+        EXPECT_FALSE(host.opened().contains(QStringLiteral("Frm_SaveTabelle")));
+        EXPECT_FALSE(QFile::exists(path("demo.tab")));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text,
+                  QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen, keine Datei "
+                                 "geschrieben."));
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo Modus"));
+    }
+}
+
+TEST_F(V6172Window, SavingWritesTheFlagWordUnsigned) {
+    controller(11);
     auto w = open_window();
     click(w.get(), "Opt_rel2_base_aufwärts");
     chooseFile("Frm_SaveTabelle", "But_Sichern", "demo.tab");
@@ -423,10 +445,8 @@ TEST_F(V6172Window, RefusedFilesWriteNothing) {
     tables.g_table_params[2] = 5;
     writeTables("amplifier.tab", tables);
     // A controller file with a digital filter beyond its bound.
-    shared().link.g_demo_mode = true;
     chooseFile("Frm_SaveTabelle", "But_Sichern", "good.tab");
     click(w.get(), "Cmd_daten_speichern");
-    shared().link.g_demo_mode = false;
     QFile good(path("good.tab"));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = good.readAll().split('\n');

@@ -38,11 +38,12 @@ TEST_F(V6203Main, OnlyTheTwoDeviceCodesAreAccepted) {
     }
 }
 
-TEST_F(V6203Main, DemoModeAndAFailedReadAreAWrongInstrument) {
+TEST_F(V6203Main, DemoModeIsNoInstrumentAndAFailedReadAWrongOne) {
+    // The demo value is no instrument's code: the status says "Demo".
     shared().link.g_demo_mode = true;
     sim.setWord(27, 0x6203);
     auto demo = open<Frm_6203>();
-    EXPECT_EQ(status(demo.get()), "!!! ACHTUNG !!!, falsches Instrument");
+    EXPECT_EQ(status(demo.get()), "Demo");
     EXPECT_EQ(shared().isolating.g_device_code, 0);
     EXPECT_TRUE(sim.commands().isEmpty());
 
@@ -120,6 +121,25 @@ TEST_F(V6203Main, TableSaveKeepsTheRangeOfTheTablesInMemory) {
     EXPECT_EQ(params[0], 0x31);
     EXPECT_EQ(params[1], 6);
     EXPECT_EQ(params[2], 3);
+}
+
+TEST_F(V6203Main, OfflineTheTablesInMemoryAreNotSaved) {
+    // They are the curve editor's demo reads, or no instrument's at all.
+    stub_window(QStringLiteral("Frm_SaveTabelle"));
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open<Frm_6203>();
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok);
+        trigger(w.get(), "Mnu_Tabellespeichern");
+        EXPECT_TRUE(ownerOf(QStringLiteral("Frm_SaveTabelle")).isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text,
+                  QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät gelesen, keine Datei "
+                                 "geschrieben."));
+    }
 }
 
 TEST_F(V6203Main, CtrlShiftIOpensTheCalibrationAfterThePassword) {

@@ -144,7 +144,7 @@ TEST_F(Calibration6281, DemoModeShowsFirmware210AndAsksAtEveryTypeClick) {
     EXPECT_FALSE(option(w.get(), "Opt_6573")->isChecked());
     for (const char* logo : {"Opt_Vornix", "Opt_Drell", "Opt_Quilbendo"})
         EXPECT_FALSE(option(w.get(), logo)->isChecked()) << logo;
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: V2.10"));
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: Demo"));
     EXPECT_EQ(box(w.get(), "Txt_0V1")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(box(w.get(), "Txt_Tmin")->text(), QStringLiteral("0.6554"));

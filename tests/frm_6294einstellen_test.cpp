@@ -61,7 +61,7 @@ TEST_F(V6294Settings, DemoLoadShowsTheDemoValuesAndPolls) {
     shared().link.g_demo_mode = true;
     auto w = open<Frm_6294Einstellen>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Demo Modus – 6294 Einstellen"));
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: V2.10");
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Firmware")->text(), "Firmware: Demo");
     EXPECT_EQ(shared().instrument.g_firmware_version, 528);
     EXPECT_TRUE(checked(w.get(), "Opt_mV"));
     EXPECT_FALSE(enabled(w.get(), "Fra_Bereich_pH"));
@@ -81,7 +81,7 @@ TEST_F(V6294Settings, DemoLoadShowsTheDemoValuesAndPolls) {
     EXPECT_TRUE(poll(w.get())->isActive());
     EXPECT_EQ(poll(w.get())->interval(), 1000);
     ASSERT_TRUE(poll(w.get())->poll_now());
-    EXPECT_EQ(text(w.get(), "Txt_Messwert"), "3721146.42");
+    EXPECT_EQ(text(w.get(), "Txt_Messwert"), "Demo");
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }

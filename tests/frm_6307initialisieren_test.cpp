@@ -101,7 +101,7 @@ TEST_F(Calibration6307, DemoModeSendsNothingAndShowsTheDemoValues) {
     EXPECT_FALSE(option(w.get(), "Opt_6573LW")->isChecked());
     for (const char* on : {"Opt_ADCINT", "Opt_4Digit", "opt_noUSB", "Opt_noModbus", "Opt_noGW"})
         EXPECT_TRUE(option(w.get(), on)->isChecked()) << on;
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: V2.10"));
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: Demo"));
     for (const char* name : {"Txt_uSmin_3", "Txt_2mS100_HF", "Txt_temp0", "Txt_20mA_0"})
         EXPECT_EQ(box(w.get(), name)->text(), QStringLiteral("Demo")) << name;
     EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));

@@ -50,7 +50,7 @@ TEST_F(Tolmo, ValueButtonsShowWhatTheirCommandReads) {
     sim.clearLog();
     shared().link.g_demo_mode = true;
     click(w.get(), "But_Status");
-    EXPECT_EQ(text(w.get(), "Txt_Status"), QStringLiteral("0"));
+    EXPECT_EQ(text(w.get(), "Txt_Status"), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(Tolmo, ARecordIsReadByItsNumber) {
 
     shared().link.g_demo_mode = true;
     click(w.get(), "But_eedaten");
-    EXPECT_EQ(text(w.get(), "Txt_EEDaten"), QStringLiteral("1_1_1_1_1_"));
+    EXPECT_EQ(text(w.get(), "Txt_EEDaten"), QStringLiteral("Demo"));
 }
 
 TEST_F(Tolmo, AFailedReadEndsTheRecordListWithWhy) {

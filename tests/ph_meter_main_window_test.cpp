@@ -69,11 +69,13 @@ TEST_F(PhMeterMain, AFailedIdentificationKeepsNoConnection) {
     }
 }
 
-TEST_F(PhMeterMain, DemoModeIdentifiesWithTheWindowsOwnCode) {
+TEST_F(PhMeterMain, DemoModeIdentifiesNothing) {
     shared().link.g_demo_mode = true;
     for (const char* name : {"Frm_5294", "Frm_6294"}) {
+        shared().instrument.g_device_identified = true;
         auto w = openWindow(QString::fromUtf8(name));
-        EXPECT_EQ(status(w.get()), QStringLiteral("Kommunikation läuft, Gerät identifiziert"));
+        EXPECT_EQ(status(w.get()), QStringLiteral("Demo"));
+        EXPECT_FALSE(shared().instrument.g_device_identified);
     }
     EXPECT_TRUE(sim.frames().isEmpty());
 }

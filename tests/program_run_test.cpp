@@ -88,10 +88,9 @@ TEST_F(ProgramRunTest, OfflineNothingIsSentAndTheRunEndsWithTheDemoTextNotItsSuc
         {"both, English", true, true, 2, RunKind::Write,
          "Demo mode: nothing was programmed into the instrument.", "Demo mode"},
         {"demo read", true, false, 1, RunKind::Read,
-         "Demo Modus: die angezeigten Werte sind Demo-Werte, nicht aus dem Gerät gelesen.",
-         "Demo Modus"},
+         "Demo Modus: es wurde nichts aus dem Gerät gelesen.", "Demo Modus"},
         {"no port read, English", false, true, 2, RunKind::Read,
-         "Demo mode: the values shown are demo values, not read from the instrument.", "Demo mode"},
+         "Demo mode: nothing was read from the instrument.", "Demo mode"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -160,6 +160,51 @@ TEST_F(TrimDialogTest, InDemoModeTheDemoValuesAreShown) {
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
+TEST_F(TrimDialogTest, OfflineOkAfterAChangeEndsWithTheDemoText) {
+    // Online the instrument shows the change: OK says nothing.
+    {
+        sim.setWord(16, 10000);
+        auto gain = open<Frm_Verstaerkung>();
+        click(gain.get(), "But_Gplus");
+        click(gain.get(), "But_OK");
+        EXPECT_EQ(sim.commands().last(), kLock);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        sim.clearLog();
+    }
+    const struct {
+        bool noPort;
+        const char* button; // a step or the reset
+    } cases[] = {
+        {false, "But_Gplus"}, {true, "But_Gplus"}, {false, "But_Standart"}, {true, "But_Standart"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.noPort ? "no port, " : "demo mode, ") + c.button);
+        shared().link.g_demo_mode = !c.noPort;
+        shared().link.g_no_port = c.noPort;
+        boxes.clear();
+        auto gain = open<Frm_Verstaerkung>();
+        click(gain.get(), c.button);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "a step says nothing";
+        boxes.answer(PromptAnswer::Ok);
+        click(gain.get(), "But_OK");
+        EXPECT_FALSE(gain->isVisible());
+        EXPECT_EQ(gain->result(), QDialog::Accepted);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).text,
+                  QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo Modus"));
+        EXPECT_EQ(boxes.shown().at(0).icon, PromptIcon::Information);
+    }
+    // OK without a change, and Cancel, say nothing.
+    boxes.clear();
+    auto zero = open<Frm_Nullabgleich>();
+    click(zero.get(), "But_OK");
+    auto gain = open<Frm_Verstaerkung>();
+    click(gain.get(), "But_Fplus");
+    click(gain.get(), "But_Abbrechen");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
 TEST_F(TrimDialogTest, CaptionsInBothLanguages) {
     const struct {
         int language;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 QString firmware_label(qint32 firmware) {
-    return QStringLiteral("FW: V") + firmware_version_text(firmware);
+    return firmware_label_text(QStringLiteral("FW: "), firmware);
 }
 
 OutputCorrection output_correction(const OutputSetPoints& points, double lowReading,

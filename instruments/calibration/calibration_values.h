@@ -9,7 +9,7 @@
 // Values and arithmetic that the factory-calibration windows of several
 // families share, apart from their windows.
 
-// "FW: V2.10" for 0x210 (firmware_version_text).
+// "FW: V2.10" for 0x210, "FW: Demo" offline (firmware_label_text).
 QString firmware_label(qint32 firmware);
 
 // The set points with which a current output is driven for the two readings

@@ -1,3 +1,4 @@
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/window_registry.h"
 #include "instruments/display/display_linear_window.h"
@@ -18,12 +19,18 @@ void DisplayLinearWindow::open_limits() {
         limit_context_for_dialog(dw::response_time_word(shared().instrument.g_firmware_version));
     fill_limit_context(c);
 
-    // A failed read is told in a box and leaves the old value.
+    // A failed read is told in a box and leaves the old value. Without a port
+    // a read gives 0, not its demo value, which would leave the dialog no
+    // range to set limits in: offline the ends are the demo values.
     const WordWidth width = word_width(m_spec.wide);
-    if (const auto v = read_word_value(dw::kTableOut, 0, ReadFailure::box(), width))
-        c.g_limit_lower = *v;
-    if (const auto v = read_word_value(dw::kTableOutLast, 10000, ReadFailure::box(), width))
-        c.g_limit_upper = *v;
+    const struct {
+        int word;
+        qint32 demo;
+        qint32* into;
+    } ends[] = {{dw::kTableOut, 0, &c.g_limit_lower}, {dw::kTableOutLast, 10000, &c.g_limit_upper}};
+    for (const auto& end : ends)
+        if (const auto v = read_word_value(end.word, end.demo, ReadFailure::box(), width))
+            *end.into = link_offline() ? end.demo : *v;
     if (const auto v = read_word_value(dw::kFlags, 0, ReadFailure::box()))
         shared().instrument.g_config_word = *v;
 

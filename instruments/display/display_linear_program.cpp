@@ -17,33 +17,37 @@ void DisplayLinearWindow::program() {
     const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
+    // Every check comes before the first frame: a range refused leaves the
+    // instrument untouched, never unlocked without the lock that ends a run.
+    // A temperature range is the temperature dialog's, which checks its own.
+    const bool temperature = m_panel.range.kind == InputKind::Temperature;
+    std::optional<RangeChoice> choice;
+    if (!temperature) {
+        if (!m_panel.fields_checked())
+            return;
+        if (!range_values_possible(m_panel.range, m_panel.rules)) {
+            tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
+            return;
+        }
+        choice = choose_range_to_program(m_panel.range, m_panel.rules);
+        if (!choice)
+            return;
+    }
+
     const ButtonOff button(But_Programmieren);
     ProgramRun run;
     if (!run.unlock() || !run.write(dw::kFilter, shared().instrument.g_display_filter))
         return;
 
-    if (m_panel.range.kind == InputKind::Temperature) {
+    if (temperature) {
         run.finish();
         window_registry().show_modal_or_explain(m_spec.temperatureDialog, this);
-        return;
-    }
-    // A field that did not pass its check stops the run without a word.
-    if (!m_panel.range.all_valid())
-        return;
-    if (!range_values_possible(m_panel.range, m_panel.rules)) {
-        run.finish();
-        tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
         return;
     }
 
     if (const auto flags = read_word_value(dw::kFlags, 0, ReadFailure::box()))
         m_flags = *flags;
     qint32 flags = (m_flags & ~dw::kRangeBits) | m_panel.range.decimals;
-
-    const std::optional<RangeChoice> choice =
-        choose_range_for_run(run, m_panel.range, m_panel.rules);
-    if (!choice)
-        return;
     flags |= choice->kindCode;
     if (m_panel.range.kind == InputKind::Frequency) {
         DisplayConfigState& d = shared().display;

@@ -2,8 +2,10 @@
 
 #include "common/config.h"
 #include "common/controls.h"
+#include "common/demo_switch.h"
 #include "common/firmware_version.h"
 #include "common/key_preview.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "common/window_registry.h"
@@ -15,6 +17,7 @@
 #include "link/measured_value_poll.h"
 #include "link/poll_timer.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -140,7 +143,16 @@ void DisplayLinearWindow::load() {
     ui->place(600, m_spec.sizeTwips);
     read_device_data();
     prepare_range();
+    // Offline the words read are no instrument's: demo values, or without a
+    // port 0, which is no range at all. The fields then start from the demo
+    // values' range (0 to 1 V onto 0 to 10000) in either case, a range to
+    // edit, and the status line does not name it the instrument's.
+    const bool offline = link_offline();
+    if (offline)
+        m_ends = {};
     fill_range_fields();
+    if (offline)
+        show_status(read_back_text({}));
     link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
     shared().instrument.g_poll_enabled = true;
     Tmr_Messwert->start();
@@ -175,7 +187,7 @@ void DisplayLinearWindow::read_device_data() {
             *limit.into = *v;
     if (const auto v = read_word_value(dw::kFirmware, 0x210, status_line())) {
         shared().instrument.g_firmware_version = *v;
-        Lbl_Firmware->setText(QStringLiteral("Firmware: V") + firmware_version_text(*v));
+        Lbl_Firmware->setText(firmware_label_text(QStringLiteral("Firmware: "), *v));
     }
     read_after_firmware();
     if (const auto v = read_word_value(dw::kFilter, 4, status_line())) {
@@ -310,7 +322,13 @@ void DisplayLinearWindow::import_data() {
     const auto busy = PollingRun::enter(m_busy);
     if (!busy)
         return;
+    const DemoSwitchWatch demo;
     read_device_data();
+    // Online the fields keep what they show; offline nothing was read.
+    if (demo.switched())
+        show_status(demo_chosen_text(RunKind::Read));
+    else if (link_offline())
+        show_status(offline_run_text(RunKind::Read));
 }
 
 void DisplayLinearWindow::leave() {

@@ -2,6 +2,7 @@
 
 #include "common/config.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
 #include "instruments/display/display_values.h"
@@ -235,7 +236,16 @@ void Frm_5173Linear::load() {
         if (const auto v = read_word_value(w::kTableOutLast, 10000, status))
             ends.out32 = *v;
     }
+    // Offline the words read are no instrument's: demo values, or without a
+    // port 0, which is no range at all. The fields then start from the demo
+    // values' range (0 to 1 V onto 0 to 10000) in either case, a range to
+    // edit, and the status line does not name it the instrument's.
+    const bool offline = link_offline();
+    if (offline)
+        ends = {};
     show_range(ends);
+    if (offline)
+        show_status(read_back_text({}));
 
     link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
     shared().limits.g_device_type = w::kType5173Decimal;

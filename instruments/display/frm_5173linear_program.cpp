@@ -1,5 +1,6 @@
 #include "common/button_off.h"
 #include "common/linear_tables.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/display/display_shared.h"
@@ -29,6 +30,29 @@ void Frm_5173Linear::program() {
     if (!busy)
         return;
 
+    // Every check comes before the first frame: a range refused leaves the
+    // instrument untouched, never unlocked without the lock that ends a run.
+    // Temperature and frequency ranges are programmed elsewhere: nothing of
+    // them is written here.
+    if (m_panel.range.kind == InputKind::Temperature ||
+        m_panel.range.kind == InputKind::Frequency) {
+        prompts().message(
+            lang(QStringLiteral("Das Gerät hat einen Temperatur- oder Frequenzbereich, den dieses "
+                                "Fenster nicht programmiert. Wählen Sie einen Spannungs- oder "
+                                "Strombereich."),
+                 QStringLiteral("The instrument holds a temperature or frequency range, which "
+                                "this window does not program. Choose a voltage or current "
+                                "range.")),
+            lang(QStringLiteral("Bereich nicht programmierbar"),
+                 QStringLiteral("Range not programmable")),
+            PromptIcon::Critical);
+        return;
+    }
+    if (!m_panel.fields_checked([this](RangeField f) {
+            return is_input(f) ? range_field_texts().invalid[index_of(f)] : invalid_display_text(f);
+        }))
+        return;
+
     // A five-digit range goes into the table shifted by 1000 k parts; the
     // fields keep what the user typed.
     RangeEdit shifted = m_panel.range;
@@ -50,38 +74,25 @@ void Frm_5173Linear::program() {
         shifted.outMin.value -= 1000.0 * k;
         shifted.outMax.value -= 1000.0 * k;
     }
+    bool emptyField = false;
+    for (const RangeField f : kRangeFields)
+        emptyField = emptyField || m_panel.field(f)->text().trimmed().isEmpty();
+    if (emptyField || !range_values_possible(shifted, m_panel.rules)) {
+        tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
+        return;
+    }
+    const std::optional<RangeChoice> choice = choose_range_to_program(shifted, m_panel.rules);
+    if (!choice)
+        return;
 
     const ButtonOff button(But_Programmieren);
     ProgramRun run;
     if (!run.unlock())
         return;
-    // A field that did not pass its check stops the run without a word.
-    if (!m_panel.range.all_valid())
-        return;
-    bool emptyField = false;
-    for (const RangeField f : kRangeFields)
-        emptyField = emptyField || m_panel.field(f)->text().trimmed().isEmpty();
-    if (emptyField || !range_values_possible(shifted, m_panel.rules)) {
-        run.finish();
-        tell_range_message(range_refusal_message(RangeRefusal::ValuesImpossible));
-        return;
-    }
-
     // The instrument's own bits of the flags word stay as they are.
     InstrumentState& in = shared().instrument;
     if (const auto flags = read_word_value(w::kFlags, 1423, ReadFailure::box(PromptIcon::None)))
         in.g_config_word = *flags;
-
-    // Temperature and frequency ranges are programmed elsewhere: nothing of
-    // them is written here.
-    if (m_panel.range.kind == InputKind::Temperature ||
-        m_panel.range.kind == InputKind::Frequency) {
-        run.finish();
-        return;
-    }
-    const std::optional<RangeChoice> choice = choose_range_for_run(run, shifted, m_panel.rules);
-    if (!choice)
-        return;
     const qint32 flags =
         range_flags_5173(in.g_config_word, m_panel.range.decimals, choice->kindCode, m_mode);
     const RangeEndpoints e = range_endpoints(shifted, *choice);
@@ -107,7 +118,9 @@ void Frm_5173Linear::open_limits() {
     LimitDialogContext& c = limit_context_for_dialog(w::kResponseTime);
     c.g_device_type = w::kType5173Decimal;
 
-    // A failed read is told and leaves the value as it was.
+    // A failed read is told and leaves the value as it was. Without a port a
+    // read gives 0, not its demo value, which would leave the dialog no range
+    // to set limits in: offline the values are the demo values.
     const struct {
         int word;
         qint32 demo;
@@ -121,7 +134,7 @@ void Frm_5173Linear::open_limits() {
                  {w::kHysteresis2, 5, &c.g_limit_hyst2}};
     for (const auto& r : reads)
         if (const auto v = read_word_value(r.word, r.demo, ReadFailure::box(PromptIcon::None)))
-            *r.into = *v;
+            *r.into = link_offline() ? r.demo : *v;
     c.g_limit1 = limit_within(c.g_limit1, c.g_limit_lower, c.g_limit_upper);
     c.g_limit2 = limit_within(c.g_limit2, c.g_limit_lower, c.g_limit_upper);
     c.g_limit_hyst1 = hysteresis_within(c.g_limit_hyst1);

@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
@@ -42,7 +43,9 @@ void Frm_6281Linear::opening_reads() {
     m_fiveDigit = (m_flags & dw::kFiveDigit) != 0;
     if (const auto v = read_word_value(dw::kOptions, 0, status_line())) {
         m_options = *v;
-        But_Grenzwerte->setVisible((m_options & dw::kOptionLimitContacts) != 0);
+        // Offline the option word is a demo value, which says nothing of the
+        // instrument's contacts: the button stays.
+        But_Grenzwerte->setVisible(link_offline() || (m_options & dw::kOptionLimitContacts) != 0);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "common/cancellable_run.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "instruments/display/display_shared.h"
+#include "link/run_end.h"
 #include "link/word_read.h"
 
 #include <QHBoxLayout>
@@ -91,6 +93,16 @@ bool Frm_Geraetedatenlesen::read_step(const CancellableRun& run, const ReadoutSt
 
 void Frm_Geraetedatenlesen::read_out() {
     Timer1->stop();
+    // Offline every read would give a demo value (or 0 without a port): a
+    // configuration made of them looks like the instrument's, so none is
+    // read and the opener saves nothing.
+    if (link_offline()) {
+        shared().display.g_read_aborted = true;
+        prompts().message(offline_run_text(RunKind::Read), offline_run_title(),
+                          PromptIcon::Information);
+        done(QDialog::Rejected);
+        return;
+    }
     m_running = true;
     set_limit_words();
     DisplayConfigState& d = shared().display;

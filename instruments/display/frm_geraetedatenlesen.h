@@ -11,7 +11,8 @@ class Controls;
 // Reads the whole configuration of a connected display instrument into the
 // shared values, with a progress bar and Cancel, so that its opener can save
 // it. The generations differ only in their word tables. g_read_aborted tells
-// the opener whether the read-out completed.
+// the opener whether the read-out completed; offline it reads nothing and
+// says so.
 class Frm_Geraetedatenlesen : public QDialog {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "common/wait_cursor.h"
@@ -107,9 +108,11 @@ void Frm_Tolmo::fetch(const QString& command, QLineEdit* box) {
     if (!busy)
         return;
     const WaitCursor hourglass;
-    // A failed transaction shows why, never the value of an earlier one.
-    show_line(box, link().send_command(command, 0, 0) ? QString::number(shared().link.g_reply_value)
-                                                      : shared().link.g_last_error_text);
+    // A failed transaction shows why, never the value of an earlier one; one
+    // offline shows "Demo", never the made-up value.
+    show_line(box, link().send_command(command, 0, 0)
+                       ? read_back_text(QString::number(shared().link.g_reply_value))
+                       : shared().link.g_last_error_text);
 }
 
 void Frm_Tolmo::read_record() {
@@ -139,7 +142,9 @@ void Frm_Tolmo::read_record() {
             }
         }
     }
-    Txt_EEDaten->setText(text);
+    // Offline (demo mode chosen during the reads included) the words are
+    // demo values.
+    Txt_EEDaten->setText(read_back_text(text));
     Txt_EEDaten->setCursorPosition(0);
 }
 

@@ -151,6 +151,18 @@ void RangeFieldsPanel::check_field(RangeField which, const TextPair* invalid) {
         show_caption();
 }
 
+bool RangeFieldsPanel::fields_checked(const std::function<TextPair(RangeField)>& invalid) {
+    for (const RangeField f : kRangeFields) {
+        if (value(f).valid)
+            continue;
+        const TextPair text = invalid ? invalid(f) : range_field_texts().invalid[index_of(f)];
+        prompts().message(lang(text), shared().texts.g_invalid_title, PromptIcon::Critical);
+        field(f)->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void RangeFieldsPanel::show_fields() {
     for (const RangeField f : kRangeFields)
         field(f)->setText(value(f).text);

@@ -92,6 +92,12 @@ public:
     // text that is no number. The caption follows a checked value.
     void check_field(RangeField which, const TextPair* invalid = nullptr);
 
+    // Whether the four values passed their fields' checks. A run stops on one
+    // that did not before its first frame: the field's invalid box says why
+    // again (`invalid` gives its text, the panel's own texts without it) and
+    // the field takes the focus.
+    bool fields_checked(const std::function<TextPair(RangeField)>& invalid = {});
+
     // The range's values in the four fields.
     void show_fields();
     void enable_fields(bool on);

@@ -36,11 +36,10 @@ void tell_range_message(const RangeMessage& m, PromptIcon icon) {
     prompts().message(lang(m.text), lang(m.title), icon);
 }
 
-std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
-                                                const RangeRules& rules) {
+std::optional<RangeChoice> choose_range_to_program(const RangeEdit& range,
+                                                   const RangeRules& rules) {
     const RangeChoice choice = choose_range(range, rules);
     if (!choice.accepted()) {
-        run.finish();
         tell_range_message(range_refusal_message(choice.refusal));
         return std::nullopt;
     }
@@ -143,7 +142,9 @@ bool ask_range_programmed_for_output() {
 
 void open_limit_dialog(QWidget* owner, const QString& dialog) {
     const LimitDialogContext& c = shared().limits;
-    if (c.g_limit_lower == c.g_limit_upper) {
+    // Offline the display ends are demo values, or both 0 without a port:
+    // they say nothing of the instrument's range.
+    if (!link_offline() && c.g_limit_lower == c.g_limit_upper) {
         tell_no_valid_range();
         return;
     }
@@ -162,6 +163,8 @@ ConfigurationItems configuration_menu(Controls* ui, const QString& prefix) {
 
 void save_configuration_file(QWidget* owner, const QString& readoutWindow,
                              const std::function<void()>& fill) {
+    if (refuse_offline_file())
+        return;
     // The same German question in both languages.
     prompts().message(
         QStringLiteral("Ist das Gerät, dessen Konfiguration sie speichern möchten, angeschlossen?"),

@@ -34,10 +34,10 @@ bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const Ra
 
 // A refusal or warning of the range model in a box.
 void tell_range_message(const RangeMessage& m, PromptIcon icon = PromptIcon::Critical);
-// The range a run programs: a range the model refuses ends the run (nothing
-// when refused, told in a box); a range of reduced accuracy is told and taken.
-std::optional<RangeChoice> choose_range_for_run(ProgramRun& run, const RangeEdit& range,
-                                                const RangeRules& rules);
+// The range a run is to program, chosen before the run sends its first frame:
+// a range the model refuses is told in a box (nothing then, and the run does
+// not start); a range of reduced accuracy is told and taken.
+std::optional<RangeChoice> choose_range_to_program(const RangeEdit& range, const RangeRules& rules);
 
 // --- Table transfer --------------------------------------------------------------
 
@@ -64,8 +64,9 @@ bool write_tables(ProgramRun& run, bool wide, QLineEdit* status);
 // --- Limit dialog --------------------------------------------------------------
 
 // Opens the limit dialog `dialog` once the shared limit context holds the
-// display ends the instrument has: equal ends are told instead; otherwise the
-// user is asked first whether a range has been programmed.
+// display ends the instrument has: equal ends are told instead (not offline,
+// where they are no instrument's); otherwise the user is asked first whether
+// a range has been programmed.
 void open_limit_dialog(QWidget* owner, const QString& dialog);
 // Whether a range has been programmed before the output signal is set; true
 // unless the user answers No.
@@ -86,7 +87,8 @@ ConfigurationItems configuration_menu(Controls* ui, const QString& prefix);
 // Saving: asks that the instrument be connected, lets `readoutWindow` read its
 // configuration into the shared values, then `fill` puts it into the
 // parameter block; the save dialog follows unless the read-out failed or was
-// cancelled.
+// cancelled. While the link works offline nothing is read and no file
+// written (refuse_offline_file).
 void save_configuration_file(QWidget* owner, const QString& readoutWindow,
                              const std::function<void()>& fill);
 // Loading: shows the open dialog and reads the file's parameter block with

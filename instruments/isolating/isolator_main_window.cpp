@@ -3,6 +3,7 @@
 #include "common/controls.h"
 #include "common/window_registry.h"
 #include "instruments/isolating/isolator_menus.h"
+#include "link/run_end.h"
 
 #include <QAction>
 #include <QPalette>
@@ -42,6 +43,10 @@ void IsolatorMainWindow::set_area(QWidget* area) {
 }
 
 void IsolatorMainWindow::save_table() {
+    // Offline the tables in memory are the curve editor's demo reads or no
+    // instrument's at all.
+    if (refuse_offline_file())
+        return;
     // The range record in g_table_params is the one of the tables in memory:
     // the window that built, programmed or loaded them set it, not a closed
     // editor's selection.

@@ -4,6 +4,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/key_preview.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/service_prompts.h"
 #include "common/shared.h"
@@ -207,12 +208,15 @@ void Frm_5362::load() {
     ui->set_caption(Lbl_3, m_amplifier.unit_text());
 
     // Whatever an earlier window found, this instrument is identified only
-    // when it answers with its code.
+    // when it answers with its code; offline the answer is a demo value (or
+    // the 0 a read gives without a port), judged neither way.
     const auto identity =
         read_word_value(v5362::word::kIdentity, v5362::kIdentity, ReadFailure::nowhere());
-    if (identity)
+    if (link_offline())
+        m_status = Status::Demo;
+    else if (identity)
         m_status = *identity == v5362::kIdentity ? Status::Identified : Status::WrongInstrument;
-    instrument.g_device_identified = identity && *identity == v5362::kIdentity;
+    instrument.g_device_identified = !link_offline() && identity && *identity == v5362::kIdentity;
     show_status();
 
     c.g_limit_lower = m_amplifier.lower();
@@ -271,6 +275,9 @@ void Frm_5362::show_status() {
     case Status::WrongInstrument:
         show_line(Txt_Schirm, lang("!!! ACHTUNG !!!, falsches Instrument",
                                    "!!! WARNING !!!, wrong instrument"));
+        break;
+    case Status::Demo:
+        show_line(Txt_Schirm, read_back_text({}));
         break;
     }
 }

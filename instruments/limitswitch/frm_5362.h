@@ -31,7 +31,7 @@ public:
     explicit Frm_5362(QWidget* owner);
 
 private:
-    enum class Status { None, Identified, WrongInstrument };
+    enum class Status { None, Identified, WrongInstrument, Demo };
 
     void build();
     void build_status_line();

@@ -31,6 +31,7 @@ const TextPair kStatus[] = {
     {"Kommunikation läuft", "Communication OK"},
     {"Kommunikation läuft, Gerät identifiziert", "Communication OK, instrument identified"},
     {"!!! ACHTUNG !!!, falsches Instrument", "!!! WARNING !!!, wrong instrument"},
+    {"Demo", "Demo"},
 };
 
 } // namespace
@@ -93,8 +94,11 @@ void FamilyMainWindow::identify() {
                 value = read;
     }
     // Whatever an earlier window found, this instrument is identified only
-    // when it answers with its family's code.
-    if (value && m_spec.tellsDemo && shared().link.g_demo_mode)
+    // when it answers with its family's code. Offline (demo mode chosen in
+    // the link's failure box during the reads included) the value is a demo
+    // value, or the 0 a read gives without a port: no instrument's code, so
+    // it is judged neither way.
+    if (link_offline())
         m_status = Status::Demo;
     else if (value)
         m_status = m_spec.accepted.contains(*value) ? Status::Identified : Status::WrongInstrument;
@@ -107,11 +111,11 @@ void FamilyMainWindow::identify() {
 
 void FamilyMainWindow::show_status() {
     const auto i = static_cast<qsizetype>(m_status);
-    // The shared texts have no demo status: only a family that tells demo
-    // mode (with texts of its own) reaches it.
-    const TextPair text = !m_spec.statusTexts.isEmpty()       ? m_spec.statusTexts.value(i)
-                          : i < qsizetype(std::size(kStatus)) ? kStatus[i]
-                                                              : TextPair{};
+    // A family's own list that stops before the demo status shows the shared
+    // demo text.
+    const TextPair fallback = m_status == Status::Demo ? kStatus[i] : TextPair{};
+    const TextPair text =
+        m_spec.statusTexts.isEmpty() ? kStatus[i] : m_spec.statusTexts.value(i, fallback);
     Txt_Schirm->setText(caption(text));
 }
 

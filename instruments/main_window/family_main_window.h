@@ -30,7 +30,8 @@ struct FamilyMainSpec {
     QString fileMenuName = QStringLiteral("Mnu_Datei");
     TextPair fileMenuText{"&Datei", "&File"};
     TextPair exitText{"&Beenden", "E&xit"};
-    // The status line by Status; empty: the texts every family shares.
+    // The status line by Status; empty: the texts every family shares. A
+    // family's list without a text for Status::Demo shows the shared one.
     QList<TextPair> statusTexts{};
     // A passed identity check sets g_device_identified (which the zero and
     // gain dialogs consult); a family whose instrument needs no fresh unlock
@@ -40,10 +41,6 @@ struct FamilyMainSpec {
     // the status before it: a family that keeps the value read must not keep
     // one that another word left.
     bool failedReadIsWrong = false;
-    // An answer that came from demo mode is told as such (Status::Demo, the
-    // fifth status text) rather than judged as an identity: the demo value is
-    // no instrument's code, and an instrument answering it is a wrong one.
-    bool tellsDemo = false;
     // A family that reads no identity word: the status line says only whether
     // a port is in use (Communicating online, NoConnection in demo mode or
     // without a port), and g_device_identified is left alone.
@@ -51,8 +48,10 @@ struct FamilyMainSpec {
 };
 
 // The main window of an instrument family: it identifies the connected
-// instrument by its identity word, reports the result in its status line,
-// opens the family's calibration behind Ctrl+Shift+I and the service password,
+// instrument by its identity word, reports the result in its status line
+// (while the link works offline Status::Demo: no identity is judged from a
+// demo value or from the 0 a read gives without a port), opens the family's
+// calibration behind Ctrl+Shift+I and the service password,
 // and its exit item closes it. The family adds its own menus after the file
 // menu and its pictures below the status line, then calls start().
 class FamilyMainWindow : public QDialog {

@@ -293,10 +293,18 @@ void Frm_6172::show_param(int number, qint32 value) {
     switch (number) {
     case v6172::kIdentityParam: {
         m_identity = value;
+        QPalette palette = Txt_Schirm->palette();
+        // Offline the value is a demo value (or the 0 a read gives without a
+        // port): no instrument's code, judged neither way.
+        if (link_offline()) {
+            Txt_Schirm->setText(read_back_text({}));
+            palette.setColor(QPalette::Text, QPalette().color(QPalette::Text));
+            Txt_Schirm->setPalette(palette);
+            return;
+        }
         const bool match = value == v6172::kIdentity;
         Txt_Schirm->setText(match ? QStringLiteral("Gerät identifiziert!!!")
                                   : QStringLiteral(" Falsches Gerät!!!"));
-        QPalette palette = Txt_Schirm->palette();
         palette.setColor(QPalette::Text, match ? QColor(0, 192, 0) : QColor(255, 0, 0));
         Txt_Schirm->setPalette(palette);
         return;
@@ -506,7 +514,7 @@ void Frm_6172::load_file() {
 
 void Frm_6172::save_file() {
     const auto busy = m_busy.enter();
-    if (!busy || !m_readComplete)
+    if (!busy || !m_readComplete || refuse_offline_file())
         return;
     std::optional<v6172::Values> values;
     {

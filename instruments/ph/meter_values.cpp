@@ -13,7 +13,7 @@
 #include <algorithm>
 
 QString meter_firmware_text(qint32 firmware) {
-    return QStringLiteral("Firmware: V") + firmware_version_text(firmware);
+    return firmware_label_text(QStringLiteral("Firmware: "), firmware);
 }
 
 SettingsField::Rule meter_temperature_rule() {

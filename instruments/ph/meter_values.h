@@ -10,7 +10,8 @@
 // windows.
 
 // The firmware word as the settings and calibration windows show it:
-// "Firmware: V2.10" for 528 (0x210), "Firmware: V1.010" for 0x10A.
+// "Firmware: V2.10" for 528 (0x210), "Firmware: V1.010" for 0x10A, and
+// "Firmware: Demo" while the link works offline (firmware_label_text).
 QString meter_firmware_text(qint32 firmware);
 
 // The manual temperature of both meters, °C: -10.0 to 150.0, default 25.0,

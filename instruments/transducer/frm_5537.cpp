@@ -45,8 +45,7 @@ Frm_5537::Frm_5537(QWidget* owner)
                                                {"Demo Mode, keine Kommunikation",
                                                 "Demo mode, no communication"}},
                                .setsIdentified = true,
-                               .failedReadIsWrong = false,
-                               .tellsDemo = true}) {
+                               .failedReadIsWrong = false}) {
     QMenu* range = ui->menu(m_menus, QStringLiteral("Mnu_Bereich"), {"Bereich", "Range"});
     ui->window_entry(range, QStringLiteral("Mnu_Linearbereich"),
                      {"&Linearbereich", "&Linear range"}, QStringLiteral("Frm_5537Bereich"),

@@ -53,6 +53,35 @@ protected:
         EXPECT_TRUE(box.text.contains(QString::fromUtf8(reason))) << box.text.toStdString();
         EXPECT_EQ(box.title, QStringLiteral("Konfiguration nicht geladen"));
     }
+    // Saving with `saveItem` while the link works offline, in demo mode and
+    // without a port: nothing is read (no read-out opens, nothing is sent),
+    // no file dialog opens and no file is written; one box says so.
+    void expectNoOfflineSave(QWidget* w, const char* saveItem) {
+        for (const bool noPort : {false, true}) {
+            SCOPED_TRACE(noPort ? "no port" : "demo mode");
+            shared().link.g_demo_mode = !noPort;
+            shared().link.g_no_port = noPort;
+            this->chooseFile("Frm_SaveTabelle", "But_Sichern", "offline.tab");
+            this->boxes.clear();
+            this->boxes.answer(PromptAnswer::Ok);
+            this->sim.clearLog();
+            const QStringList opened = this->host.opened();
+            trigger(w, QString::fromUtf8(saveItem));
+            EXPECT_EQ(this->host.opened(), opened);
+            EXPECT_TRUE(this->sim.frames().isEmpty());
+            EXPECT_TRUE(QDir(this->folder.path()).entryList(QDir::Files).isEmpty());
+            ASSERT_EQ(this->boxes.shown().size(), 1);
+            const ShownBox& box = this->boxes.shown().at(0);
+            EXPECT_EQ(box.text, QStringLiteral("Demo Modus: es wurde nichts aus dem Gerät "
+                                               "gelesen, keine Datei geschrieben."));
+            EXPECT_EQ(box.title, QStringLiteral("Demo Modus"));
+            EXPECT_EQ(box.icon, PromptIcon::Information);
+            EXPECT_TRUE(shared().instrument.g_poll_enabled);
+        }
+        shared().link.g_demo_mode = false;
+        shared().link.g_no_port = false;
+    }
+
     // A configuration file (input points 1000 + 100 i, display points 10 i)
     // with some elements changed.
     void writeFile(const char* name, std::initializer_list<std::pair<int, qint32>> changes,
