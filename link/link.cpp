@@ -119,7 +119,7 @@ struct Link::Run {
     QPointer<SerialPort> port;
     QString error; // this transaction's last failure text
     int refusalsSeen = 0;
-    QElapsedTimer sent; // since the attempt's frame was written
+    QElapsedTimer sent; // since the attempt's frame was handed over for writing
     qint64 wireNs = 0;  // the frame's own time on the line (four-wire)
     bool stale = false; // the attempt's reception holds input from before its frame
 };
@@ -301,11 +301,12 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
         // this program held up by the system), and it must not be thrown away.
         if (run.port->isOpen())
             run.port->discardInput();
-        if (!run.port->write(frame))
-            return false;
-        run.sent.start();
         run.wireNs = frame.size() * char_ns(run) * m_timing.request_wire_percent / 100;
-        return true;
+        // The request's time runs from before the write: a write that returns
+        // late (the system held this program up) must not make the reply
+        // look as if it came before the request was on the line.
+        run.sent.start();
+        return run.port->write(frame);
     }
 
     // Half duplex: the line is turned around, then every character goes out

@@ -51,6 +51,9 @@ struct LinkTiming {
 // g_reply_value (and the 32-bit parts for "T4" through send_command32).
 //
 // The link never takes bytes of an earlier reply for a later one:
+// - A request's timer starts before its bytes are handed to the system, so
+//   that a stall in the write (a loaded machine) never makes an on-time reply
+//   look earlier than the request's own time on the line.
 // - A reply is found by its frames' structure wherever it lies among the
 //   characters received, and taken only if it can answer the request just
 //   sent: an acknowledgement-only command never takes a reception holding a
