@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,9 +120,16 @@ struct Link::Run {
     QPointer<SerialPort> port;
     QString error; // this transaction's last failure text
     int refusalsSeen = 0;
+    QByteArray frame;   // the request
     QElapsedTimer sent; // since the attempt's frame was handed over for writing
     qint64 wireNs = 0;  // the frame's own time on the line (four-wire)
     bool stale = false; // the attempt's reception holds input from before its frame
+    // The reception so far, as it may still be the request's own echo: the
+    // request's characters matched, and whether one came within its wire time.
+    qsizetype echoed = 0;
+    bool echoOpen = false;
+    bool echoEarly = false;
+    QByteArray held; // taken while waiting for the first character
 };
 
 QString Link::busy_text() {
@@ -237,7 +245,34 @@ int Link::quiet_ms(const Run& run, int phaseMs) {
 
 QByteArray Link::take_reply_input(Run& run) {
     QByteArray bytes = take_input(run);
-    if (!bytes.isEmpty() && run.sent.isValid() && run.sent.nsecsElapsed() < run.wireNs)
+    if (bytes.isEmpty())
+        return bytes;
+    const bool early = run.sent.isValid() && run.sent.nsecsElapsed() < run.wireNs;
+    if (run.echoOpen) {
+        qsizetype n = 0;
+        while (n < bytes.size() && run.echoed < run.frame.size() &&
+               bytes.at(n) == run.frame.at(run.echoed)) {
+            ++n;
+            ++run.echoed;
+        }
+        if (run.echoed == run.frame.size()) {
+            // The whole request came back: its echo, whenever it came.
+            run.echoOpen = false;
+            bytes.remove(0, n);
+        } else if (n == bytes.size()) {
+            run.echoEarly = run.echoEarly || early;
+            return {};
+        } else {
+            // No echo after all: what was held back is input like any other.
+            run.echoOpen = false;
+            bytes = run.frame.left(run.echoed) + bytes.mid(n);
+            if (run.echoEarly)
+                run.stale = true;
+        }
+        if (bytes.isEmpty())
+            return bytes;
+    }
+    if (early)
         run.stale = true;
     return bytes;
 }
@@ -337,15 +372,28 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
         run.port->discardInput();
     s.g_reply.clear();
     run.stale = false;
+    run.echoed = 0;
+    run.echoOpen = true;
+    run.echoEarly = false;
+    run.held.clear();
 
-    // First character.
-    wait_until(phaseMs, [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
-    settle(run);
+    // First character, the echo not counted. What arrived is read only once
+    // the arrival's other receivers have had it, as a bus that owns the line
+    // takes it first.
+    QDeadlineTimer firstCharacter(phaseMs, Qt::PreciseTimer);
+    for (;;) {
+        wait_until(static_cast<int>(firstCharacter.remainingTime()),
+                   [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
+        settle(run);
+        run.held += take_reply_input(run);
+        if (!run.held.isEmpty() || firstCharacter.hasExpired())
+            break;
+    }
 
     // Start of a frame. Each chunk replaces the last; one stray character in
     // front of ":" is dropped, a chunk that starts no frame is dropped whole.
     wait_until(phaseMs, [&] {
-        s.g_reply = take_reply_input(run);
+        s.g_reply = std::exchange(run.held, {}) + take_reply_input(run);
         if (s.g_reply.size() >= 2 && s.g_reply.at(1) == ':')
             s.g_reply.remove(0, 1);
         if (s.g_reply.startsWith('!') || s.g_reply.startsWith(':'))
@@ -424,6 +472,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         if (!m_settled || m_lateReplies.remainingTime() > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
+        run.frame = frame;
         const bool sent = send_frame(run, frame);
         if (sent) {
             if (s.g_two_wire_mode)

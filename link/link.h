@@ -54,6 +54,10 @@ struct LinkTiming {
 // - A request's timer starts before its bytes are handed to the system, so
 //   that a stall in the write (a loaded machine) never makes an on-time reply
 //   look earlier than the request's own time on the line.
+// - The request's own characters coming back at the start of a reception (a
+//   line that echoes, in four-wire mode too) are its echo and are stripped,
+//   exactly as sent; a reply never equals the request just sent. What follows
+//   is judged like any reception.
 // - A reply is found by its frames' structure wherever it lies among the
 //   characters received, and taken only if it can answer the request just
 //   sent: an acknowledgement-only command never takes a reception holding a
@@ -144,8 +148,9 @@ private:
 
     // The port's input, noting when characters last came.
     QByteArray take_input(Run& run);
-    // The same while a reply is awaited: input within the request's own wire
-    // time marks the reception as an earlier exchange's.
+    // The same while a reply is awaited, without the request's own echo at
+    // its start: other input within the request's own wire time marks the
+    // reception as an earlier exchange's.
     QByteArray take_reply_input(Run& run);
     // One character's time on the port's line.
     qint64 char_ns(const Run& run);

@@ -41,6 +41,14 @@ protected:
     int repeatsBefore = 0;
 };
 
+// A two-wire line (an RS485 adapter that echoes) left in four-wire mode: the
+// request's own characters come back while it is still going out, before the
+// reply. They are its echo, not an earlier exchange's input.
+TEST_F(OddLine, AnEchoingLineInFourWireModeGivesTheReplyAtOnce) {
+    start({.echo = true});
+    expect_first_attempts();
+}
+
 // The production port on a machine that holds the program up right after it
 // handed the frame to the system: write() returns once the reply is in.
 class StallingPort : public QtSerialPort {
