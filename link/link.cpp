@@ -129,7 +129,8 @@ struct Link::Run {
     qsizetype echoed = 0;
     bool echoOpen = false;
     bool echoEarly = false;
-    QByteArray held; // taken while waiting for the first character
+    QByteArray heard; // everything the reception took after the echo
+    QByteArray held;  // taken while waiting for the first character
 };
 
 QString Link::busy_text() {
@@ -274,6 +275,7 @@ QByteArray Link::take_reply_input(Run& run) {
     }
     if (early)
         run.stale = true;
+    run.heard += bytes;
     return bytes;
 }
 
@@ -284,22 +286,29 @@ bool Link::line_quiet(const Run& run, int quietMs) const {
 }
 
 void Link::drain(Run& run, int boundMs) {
-    if (!run.port || !run.port->isOpen())
+    if (!run.port || !run.port->isOpen()) {
+        // Nothing can come on a line that is not open.
+        m_owed = 0;
+        m_owedTail.clear();
         return;
+    }
     const int quietMs = quiet_ms(run, boundMs);
-    const qint64 lateMs = m_lateReplies.remainingTime();
-    if (lateMs > 0) {
-        // The reply of an attempt that timed out may still come: whatever
-        // arrives until it would be due, or until a reply's last frame came,
-        // is dropped. The quiet that follows is counted from then, so that a
-        // reply sent just as the wait ended (this program held up meanwhile)
-        // still reaches the line before the frame.
-        QByteArray late;
-        wait_until(static_cast<int>(lateMs), [&] {
+    if (m_owed > 0) {
+        // The replies owed are dropped as they come, until all have come or
+        // the last of them is past its bound. The quiet that follows is
+        // counted from then, so that a reply sent just as the wait ended
+        // (this program held up meanwhile) still reaches the line before
+        // the frame. A reply whose first characters the reception took ends
+        // in what comes.
+        QByteArray late = std::exchange(m_owedTail, {});
+        const bool came = wait_until(static_cast<int>(m_owedUntil.remainingTime()), [&] {
             late += take_input(run);
-            return late.contains(kAckFrame) || late.contains(kDeviceErrorFrame);
+            return count_reply_ends(late) >= m_owed;
         });
         settle(run);
+        if (!came)
+            m_writtenOff = true;
+        m_owed = 0;
         m_lastInput.start();
     }
     wait_until(
@@ -348,6 +357,7 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
     // alone with a pause, and the own echo is read back; the reply is awaited
     // only once the frame has been on the line.
     run.wireNs = 0;
+    run.sent.start();
     wait_until(m_timing.two_wire_start_pause_ms, {});
     settle(run);
     for (char c : frame) {
@@ -375,6 +385,7 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     run.echoed = 0;
     run.echoOpen = true;
     run.echoEarly = false;
+    run.heard.clear();
     run.held.clear();
 
     // First character, the echo not counted. What arrived is read only once
@@ -426,8 +437,13 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     return complete;
 }
 
-void Link::expect_late_reply(int phaseMs) {
-    m_lateReplies.setRemainingTime(phaseMs, Qt::PreciseTimer);
+void Link::owe_reply(const Run& run, int phaseMs) {
+    ++m_owed;
+    m_owedOn = run.port;
+    m_owedTail = run.heard.right(kReplyTailLength - 1);
+    const qint64 boundMs = qint64(m_timing.owed_reply_phases) * phaseMs;
+    m_owedUntil.setRemainingTime(std::max<qint64>(0, boundMs - run.sent.elapsed()),
+                                 Qt::PreciseTimer);
 }
 
 bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, bool wide) {
@@ -450,6 +466,12 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     Run run;
     run.port = has_serial_port() ? &serial_port() : nullptr;
     run.refusalsSeen = m_refusals;
+    if (m_owedOn.data() != run.port.data()) {
+        // What was owed on another port (or one gone since) never comes on this one.
+        m_owed = 0;
+        m_owedTail.clear();
+        m_writtenOff = false;
+    }
 
     const QByteArray cmd = command.toLatin1();
     s.g_last_command = command;
@@ -469,7 +491,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         s.g_attempt = attempt;
         if (attempt > 1)
             ++m_repeats;
-        if (!m_settled || m_lateReplies.remainingTime() > 0)
+        if (!m_settled || m_owed > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
         run.frame = frame;
@@ -482,27 +504,35 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
             // Nothing went out (port closed or gone): no reply can come.
             set_error(run, timeout_text());
         }
+        bool foreign = false;
         if (received) {
             const ReplyScan scan = find_reply(s.g_reply, shape);
             verdict = scan.clean && !run.stale ? Verdict::Clean
                       : scan.deviceError       ? Verdict::DeviceError
                                                : Verdict::Other;
-            if (verdict != Verdict::Clean && (run.stale || scan.foreign))
-                expect_late_reply(phaseMs);
+            foreign = verdict != Verdict::Clean && (run.stale || scan.foreign);
             if (!store_reply_value(s, scan, shape, data)) {
                 set_error(run, corrupt_text());
                 verdict = Verdict::None;
             }
             if (verdict == Verdict::Clean) {
                 // Characters behind the reply, or replies to earlier attempts
-                // still under way, are waited out before the next frame.
+                // still under way, are waited out before the next frame; a
+                // reply written off may yet come and answer a select.
                 m_settled = attempt == 1 && scan.end == s.g_reply.size();
-                m_clean = m_settled;
+                m_clean = m_settled && !m_writtenOff;
                 return true;
             }
         }
-        if (sent && !received)
-            expect_late_reply(phaseMs);
+        if (sent) {
+            // Its own reply came when the reception ended in one, garbled or
+            // refused; with an earlier exchange's reply in it, only when a
+            // second one came too. Otherwise it may still come.
+            const int ends = count_reply_ends(run.heard);
+            const bool own = foreign || run.stale ? ends >= 2 : received || ends >= 1;
+            if (!own)
+                owe_reply(run, phaseMs);
+        }
         // A reception that held no clean reply (the device error, a frame
         // with a wrong checksum, another exchange's reply) tells its cause
         // through the later time-outs, as the device error always did.
@@ -558,7 +588,11 @@ bool Link::select_word(int address, bool wide) {
     for (int i = 0; i < kSelects; ++i) {
         if (i > 0)
             ++m_repeats;
-        if (!transaction(QStringLiteral("T0"), address, 0, wide))
+        const bool selected = transaction(QStringLiteral("T0"), address, 0, wide);
+        // A reply written off before this select could have answered it; the
+        // select sent again is judged on its own.
+        m_writtenOff = false;
+        if (!selected)
             return false;
         if (m_clean)
             break;
