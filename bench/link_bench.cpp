@@ -93,7 +93,9 @@ void waiting_cpu(ScriptedPrompts& boxes) {
     BenchLine line;
     LinkTiming& t = link().timing();
     const LinkTiming saved = t;
-    t.reply_ms = 100; // 10 attempts x 3 phases x 100 ms
+    // 10 attempts of 3 phases of 100 ms; before each after the first, the
+    // reply the one before still owes is awaited up to its bound.
+    t.reply_ms = 100;
     boxes.answer(PromptAnswer::Cancel);
     QElapsedTimer clock;
     clock.start();

@@ -194,6 +194,16 @@ ReplyScan find_reply(const QByteArray& received, ReplyShape shape) {
     return r;
 }
 
+int count_reply_ends(const QByteArray& received) {
+    int ends = 0;
+    for (const char* end : {kAckFrame, kDeviceErrorFrame}) {
+        for (qsizetype at = received.indexOf(end); at >= 0;
+             at = received.indexOf(end, at + kReplyTailLength))
+            ++ends;
+    }
+    return ends;
+}
+
 DataFrame16 decode_data_frame(const QByteArray& frame) {
     DataFrame16 r;
     if (frame.size() != kData16Length || frame.at(0) != '!' || !all_hex(frame, 4, 9))

@@ -89,6 +89,11 @@ struct ReplyScan {
 // last 11 characters when no acknowledgement came, for decoding what arrived.
 ReplyScan find_reply(const QByteArray& received, ReplyShape shape);
 
+// Replies that end among the characters: each acknowledgement and each
+// device error ends one (a read's data frame comes in front of its
+// acknowledgement). A reply garbled beyond both frames is not counted.
+int count_reply_ends(const QByteArray& received);
+
 // Characters a transaction waits for: 26 for a 32-bit read, 22 for commands
 // answered by a 16-bit data frame and the acknowledgement (T2, T9, TA, TB, TC
 // and every "B" command), else 11.

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,9 +120,17 @@ struct Link::Run {
     QPointer<SerialPort> port;
     QString error; // this transaction's last failure text
     int refusalsSeen = 0;
-    QElapsedTimer sent; // since the attempt's frame was written
+    QByteArray frame;   // the request
+    QElapsedTimer sent; // since the attempt's frame was handed over for writing
     qint64 wireNs = 0;  // the frame's own time on the line (four-wire)
     bool stale = false; // the attempt's reception holds input from before its frame
+    // The reception so far, as it may still be the request's own echo: the
+    // request's characters matched, and whether one came within its wire time.
+    qsizetype echoed = 0;
+    bool echoOpen = false;
+    bool echoEarly = false;
+    QByteArray heard; // everything the reception took after the echo
+    QByteArray held;  // taken while waiting for the first character
 };
 
 QString Link::busy_text() {
@@ -237,8 +246,36 @@ int Link::quiet_ms(const Run& run, int phaseMs) {
 
 QByteArray Link::take_reply_input(Run& run) {
     QByteArray bytes = take_input(run);
-    if (!bytes.isEmpty() && run.sent.isValid() && run.sent.nsecsElapsed() < run.wireNs)
+    if (bytes.isEmpty())
+        return bytes;
+    const bool early = run.sent.isValid() && run.sent.nsecsElapsed() < run.wireNs;
+    if (run.echoOpen) {
+        qsizetype n = 0;
+        while (n < bytes.size() && run.echoed < run.frame.size() &&
+               bytes.at(n) == run.frame.at(run.echoed)) {
+            ++n;
+            ++run.echoed;
+        }
+        if (run.echoed == run.frame.size()) {
+            // The whole request came back: its echo, whenever it came.
+            run.echoOpen = false;
+            bytes.remove(0, n);
+        } else if (n == bytes.size()) {
+            run.echoEarly = run.echoEarly || early;
+            return {};
+        } else {
+            // No echo after all: what was held back is input like any other.
+            run.echoOpen = false;
+            bytes = run.frame.left(run.echoed) + bytes.mid(n);
+            if (run.echoEarly)
+                run.stale = true;
+        }
+        if (bytes.isEmpty())
+            return bytes;
+    }
+    if (early)
         run.stale = true;
+    run.heard += bytes;
     return bytes;
 }
 
@@ -249,22 +286,29 @@ bool Link::line_quiet(const Run& run, int quietMs) const {
 }
 
 void Link::drain(Run& run, int boundMs) {
-    if (!run.port || !run.port->isOpen())
+    if (!run.port || !run.port->isOpen()) {
+        // Nothing can come on a line that is not open.
+        m_owed = 0;
+        m_owedTail.clear();
         return;
+    }
     const int quietMs = quiet_ms(run, boundMs);
-    const qint64 lateMs = m_lateReplies.remainingTime();
-    if (lateMs > 0) {
-        // The reply of an attempt that timed out may still come: whatever
-        // arrives until it would be due, or until a reply's last frame came,
-        // is dropped. The quiet that follows is counted from then, so that a
-        // reply sent just as the wait ended (this program held up meanwhile)
-        // still reaches the line before the frame.
-        QByteArray late;
-        wait_until(static_cast<int>(lateMs), [&] {
+    if (m_owed > 0) {
+        // The replies owed are dropped as they come, until all have come or
+        // the last of them is past its bound. The quiet that follows is
+        // counted from then, so that a reply sent just as the wait ended
+        // (this program held up meanwhile) still reaches the line before
+        // the frame. A reply whose first characters the reception took ends
+        // in what comes.
+        QByteArray late = std::exchange(m_owedTail, {});
+        const bool came = wait_until(static_cast<int>(m_owedUntil.remainingTime()), [&] {
             late += take_input(run);
-            return late.contains(kAckFrame) || late.contains(kDeviceErrorFrame);
+            return count_reply_ends(late) >= m_owed;
         });
         settle(run);
+        if (!came)
+            m_writtenOff = true;
+        m_owed = 0;
         m_lastInput.start();
     }
     wait_until(
@@ -301,17 +345,19 @@ bool Link::send_frame(Run& run, const QByteArray& frame) {
         // this program held up by the system), and it must not be thrown away.
         if (run.port->isOpen())
             run.port->discardInput();
-        if (!run.port->write(frame))
-            return false;
-        run.sent.start();
         run.wireNs = frame.size() * char_ns(run) * m_timing.request_wire_percent / 100;
-        return true;
+        // The request's time runs from before the write: a write that returns
+        // late (the system held this program up) must not make the reply
+        // look as if it came before the request was on the line.
+        run.sent.start();
+        return run.port->write(frame);
     }
 
     // Half duplex: the line is turned around, then every character goes out
     // alone with a pause, and the own echo is read back; the reply is awaited
     // only once the frame has been on the line.
     run.wireNs = 0;
+    run.sent.start();
     wait_until(m_timing.two_wire_start_pause_ms, {});
     settle(run);
     for (char c : frame) {
@@ -336,15 +382,29 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
         run.port->discardInput();
     s.g_reply.clear();
     run.stale = false;
+    run.echoed = 0;
+    run.echoOpen = true;
+    run.echoEarly = false;
+    run.heard.clear();
+    run.held.clear();
 
-    // First character.
-    wait_until(phaseMs, [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
-    settle(run);
+    // First character, the echo not counted. What arrived is read only once
+    // the arrival's other receivers have had it, as a bus that owns the line
+    // takes it first.
+    QDeadlineTimer firstCharacter(phaseMs, Qt::PreciseTimer);
+    for (;;) {
+        wait_until(static_cast<int>(firstCharacter.remainingTime()),
+                   [&] { return run.port && run.port->isOpen() && run.port->bytesWaiting(); });
+        settle(run);
+        run.held += take_reply_input(run);
+        if (!run.held.isEmpty() || firstCharacter.hasExpired())
+            break;
+    }
 
     // Start of a frame. Each chunk replaces the last; one stray character in
     // front of ":" is dropped, a chunk that starts no frame is dropped whole.
     wait_until(phaseMs, [&] {
-        s.g_reply = take_reply_input(run);
+        s.g_reply = std::exchange(run.held, {}) + take_reply_input(run);
         if (s.g_reply.size() >= 2 && s.g_reply.at(1) == ':')
             s.g_reply.remove(0, 1);
         if (s.g_reply.startsWith('!') || s.g_reply.startsWith(':'))
@@ -377,8 +437,13 @@ bool Link::receive(Run& run, int replyLength, ReplyShape shape, int phaseMs) {
     return complete;
 }
 
-void Link::expect_late_reply(int phaseMs) {
-    m_lateReplies.setRemainingTime(phaseMs, Qt::PreciseTimer);
+void Link::owe_reply(const Run& run, int phaseMs) {
+    ++m_owed;
+    m_owedOn = run.port;
+    m_owedTail = run.heard.right(kReplyTailLength - 1);
+    const qint64 boundMs = qint64(m_timing.owed_reply_phases) * phaseMs;
+    m_owedUntil.setRemainingTime(std::max<qint64>(0, boundMs - run.sent.elapsed()),
+                                 Qt::PreciseTimer);
 }
 
 bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, bool wide) {
@@ -401,6 +466,12 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
     Run run;
     run.port = has_serial_port() ? &serial_port() : nullptr;
     run.refusalsSeen = m_refusals;
+    if (m_owedOn.data() != run.port.data()) {
+        // What was owed on another port (or one gone since) never comes on this one.
+        m_owed = 0;
+        m_owedTail.clear();
+        m_writtenOff = false;
+    }
 
     const QByteArray cmd = command.toLatin1();
     s.g_last_command = command;
@@ -420,9 +491,10 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         s.g_attempt = attempt;
         if (attempt > 1)
             ++m_repeats;
-        if (!m_settled || m_lateReplies.remainingTime() > 0)
+        if (!m_settled || m_owed > 0)
             drain(run, s.g_two_wire_mode ? m_timing.two_wire_reply_ms : phaseMs);
         bool received = false;
+        run.frame = frame;
         const bool sent = send_frame(run, frame);
         if (sent) {
             if (s.g_two_wire_mode)
@@ -432,27 +504,35 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
             // Nothing went out (port closed or gone): no reply can come.
             set_error(run, timeout_text());
         }
+        bool foreign = false;
         if (received) {
             const ReplyScan scan = find_reply(s.g_reply, shape);
             verdict = scan.clean && !run.stale ? Verdict::Clean
                       : scan.deviceError       ? Verdict::DeviceError
                                                : Verdict::Other;
-            if (verdict != Verdict::Clean && (run.stale || scan.foreign))
-                expect_late_reply(phaseMs);
+            foreign = verdict != Verdict::Clean && (run.stale || scan.foreign);
             if (!store_reply_value(s, scan, shape, data)) {
                 set_error(run, corrupt_text());
                 verdict = Verdict::None;
             }
             if (verdict == Verdict::Clean) {
                 // Characters behind the reply, or replies to earlier attempts
-                // still under way, are waited out before the next frame.
+                // still under way, are waited out before the next frame; a
+                // reply written off may yet come and answer a select.
                 m_settled = attempt == 1 && scan.end == s.g_reply.size();
-                m_clean = m_settled;
+                m_clean = m_settled && !m_writtenOff;
                 return true;
             }
         }
-        if (sent && !received)
-            expect_late_reply(phaseMs);
+        if (sent) {
+            // Its own reply came when the reception ended in one, garbled or
+            // refused; with an earlier exchange's reply in it, only when a
+            // second one came too. Otherwise it may still come.
+            const int ends = count_reply_ends(run.heard);
+            const bool own = foreign || run.stale ? ends >= 2 : received || ends >= 1;
+            if (!own)
+                owe_reply(run, phaseMs);
+        }
         // A reception that held no clean reply (the device error, a frame
         // with a wrong checksum, another exchange's reply) tells its cause
         // through the later time-outs, as the device error always did.
@@ -508,7 +588,11 @@ bool Link::select_word(int address, bool wide) {
     for (int i = 0; i < kSelects; ++i) {
         if (i > 0)
             ++m_repeats;
-        if (!transaction(QStringLiteral("T0"), address, 0, wide))
+        const bool selected = transaction(QStringLiteral("T0"), address, 0, wide);
+        // A reply written off before this select could have answered it; the
+        // select sent again is judged on its own.
+        m_writtenOff = false;
+        if (!selected)
             return false;
         if (m_clean)
             break;

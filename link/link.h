@@ -1,11 +1,13 @@
 #pragma once
 
 #include "link/ascii_frame.h"
+#include "link/serial_port.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -30,6 +32,13 @@ struct LinkTiming {
     // share of that time counts, in percent; a simulated line that carries
     // characters at once, faster than the port's speed, sets 0.
     int request_wire_percent = 100;
+    // A reply still owed to an attempt is awaited, before the next frame goes
+    // out, until this many reply phases of that attempt after its request (5 s
+    // at 500 ms). An instrument that is busy, or a worn line, answers up to
+    // 4 s late; a reply later than this is taken for a line fault, never for
+    // an answer. The cost falls on a line that does not answer at all: each
+    // attempt after the first waits out the bound of the one before it.
+    int owed_reply_phases = 10;
     // The module windows' own waits on the link's timer: after a capture
     // command for the module's first byte (Antwortabwarten), and the pause
     // after that wait (Pause).
@@ -51,6 +60,13 @@ struct LinkTiming {
 // g_reply_value (and the 32-bit parts for "T4" through send_command32).
 //
 // The link never takes bytes of an earlier reply for a later one:
+// - A request's timer starts before its bytes are handed to the system, so
+//   that a stall in the write (a loaded machine) never makes an on-time reply
+//   look earlier than the request's own time on the line.
+// - The request's own characters coming back at the start of a reception (a
+//   line that echoes, in four-wire mode too) are its echo and are stripped,
+//   exactly as sent; a reply never equals the request just sent. What follows
+//   is judged like any reception.
 // - A reply is found by its frames' structure wherever it lies among the
 //   characters received, and taken only if it can answer the request just
 //   sent: an acknowledgement-only command never takes a reception holding a
@@ -60,16 +76,21 @@ struct LinkTiming {
 //   that arrive before the request can have been on the line (its own wire
 //   time) are an earlier exchange's. Such a reception is discarded whole and
 //   the attempt repeated, within the kAttempts.
-// - After an attempt without a clean reply the link waits, before it sends
-//   again, until the line has been quiet (bounded by the reply time), so that
-//   the rest of an old reply is never taken for a later one. After an attempt
-//   that timed out, or whose reception held input of another exchange, its
-//   own reply may still come late: the next frame, of this transaction or
-//   the next, first waits up to one more reply phase for it (until a reply's
-//   last frame came) and drops what comes.
-// - A select ("T0") acknowledged only after a failed attempt, or with more
-//   behind its reply, is sent again before the read or write that needs it,
-//   so that a write never lands in the word selected before.
+// - Every request is answered once, however late. An attempt whose reception
+//   held no reply of its own (it timed out before a reply ended, or what came
+//   was an earlier exchange's) still owes one; a reply that came garbled or
+//   refused was its own. The link counts the replies owed. Before the next
+//   frame, of this transaction or the next, it drops that many replies as
+//   they come (each acknowledgement or device error ends one), waiting at
+//   most LinkTiming::owed_reply_phases after the last owed request; replies
+//   not come by then are written off as a line fault.
+// - After an attempt without a clean reply the link also waits, before it
+//   sends again, until the line has been quiet (bounded by the reply time), so
+//   that the rest of an old reply is never taken for a later one.
+// - A select ("T0") acknowledged only after a failed attempt, with more behind
+//   its reply, or while a reply is still owed (one written off at the bound
+//   may yet come), is sent again before the read or write that needs it, so
+//   that a write never lands in the word selected before.
 // So a read returns its own word's value or fails. On a clean line none of
 // this waits: a reply is taken as soon as it is complete.
 //
@@ -134,15 +155,16 @@ private:
     bool send_frame(Run& run, const QByteArray& frame);
     bool receive(Run& run, int replyLength, ReplyShape shape, int phaseMs);
     void set_error(Run& run, const QString& text);
-    // The attempt's own reply did not come, or not alone: it may still come
-    // within one more phase, and the next frame waits for it.
-    void expect_late_reply(int phaseMs);
+    // The attempt got no reply of its own: it is owed one until the bound
+    // after its request.
+    void owe_reply(const Run& run, int phaseMs);
     void settle(Run& run);
 
     // The port's input, noting when characters last came.
     QByteArray take_input(Run& run);
-    // The same while a reply is awaited: input within the request's own wire
-    // time marks the reception as an earlier exchange's.
+    // The same while a reply is awaited, without the request's own echo at
+    // its start: other input within the request's own wire time marks the
+    // reception as an earlier exchange's.
     QByteArray take_reply_input(Run& run);
     // One character's time on the port's line.
     qint64 char_ns(const Run& run);
@@ -151,8 +173,8 @@ private:
     int quiet_ms(const Run& run, int phaseMs);
     // Nothing waiting and nothing received for `quietMs`.
     bool line_quiet(const Run& run, int quietMs) const;
-    // Reads and drops input until a late reply is no longer due and the line
-    // has been quiet, the quiet wait at most `boundMs`.
+    // Reads and drops input until the replies owed have come (or their bound
+    // has passed) and the line has been quiet, the quiet wait at most `boundMs`.
     void drain(Run& run, int boundMs);
 
     // Runs events (user input held back) until `done` holds or `ms` have passed.
@@ -166,10 +188,17 @@ private:
     // False while the line may still carry the rest of a reply that was not
     // taken cleanly; the next frame waits for a quiet line first.
     bool m_settled = true;
-    // Until then a reply to an attempt that timed out may still come.
-    QDeadlineTimer m_lateReplies;
+    // Replies owed to attempts that got none of their own, and until when
+    // the next frame waits for them.
+    int m_owed = 0;
+    QDeadlineTimer m_owedUntil;
+    QByteArray m_owedTail;         // the end of the last owed attempt's reception
+    QPointer<SerialPort> m_owedOn; // the port they are owed on
+    // Owed replies were written off at their bound: one may still come, and a
+    // select acknowledged before the next one was sent again may have taken it.
+    bool m_writtenOff = false;
     // The last transaction was acknowledged at its first attempt with nothing
-    // behind the reply (or ran offline).
+    // behind the reply and no reply owed (or ran offline).
     bool m_clean = true;
     int m_wordWrites = 0;
     int m_repeats = 0;

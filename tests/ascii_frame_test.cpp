@@ -276,6 +276,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Empty", QByteArray(), ReplyShape::Data16, false, -1, -1, false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
+// Each acknowledgement and each device error ends one reply, wherever it
+// lies; a reply garbled beyond both ends none.
+TEST(ReplyEnds, CountAcknowledgementsAndDeviceErrors) {
+    const struct {
+        QByteArray received;
+        int ends;
+    } cases[] = {
+        {QByteArray(), 0},
+        {kAck, 1},
+        {kData5 + kAck, 1},
+        {kDevErr, 1},
+        {kNoise + kData5 + kAck + kNoise + kDevErr + "~", 2},
+        {kAck + kAck + kData32 + kAck, 3},
+        {":RETORE20\r\n" + kData5, 0},           // garbled acknowledgement, a data frame alone
+        {kAck.left(10) + "~" + kAck.mid(10), 0}, // noise inside the acknowledgement
+        {":RETORE2F\r:RETORE2F\r\n", 1},         // an acknowledgement cut short, then a whole one
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(count_reply_ends(c.received), c.ends) << c.received.toStdString();
+}
+
 TEST(ReplyShapes, FollowTheCommand) {
     EXPECT_EQ(reply_shape("T2", false), ReplyShape::Data16);
     EXPECT_EQ(reply_shape("TC", true), ReplyShape::Data16);

@@ -280,12 +280,14 @@ TEST_F(EepromTool, AFailedReadAddsNoRowButSaysSo) {
         EXPECT_TRUE(rows(w.get()).isEmpty());
         EXPECT_EQ(text(w.get(), "Txt_Wert"), QStringLiteral("0000"));
     }
-    // The next read talks to the instrument again.
+    // The next read talks to the instrument again. The last read's reply never
+    // came and was written off: should it come after all, it could answer the
+    // select, which is therefore sent twice.
     sim.onCommand(QStringLiteral("T2"), {});
     sim.clearLog();
     click(w.get(), "But_Lesen");
     EXPECT_EQ(rows(w.get()), (QList<QStringList>{{"5", "50"}}));
-    EXPECT_EQ(sim.frames().size(), 2);
+    EXPECT_EQ(sim.commands(), QStringList({"T0 0005", "T0 0005", "T2 0000"}));
 }
 
 TEST_F(EepromTool, ARangeReadStopsAtTheFirstWordThatFails) {

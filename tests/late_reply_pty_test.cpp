@@ -118,4 +118,54 @@ TEST_F(LateReplyPty, AWriteAfterAGarbledSelectLandsInItsOwnWord) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A 32-bit write whose acknowledgements come late, as a busy instrument gives
+// them: the first attempt's within the wait after it, the second's past it,
+// the third's before the select of the next word, which reaches the
+// instrument garbled and is refused late. Taken for the third attempt, the
+// second's acknowledgement would leave the third's to answer the select, and
+// the next word's value would land in word 31 while word 32 is never written.
+TEST_F(LateReplyPty, AnAcknowledgementOwedToAnEarlierAttemptNeverAnswersTheNextSelect) {
+    sim.setLongWord(31, 0);
+    sim.setLongWord(32, 0);
+    sim.setLateHolds({kReplyMs * 35 / 10, kReplyMs * 45 / 10, kReplyMs, 4 * kReplyMs});
+    sim.injectFault(Fault::Clean);                              // select 31
+    sim.injectFault(Fault::LateReply, 3);                       // write 31, three attempts
+    sim.injectFault({Fault::GarbledRequest, Fault::LateReply}); // select 32: refused, late
+
+    ASSERT_TRUE(link().write_long(31, 131));
+    ASSERT_TRUE(link().write_long(32, 132));
+    EXPECT_EQ(sim.longWord(31), 131);
+    EXPECT_EQ(sim.longWord(32), 132) << "word 32 was never written";
+    for (const SimWrite& w : sim.writes())
+        EXPECT_EQ(w.address, w.value - 100)
+            << "the value " << w.value << " landed in word " << w.address;
+    EXPECT_EQ(sim.lateReplies(), 4);
+    EXPECT_EQ(sim.garbledRequests(), 1);
+    EXPECT_EQ(sim.pendingFaults(), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// An acknowledgement later than the link waits for an owed reply is a line
+// fault; should it still come, just as the next select reaches the
+// instrument garbled, that select is sent again rather than trusted.
+TEST_F(LateReplyPty, ASelectAfterAReplyWrittenOffIsSentAgain) {
+    sim.setWord(82, 1111);
+    sim.setWord(115, 2222);
+    const int boundMs = link().timing().owed_reply_phases * kReplyMs;
+    sim.setLateHolds({boundMs + kReplyMs, 2 * kReplyMs});
+    sim.injectFault(Fault::Clean);                              // select 82
+    sim.injectFault(Fault::LateReply);                          // write 82: past the bound
+    sim.injectFault(Fault::Clean);                              // write 82 again
+    sim.injectFault({Fault::GarbledRequest, Fault::LateReply}); // select 115: refused, late
+
+    ASSERT_TRUE(link().write_word(82, 5000));
+    ASSERT_TRUE(link().write_word(115, 7000));
+    EXPECT_EQ(sim.word(82), 5000) << "the write of word 115 landed in word 82";
+    EXPECT_EQ(sim.word(115), 7000);
+    for (const SimWrite& w : sim.writes())
+        EXPECT_EQ(w.address, w.value == 7000 ? 115 : 82) << w.value;
+    EXPECT_EQ(sim.garbledRequests(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 } // namespace

@@ -15,25 +15,40 @@
 #include <QPushButton>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
+// How late the late replies come (30 % of them), how many requests reach the
+// instrument garbled, and the seed of the fault pattern.
+struct LateLine {
+    const char* name;
+    int holdMinMs;
+    int holdMaxMs;
+    int garbledPercent;
+    quint32 seed;
+    friend void PrintTo(const LateLine& l, std::ostream* os) { *os << l.name << " " << l.seed; }
+};
+
 // Whole runs of two windows on a real terminal device against an instrument
 // whose replies come late (held past the link's three reply phases) on 30 %
-// of the frames while 20 % of the requests reach it garbled, each seed a
+// of the frames while some of the requests reach it garbled, each seed a
 // fault pattern of its own. Every read returns its own word, and every run
 // that reports success leaves the instrument's memory exactly as intended;
 // a run may fail, and then says so.
-class LateReplyRuns : public PtyLinkFixture, public ::testing::WithParamInterface<quint32> {
-protected:
+class LateReplyRuns : public PtyLinkFixture, public ::testing::WithParamInterface<LateLine> {
+public:
     // The line runs much faster than the 9600 baud the windows open the port
     // at: the link counts the request's time on the line at this speed.
     static constexpr int kBaud = 115200;
     static constexpr int kPortBaud = 9600;
-    // The link's timing and the late hold scaled together: a late reply comes
-    // 3.2 to 3.4 phases after its frame, as 1.6 to 1.7 s do at 500 ms.
+    // The link's timing and the late holds scaled together: 10 ms stand for
+    // the 500 ms of a phase, so a hold of 32 ms stands for 1.6 s.
     static constexpr int kReplyMs = 10;
 
+protected:
     void SetUp() override {
         PtyLinkFixture::SetUp();
         assign_shared_texts(1);
@@ -43,30 +58,49 @@ protected:
         t.quiet_characters = 1;
         t.quiet_min_ms = 3;
         t.request_wire_percent = 100 * kPortBaud / kBaud;
-        sim.setLateHold(kReplyMs * 32 / 10, kReplyMs * 34 / 10);
+        sim.setLateHold(GetParam().holdMinMs, GetParam().holdMaxMs);
         // The link's failure box after ten attempts stays online: the run fails.
         boxes.dismissUnscripted();
     }
 
-    void faults(bool on) { sim.setRandomLineFaults(on ? 30 : 0, on ? 20 : 0, GetParam()); }
+    void faults(bool on) {
+        sim.setRandomLineFaults(on ? 30 : 0, on ? GetParam().garbledPercent : 0, GetParam().seed);
+    }
 
     // The failure message: wrong reads (a value shown, or a point read back
     // as written, that the instrument's word does not hold), runs reported
     // done over wrong words, and what the faults did.
     std::string tally(int wrongReads, int wrongSuccesses) const {
-        return "seed " + std::to_string(GetParam()) + ": " + std::to_string(wrongReads) +
+        return "seed " + std::to_string(GetParam().seed) + ": " + std::to_string(wrongReads) +
                " reads returned another word's value, " + std::to_string(wrongSuccesses) +
                " runs reported success over wrong words (" + std::to_string(sim.lateReplies()) +
                " late replies, " + std::to_string(sim.garbledRequests()) + " garbled requests)";
     }
 };
 
-const std::vector<quint32> kSeeds = [] {
-    std::vector<quint32> seeds;
+// Late replies 1.6 to 1.7 s after their request at 500 ms a phase, 20 seeds;
+// and later ones, as a worn line or a busy instrument gives them, 10 seeds each.
+const std::vector<LateLine> kLateLines = [] {
+    constexpr int p = LateReplyRuns::kReplyMs;
+    std::vector<LateLine> lines;
     for (quint32 s = 1; s <= 20; ++s)
-        seeds.push_back(0x46000 + s);
-    return seeds;
+        lines.push_back({"Late1600To1700ms", p * 32 / 10, p * 34 / 10, 20, 0x46000 + s});
+    const LateLine later[] = {{"Late2000ms", 4 * p, 4 * p, 15, 0},
+                              {"Late2500ms", 5 * p, 5 * p, 15, 0},
+                              {"Late3000ms", 6 * p, 6 * p, 15, 0},
+                              {"Late500To4000ms", p, 8 * p, 15, 0}};
+    for (LateLine line : later) {
+        for (quint32 s = 1; s <= 10; ++s) {
+            line.seed = 0x46000 + s;
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }();
+
+std::string late_line_name(const ::testing::TestParamInfo<LateLine>& info) {
+    return std::string(info.param.name) + "_" + std::to_string(info.param.seed - 0x46000);
+}
 
 // --- V6172: read-all and programming ------------------------------------------
 
@@ -173,7 +207,7 @@ TEST_P(V6172Runs, ReadsAndProgramsOnlyTheirOwnWords) {
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, V6172Runs, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Lines, V6172Runs, ::testing::ValuesIn(kLateLines), late_line_name);
 
 // --- V7537: a standard range's 33-point tables with read-back -------------------
 
@@ -187,6 +221,15 @@ qint32 output_point(int i) {
 }
 
 using CurveRuns = LateReplyRuns;
+
+// The value the transfer writes into `address`; none for a word it does not write.
+std::optional<qint32> curve_word_value(int address) {
+    if (address >= 62 && address < 62 + 33)
+        return input_point(address - 62);
+    if (address >= 95 && address < 95 + 33)
+        return output_point(address - 95);
+    return std::nullopt;
+}
 
 TEST_P(CurveRuns, ATransferReportedDoneHoldsEveryPoint) {
     accept_range_word(sim);
@@ -222,11 +265,17 @@ TEST_P(CurveRuns, ATransferReportedDoneHoldsEveryPoint) {
             wrong = wrong || !holds(i);
         wrongSuccesses += wrong;
     }
-    EXPECT_EQ(wrongReads + wrongSuccesses, 0) << tally(wrongReads, wrongSuccesses);
+    // A run that fails may leave points unwritten, never one word's value in another.
+    int wrongWords = 0;
+    for (const SimWrite& write : sim.writes())
+        wrongWords += curve_word_value(write.address) != write.value;
+    EXPECT_EQ(wrongReads + wrongSuccesses + wrongWords, 0)
+        << tally(wrongReads, wrongSuccesses) << ", " << wrongWords
+        << " words written into another word";
     EXPECT_GT(sim.lateReplies(), 0);
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CurveRuns, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Lines, CurveRuns, ::testing::ValuesIn(kLateLines), late_line_name);
 
 } // namespace

@@ -226,6 +226,27 @@ TEST_F(SimInstrumentTest, LateReplyIsOvertakenByTheNextOne) {
     EXPECT_EQ(sim.lateReplies(), 1);
 }
 
+// Holds chosen reply by reply, in the order the late replies come; then the
+// late hold again.
+TEST_F(SimInstrumentTest, LateRepliesTakeTheirHoldsInOrder) {
+    sim.setWord(0, 44); // the word selected
+    sim.setLateHold(0, 0);
+    sim.setLateHolds({60, 20});
+    sim.injectFault(Fault::LateReply, 3);
+    QElapsedTimer clock;
+    clock.start();
+    sim.receive(build_command_frame("T2", 0, false)); // held 60 ms
+    sim.receive(build_command_frame("T1", 5, false)); // held 20 ms
+    sim.receive(build_command_frame("T7", 0, false)); // the late hold: at once
+    ASSERT_TRUE(waitFor(22));
+    EXPECT_GE(clock.elapsed(), 20);
+    ASSERT_TRUE(waitFor(44));
+    EXPECT_GE(clock.elapsed(), 60);
+    // The write's reply overtook the read's.
+    EXPECT_EQ(line, kAck + kAck + build_data_frame("T2", 44, false) + kAck);
+    EXPECT_EQ(sim.lateReplies(), 3);
+}
+
 TEST_F(SimInstrumentTest, GarbledRequestCanBeAnsweredLate) {
     sim.setLateHold(40, 40);
     sim.injectFault({Fault::GarbledRequest, Fault::LateReply});

@@ -193,6 +193,11 @@ void SimInstrument::setLateHold(int minMs, int maxMs) {
     m_lateMaxMs = std::max(m_lateMinMs, maxMs);
 }
 
+void SimInstrument::setLateHolds(const QList<int>& holdsMs) {
+    QMutexLocker lock(&m_mutex);
+    m_lateHolds.assign(holdsMs.cbegin(), holdsMs.cend());
+}
+
 void SimInstrument::setRandomLineFaults(int latePercent, int garbledPercent, quint32 seed) {
     QMutexLocker lock(&m_mutex);
     m_latePercent = std::clamp(latePercent, 0, 100);
@@ -384,7 +389,13 @@ void SimInstrument::queueReply(const QByteArray& bytes, const Faults& faults) {
         ++m_noisyReplies;
     }
     if (faults.contains(Fault::LateReply)) {
-        const int holdMs = m_lateMinMs + int(m_lineRandom.bounded(m_lateMaxMs - m_lateMinMs + 1));
+        int holdMs = 0;
+        if (!m_lateHolds.empty()) {
+            holdMs = std::max(0, m_lateHolds.front());
+            m_lateHolds.pop_front();
+        } else {
+            holdMs = m_lateMinMs + int(m_lineRandom.bounded(m_lateMaxMs - m_lateMinMs + 1));
+        }
         const qint64 due = m_clock.nsecsElapsed() + holdMs * kNsPerMs;
         auto at = std::find_if(m_held.begin(), m_held.end(),
                                [due](const Held& h) { return h.dueNs > due; });

@@ -152,6 +152,9 @@ public:
     // minMs to maxMs for each reply. Default 1600 to 1700 ms, past the link's
     // three reply phases of 500 ms.
     void setLateHold(int minMs, int maxMs);
+    // The next late replies are held these times, in order, each from the
+    // end of its frame; later ones by the late hold again.
+    void setLateHolds(const QList<int>& holdsMs);
     // From now on, on every frame without an injected fault: with
     // `garbledPercent` chance the request arrives garbled, and independently
     // with `latePercent` chance its reply is held for a late hold; the same
@@ -212,6 +215,7 @@ private:
     QRandomGenerator m_random;
     int m_lateMinMs = 1600;
     int m_lateMaxMs = 1700;
+    std::deque<int> m_lateHolds;
     int m_latePercent = 0;
     int m_garbledPercent = 0;
     int m_lateReplies = 0;
