@@ -220,8 +220,10 @@ QByteArray Link::take_input(Run& run) {
     if (!run.port || !run.port->isOpen())
         return {};
     QByteArray bytes = run.port->readAll();
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty()) {
         m_lastInput.start();
+        m_silent = false;
+    }
     return bytes;
 }
 
@@ -301,13 +303,18 @@ void Link::drain(Run& run, int boundMs) {
         // the frame. A reply whose first characters the reception took ends
         // in what comes.
         QByteArray late = std::exchange(m_owedTail, {});
+        bool heard = !late.isEmpty();
         const bool came = wait_until(static_cast<int>(m_owedUntil.remainingTime()), [&] {
-            late += take_input(run);
+            const QByteArray in = take_input(run);
+            heard = heard || !in.isEmpty();
+            late += in;
             return count_reply_ends(late) >= m_owed;
         });
         settle(run);
-        if (!came)
+        if (!came) {
             m_writtenOff = true;
+            m_silent = !heard;
+        }
         m_owed = 0;
         m_lastInput.start();
     }
@@ -441,7 +448,7 @@ void Link::owe_reply(const Run& run, int phaseMs) {
     ++m_owed;
     m_owedOn = run.port;
     m_owedTail = run.heard.right(kReplyTailLength - 1);
-    const qint64 boundMs = qint64(m_timing.owed_reply_phases) * phaseMs;
+    const qint64 boundMs = qint64(m_silent ? 1 : m_timing.owed_reply_phases) * phaseMs;
     m_owedUntil.setRemainingTime(std::max<qint64>(0, boundMs - run.sent.elapsed()),
                                  Qt::PreciseTimer);
 }
@@ -471,6 +478,7 @@ bool Link::transaction(const QString& command, qint32 value, qint32 demoValue, b
         m_owed = 0;
         m_owedTail.clear();
         m_writtenOff = false;
+        m_silent = false;
     }
 
     const QByteArray cmd = command.toLatin1();

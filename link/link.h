@@ -36,8 +36,11 @@ struct LinkTiming {
     // out, until this many reply phases of that attempt after its request (5 s
     // at 500 ms). An instrument that is busy, or a worn line, answers up to
     // 4 s late; a reply later than this is taken for a line fault, never for
-    // an answer. The cost falls on a line that does not answer at all: each
-    // attempt after the first waits out the bound of the one before it.
+    // an answer. A line on which nothing at all came until that bound is
+    // silent, not slow (no instrument, a broken cable): while it stays silent
+    // an attempt's reply is awaited one reply phase after its request, as for
+    // a reply that is merely late, so that a dead line is told after about as
+    // many seconds as ten attempts take, not ten bounds. Any input ends it.
     int owed_reply_phases = 10;
     // The module windows' own waits on the link's timer: after a capture
     // command for the module's first byte (Antwortabwarten), and the pause
@@ -197,6 +200,9 @@ private:
     // Owed replies were written off at their bound: one may still come, and a
     // select acknowledged before the next one was sent again may have taken it.
     bool m_writtenOff = false;
+    // Nothing at all came while owed replies were awaited to their bound:
+    // the next owed reply is awaited one phase only, until input comes.
+    bool m_silent = false;
     // The last transaction was acknowledged at its first attempt with nothing
     // behind the reply and no reply owed (or ran offline).
     bool m_clean = true;

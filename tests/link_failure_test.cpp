@@ -5,6 +5,7 @@
 #include "support/link_fixture.h"
 #include "support/link_texts.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -248,6 +249,36 @@ TEST_F(LinkTest, SilentInstrumentTimesOutTenTimes) {
     EXPECT_EQ(ls().g_last_error_text, kTimeoutEn);
     EXPECT_EQ(sim.frames().size(), 10);
     EXPECT_EQ(sim.word(0), 0);
+}
+
+// Each attempt on a line where nothing at all comes owes a reply, but only
+// the first waits out the bound of a late reply: the line is silent, not
+// slow, and its failure box comes after about ten attempts' time, not ten
+// bounds. A reply that comes later still waits out the whole bound.
+TEST_F(LinkTest, ASilentLineIsToldAfterTenAttemptsNotTenBoundsOfALateReply) {
+    const int phaseMs = link().timing().reply_ms;
+    const int boundMs = link().timing().owed_reply_phases * phaseMs;
+    sim.injectFault(Fault::NoAnswer, 10);
+    boxes.answer(PromptAnswer::Cancel);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(link().send_command(QStringLiteral("T1"), 3, 0));
+    const qint64 silentMs = clock.elapsed();
+    EXPECT_EQ(sim.frames().size(), 10);
+    // One bound, then nine attempts of three phases and their quiet waits
+    // (about 4 bounds here), far from the ten bounds a slow line would take.
+    EXPECT_LT(silentMs, 8 * boundMs);
+    EXPECT_GE(silentMs, boundMs);
+
+    // A reply ends the silence: the next lost reply is awaited to its bound again.
+    EXPECT_TRUE(link().send_command(QStringLiteral("T1"), 4, 0));
+    sim.clearLog();
+    sim.injectFault(Fault::NoAnswer, 1);
+    clock.start();
+    EXPECT_TRUE(link().send_command(QStringLiteral("T1"), 5, 0));
+    EXPECT_EQ(sim.frames().size(), 2);
+    EXPECT_GE(clock.elapsed(), boundMs);
+    EXPECT_EQ(sim.word(0), 5);
 }
 
 TEST_F(LinkTest, OtherLanguagesGiveEmptyTexts) {
