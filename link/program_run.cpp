@@ -6,6 +6,8 @@
 #include "common/texts.h"
 #include "link/link.h"
 
+#include <QStringList>
+
 ProgramRun::ProgramRun(RunKind kind, bool hourglass)
     : m_kind(kind), m_wordWritesAtStart(link().word_writes()) {
     if (hourglass)
@@ -32,27 +34,29 @@ void ProgramRun::drop_hourglass() {
     m_hourglass.reset();
 }
 
-void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own) {
+void ProgramRun::fail(const QString& fallback, const std::optional<Box>& own, bool stepFailed) {
     m_failed = true;
     drop_hourglass();
-    // The run stops here; what it wrote before stays in the instrument, where
-    // a later run's read-back may find it. Demo mode chosen says by itself
-    // what was not programmed.
-    const QString partly = !m_demo.switched() && link().word_writes() != m_wordWritesAtStart
-                               ? QStringLiteral("\n\n") + partly_written_text()
-                               : QString();
+    QStringList parts;
     if (own) {
-        prompts().message(own->text + partly, own->title, PromptIcon::Critical);
-        return;
+        parts << own->text;
+    } else if (stepFailed) {
+        // A step that failed says why, demo mode chosen or not.
+        const QString& error = shared().link.g_last_error_text;
+        parts << (!error.isEmpty()      ? error
+                  : !fallback.isEmpty() ? fallback
+                                        : transfer_failed_text());
     }
-    QString text = shared().link.g_last_error_text;
-    if (text.isEmpty())
-        text = fallback.isEmpty() ? transfer_failed_text() : fallback;
-    prompts().message(text + partly, shared().texts.g_txt_comm_error, PromptIcon::Critical);
-}
-
-void ProgramRun::fail_in_demo(const std::optional<Box>& own) {
-    fail({}, own ? own : Box{demo_chosen_text(m_kind), shared().texts.g_txt_comm_error});
+    // The later steps did not reach the instrument: the window's own box
+    // says so too.
+    if (m_demo.switched() && (own || !stepFailed))
+        parts << demo_chosen_text(m_kind);
+    // The run stops here; what it wrote before stays in the instrument, where
+    // a later run's read-back may find it.
+    if (link().word_writes() != m_wordWritesAtStart)
+        parts << partly_written_text();
+    prompts().message(parts.join(QStringLiteral("\n\n")),
+                      own ? own->title : shared().texts.g_txt_comm_error, PromptIcon::Critical);
 }
 
 bool ProgramRun::run(const std::function<bool()>& action, const QString& failure,
@@ -63,14 +67,13 @@ bool ProgramRun::run(const std::function<bool()>& action, const QString& failure
     // wrong cause.
     shared().link.g_last_error_text.clear();
     // The switch may have come in a transaction of the window's own between
-    // two steps as well as in this one. A step that tells its own failure
-    // after the switch keeps its text.
+    // two steps as well as in this one.
     if (m_demo.switched())
-        fail_in_demo(own);
+        fail({}, own, false);
     else if (!action())
-        fail(failure, own);
+        fail(failure, own, true);
     else if (m_demo.switched())
-        fail_in_demo(own);
+        fail({}, own, false);
     return !m_failed;
 }
 
@@ -118,7 +121,7 @@ bool ProgramRun::step_own_box(const std::function<bool()>& action, const QString
 
 bool ProgramRun::finish(const QString& successText, const QString& successTitle) {
     if (!m_failed && m_demo.switched())
-        fail_in_demo(std::nullopt);
+        fail({}, std::nullopt, false);
     drop_hourglass();
     if (m_failed)
         return false;

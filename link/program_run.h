@@ -25,8 +25,8 @@ inline const QString kLockCommand = QStringLiteral("T7");
 // remaining steps would only pretend to reach the instrument, so none is
 // taken and the one box says the values were not programmed (a read run: not
 // read). The failure of a run that had sent a word write also says that the
-// instrument may already hold part of the new values: a later run's
-// read-back may find them there.
+// instrument may already hold part of the new values, demo mode chosen or
+// not: a later run's read-back may find them there.
 //
 //     ProgramRun run;
 //     run.unlock();
@@ -82,8 +82,11 @@ private:
     };
     bool run(const std::function<bool()>& action, const QString& failure,
              const std::optional<Box>& own = std::nullopt);
-    void fail(const QString& fallback, const std::optional<Box>& own);
-    void fail_in_demo(const std::optional<Box>& own);
+    // Ends the run with its one failure box: `own`, else the failed step's
+    // error (`stepFailed`; `fallback` when the link left none), with the
+    // demo text where demo mode was chosen and the partly-written sentence
+    // after a word write.
+    void fail(const QString& fallback, const std::optional<Box>& own, bool stepFailed);
     void drop_hourglass();
 
     RunKind m_kind;

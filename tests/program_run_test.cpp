@@ -249,8 +249,10 @@ TEST_F(ProgramRunTest, DemoModeChosenInTheMiddleFailsTheRun) {
 
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo Modus oder Fehler Kommunikation"));
+    // Word 5 went in before the choice.
     EXPECT_EQ(boxes.shown().at(1).text,
-              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."));
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."
+                             "\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten."));
     EXPECT_EQ(boxes.shown().at(1).title, shared().texts.g_txt_comm_error);
     EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
     EXPECT_TRUE(shared().link.g_demo_mode) << "the window goes on in demo mode";
@@ -276,23 +278,56 @@ TEST_F(ProgramRunTest, DemoModeChosenOutsideTheStepsFailsTheNextStepOrTheFinish)
         EXPECT_FALSE(run.finish(QStringLiteral("Werte programmiert!")));
         EXPECT_EQ(boxes.texts(),
                   QStringList{QStringLiteral(
-                      "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.")});
+                      "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.\n\nDas "
+                      "Gerät kann bereits einen Teil der neuen Werte enthalten.")});
         EXPECT_EQ(sim.writes().size(), 1);
     }
 }
 
-TEST_F(ProgramRunTest, DemoModeChosenInAStepWithItsOwnBoxShowsThatBox) {
-    fall_silent_after_write(sim, 5);
-    boxes.answer(PromptAnswer::Ok); // demo mode
-    boxes.answer(PromptAnswer::Ok);
-    ProgramRun run;
-    EXPECT_FALSE(run.step_own_box([] { return link().write_word(5, 1) && link().write_word(6, 2); },
-                                  QStringLiteral("Tabelle unvollständig"),
-                                  QStringLiteral("Übertragung")));
-    EXPECT_FALSE(run.finish(QStringLiteral("nie")));
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Tabelle unvollständig"));
-    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
+// The window's own box stands for the failure, and still says that demo
+// mode was chosen and what the instrument may hold: after a write, and
+// before any.
+TEST_F(ProgramRunTest, DemoModeChosenInAStepWithItsOwnBoxShowsThatBoxWithTheDemoText) {
+    const struct {
+        const char* name;
+        int language;
+        int silentAfter; // the word after whose write the instrument falls silent
+        const char* text;
+    } cases[] = {
+        {"after a write", 1, 5,
+         "Tabelle unvollständig\n\nDemo Modus gewählt: die Werte wurden nicht ins Gerät "
+         "programmiert.\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten."},
+        {"after a write, English", 2, 5,
+         "Tabelle unvollständig\n\nDemo mode chosen: the values were not programmed into the "
+         "instrument.\n\nThe instrument may already hold part of the new values."},
+        {"before any write", 1, -1,
+         "Tabelle unvollständig\n\nDemo Modus gewählt: die Werte wurden nicht ins Gerät "
+         "programmiert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared().options.g_language = c.language;
+        shared().link.g_demo_mode = false;
+        boxes.clear();
+        sim.onCommand(QStringLiteral("T0"), {});
+        sim.onCommand(QStringLiteral("T1"), {});
+        if (c.silentAfter >= 0)
+            fall_silent_after_write(sim, c.silentAfter);
+        else
+            sim.onCommand(QStringLiteral("T0"), [](const SimFrame&) -> std::optional<SimReply> {
+                return SimReply::none();
+            });
+        boxes.answer(PromptAnswer::Ok); // demo mode
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        EXPECT_FALSE(run.step_own_box(
+            [] { return link().write_word(5, 1) && link().write_word(6, 2); },
+            QStringLiteral("Tabelle unvollständig"), QStringLiteral("Übertragung")));
+        EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown().at(1).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
+    }
 }
 
 } // namespace
