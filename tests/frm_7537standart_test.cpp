@@ -108,6 +108,56 @@ TEST_F(V7537Standard, AMismatchAtOutputPointFiveStopsTheTransfer) {
     EXPECT_EQ(sim.commands().last(), logged("T7", 0));
 }
 
+// A run in which a frame went again reads the range word back before it
+// says done; the tables read every point back as they go. A range word the
+// instrument does not keep is sent again, then named.
+TEST_F(V7537Standard, AFlakyLineReadsBackTheRangeWordBeforeItSaysDone) {
+    const struct {
+        const char* name;
+        bool kept; // the instrument keeps the range word
+        QStringList tail;
+        const char* status;
+    } cases[] = {
+        {"kept", true, {"T0 0001", "T2 0000", "T7 0000"}, "Übertragung abgeschlossen!"},
+        {"not kept",
+         false,
+         {"T0 0001", "T2 0000", "T4 0031", "T0 0001", "T2 0000", "T4 0031", "T0 0001", "T2 0000",
+          "T7 0000"},
+         "Uebertragung fehlgeschlagen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold_range(0x00, 0, 10000, 0, 10000);
+        auto w = open<Frm_7537Standart>();
+        choose(w.get(), "Opt_E4mA20");
+        choose(w.get(), "Opt_A0V10");
+        if (!c.kept)
+            sim.onCommand(QStringLiteral("T4"), [](const SimFrame&) -> std::optional<SimReply> {
+                return SimReply::ack();
+            });
+        sim.clearLog();
+        boxes.clear();
+        if (!c.kept)
+            boxes.answer(PromptAnswer::Ok);
+        sim.injectFault(SimInstrument::Fault::NoAnswer); // the range word's first frame
+        click(w.get(), "But_Programmieren");
+        const QStringList commands = sim.commands();
+        EXPECT_EQ(commands.mid(commands.lastIndexOf(logged("T0", 127)) + 2), c.tail);
+        EXPECT_EQ(text(w.get(), "Txt_Programmieren"), QString::fromUtf8(c.status));
+        if (c.kept) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_EQ(sim.word(1), 0x31);
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown().first().text,
+                      "Das Gerät hat den Wert von Wort 1 nicht übernommen.\n\nDas Gerät kann "
+                      "bereits einen Teil der neuen Werte enthalten.");
+            EXPECT_EQ(boxes.shown().first().icon, PromptIcon::Critical);
+        }
+        accept_range_word(sim);
+    }
+}
+
 TEST_F(V7537Standard, AFailedRangeWordStopsTheRun) {
     auto w = open<Frm_7537Standart>();
     choose(w.get(), "Opt_E0V100");

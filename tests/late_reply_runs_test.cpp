@@ -13,25 +13,37 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// How late the late replies come (from the end of their frame, drawn from
+// minMs to maxMs for each) and the seed of the fault pattern.
+struct LateLine {
+    int minMs;
+    int maxMs;
+    quint32 seed;
+};
+
 // Whole runs of two windows on a real terminal device against an instrument
-// whose replies come late (held past the link's three reply phases) on 30 %
-// of the frames while 20 % of the requests reach it garbled, each seed a
-// fault pattern of its own. Every read returns its own word, and every run
-// that reports success leaves the instrument's memory exactly as intended;
-// a run may fail, and then says so.
-class LateReplyRuns : public PtyLinkFixture, public ::testing::WithParamInterface<quint32> {
+// whose replies come late on 30 % of the frames while 20 % of the requests
+// reach it garbled, each seed a fault pattern of its own. Every read returns
+// its own word, and every run that reports success leaves the instrument's
+// memory exactly as intended; a run may fail, and then says so.
+class LateReplyRuns : public PtyLinkFixture, public ::testing::WithParamInterface<LateLine> {
 protected:
     // The line runs much faster than the 9600 baud the windows open the port
     // at: the link counts the request's time on the line at this speed.
     static constexpr int kBaud = 115200;
     static constexpr int kPortBaud = 9600;
-    // The link's timing and the late hold scaled together: a late reply comes
-    // 3.2 to 3.4 phases after its frame, as 1.6 to 1.7 s do at 500 ms.
+    // The link's timing and the late holds scaled together: kReplyMs stands
+    // for the 500 ms of a reply phase, so 1 ms for 50 ms.
     static constexpr int kReplyMs = 10;
 
     void SetUp() override {
@@ -43,30 +55,42 @@ protected:
         t.quiet_characters = 1;
         t.quiet_min_ms = 3;
         t.request_wire_percent = 100 * kPortBaud / kBaud;
-        sim.setLateHold(kReplyMs * 32 / 10, kReplyMs * 34 / 10);
+        sim.setLateHold(GetParam().minMs, GetParam().maxMs);
         // The link's failure box after ten attempts stays online: the run fails.
         boxes.dismissUnscripted();
     }
 
-    void faults(bool on) { sim.setRandomLineFaults(on ? 30 : 0, on ? 20 : 0, GetParam()); }
+    void faults(bool on) { sim.setRandomLineFaults(on ? 30 : 0, on ? 20 : 0, GetParam().seed); }
 
     // The failure message: wrong reads (a value shown, or a point read back
-    // as written, that the instrument's word does not hold), runs reported
-    // done over wrong words, and what the faults did.
-    std::string tally(int wrongReads, int wrongSuccesses) const {
-        return "seed " + std::to_string(GetParam()) + ": " + std::to_string(wrongReads) +
-               " reads returned another word's value, " + std::to_string(wrongSuccesses) +
-               " runs reported success over wrong words (" + std::to_string(sim.lateReplies()) +
-               " late replies, " + std::to_string(sim.garbledRequests()) + " garbled requests)";
+    // as written, that the instrument's word does not hold), words holding
+    // another word's value, runs reported done over wrong words, and what the
+    // faults did.
+    std::string tally(int wrongReads, int wrongSuccesses, int wordsElsewhere = 0) const {
+        return "seed " + std::to_string(GetParam().seed) + ", late " +
+               std::to_string(GetParam().minMs) + " to " + std::to_string(GetParam().maxMs) +
+               " ms: " + std::to_string(wrongReads) + " reads returned another word's value, " +
+               std::to_string(wordsElsewhere) + " words hold another word's value, " +
+               std::to_string(wrongSuccesses) + " runs reported success over wrong words (" +
+               std::to_string(sim.lateReplies()) + " late replies, " +
+               std::to_string(sim.garbledRequests()) + " garbled requests)";
     }
 };
 
-const std::vector<quint32> kSeeds = [] {
-    std::vector<quint32> seeds;
-    for (quint32 s = 1; s <= 20; ++s)
-        seeds.push_back(0x46000 + s);
-    return seeds;
-}();
+// 20 seeds at each late hold, scaled: 1.6 to 1.7 s (3.2 to 3.4 reply phases),
+// 2.0 s, 2.5 s, 3.0 s, and anywhere from 0.5 to 4 s.
+std::vector<LateLine> late_lines(std::initializer_list<std::pair<int, int>> holds) {
+    std::vector<LateLine> lines;
+    for (const auto& [minMs, maxMs] : holds)
+        for (quint32 s = 1; s <= 20; ++s)
+            lines.push_back({minMs, maxMs, 0x46000 + s});
+    return lines;
+}
+
+std::string late_line_name(const ::testing::TestParamInfo<LateLine>& info) {
+    return "late" + std::to_string(info.param.minMs) + "to" + std::to_string(info.param.maxMs) +
+           "ms_seed" + std::to_string(info.param.seed);
+}
 
 // --- V6172: read-all and programming ------------------------------------------
 
@@ -138,6 +162,7 @@ TEST_P(V6172Runs, ReadsAndProgramsOnlyTheirOwnWords) {
     };
     ASSERT_TRUE(readComplete());
 
+    const std::map<int, qint32> initial = memory;
     enter_text(&w, "Txt_rel1_ph_sollwert", "7.5");
     enter_text(&w, "Txt_rel2_mv_xpband", "-1500");
     memory[21] = 750;
@@ -158,22 +183,29 @@ TEST_P(V6172Runs, ReadsAndProgramsOnlyTheirOwnWords) {
     // The box comes once the writes went through and the read-all after them
     // read every parameter; a run that failed keeps the values as typed.
     const int wrongReads = programmed ? differences(shown(&w), afterRun) : 0;
+    // Every parameter holds what it held or what the run meant to write into
+    // it, whether the run went through or failed: never another one's value.
+    int wordsElsewhere = 0;
     int wrongSuccesses = 0;
-    if (programmed) {
-        for (const int n : v6172::program_order()) {
-            const qint32 held = v6172::param(n)->wide ? sim.longWord(n) : sim.word(n);
-            if (held != memory[n]) {
-                ++wrongSuccesses;
-                break;
-            }
-        }
+    for (const v6172::Param& p : v6172::params()) {
+        const int n = p.number;
+        const qint32 held = p.wide ? sim.longWord(n) : sim.word(n);
+        wordsElsewhere += held != initial.at(n) && held != memory[n];
+        wrongSuccesses += programmed && held != memory[n];
     }
-    EXPECT_EQ(wrongReads + wrongSuccesses, 0) << tally(wrongReads, wrongSuccesses);
+    wrongSuccesses = std::min(wrongSuccesses, 1);
+    EXPECT_EQ(wrongReads + wordsElsewhere + wrongSuccesses, 0)
+        << tally(wrongReads, wrongSuccesses, wordsElsewhere);
     EXPECT_GT(sim.lateReplies(), 0);
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, V6172Runs, ::testing::ValuesIn(kSeeds));
+// Whenever the late replies come, the programming run that sent a frame
+// again reads back what it wrote before it says programmed.
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, V6172Runs,
+    ::testing::ValuesIn(late_lines({{32, 34}, {40, 40}, {50, 50}, {60, 60}, {10, 80}})),
+    late_line_name);
 
 // --- V7537: a standard range's 33-point tables with read-back -------------------
 
@@ -227,6 +259,7 @@ TEST_P(CurveRuns, ATransferReportedDoneHoldsEveryPoint) {
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CurveRuns, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, CurveRuns, ::testing::ValuesIn(late_lines({{32, 34}})),
+                         late_line_name);
 
 } // namespace
