@@ -312,8 +312,9 @@ void Frm_EepromManipulation::write() {
     online(run, QStringLiteral("Das Eeprom wurde nicht zum Schreiben geöffnet (T8)."), [unlock] {
         return link().send_command(QStringLiteral("T8"), unlock, kUnlockDemoValue);
     });
-    online(run, QStringLiteral("Wort %1 wurde nicht geschrieben.").arg(address),
-           [address, value] { return link().write_word(address, value); });
+    if (online(run, QStringLiteral("Wort %1 wurde nicht geschrieben.").arg(address),
+               [address, value] { return link().write_word(address, value); }))
+        run.wrote(address, value);
     run.finish();
 }
 

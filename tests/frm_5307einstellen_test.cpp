@@ -160,8 +160,10 @@ TEST_F(V5307Settings, DemoModeChosenInTheMiddleOfProgrammingIsNoSuccess) {
         << "nothing sent after the choice";
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].title, "Demo Modus oder Fehler Kommunikation");
+    // Word 1 went in before the choice.
     EXPECT_EQ(boxes.shown()[1].text,
-              "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.");
+              "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.\n\nDas Gerät "
+              "kann bereits einen Teil der neuen Werte enthalten.");
     EXPECT_EQ(boxes.shown()[1].title, "Fehler Kommunikation");
     EXPECT_FALSE(boxes.texts().contains("Neue Werte programmiert"));
     EXPECT_TRUE(find_child<QPushButton>(w.get(), "But_Programmieren")->isEnabled());

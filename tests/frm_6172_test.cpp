@@ -13,6 +13,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <memory>
 
 // The using-directive below stays in this file's own namespace, so that it
 // makes no name ambiguous in the test files compiled together with this one.
@@ -199,6 +201,49 @@ TEST_F(V6172Window, ProgrammingWritesEveryParameterInItsOrderThenLocksAndReadsBa
     EXPECT_EQ(sim.longWord(31), -31);
     // The limit-switch words are written in the controller layout too.
     EXPECT_EQ(sim.word(41), 141);
+}
+
+// A run in which a frame went again reads every parameter back before "T7";
+// the word the controller did not keep is written again.
+TEST_F(V6172Window, ProgrammingThroughAFlakyLineReadsBackEveryParameterBeforeT7) {
+    controller(11);
+    auto w = open_window();
+    enter_text(w.get(), "Txt_rel2phsollwert", "7.25");
+    // The first write of word 20 is acknowledged but not kept, as when a
+    // reply was taken for another request.
+    const auto dropped = std::make_shared<bool>(false);
+    sim.onCommand(QStringLiteral("T1"),
+                  [this, dropped](const SimFrame&) -> std::optional<SimReply> {
+                      if (sim.selectedAddress() != 20 || *dropped)
+                          return std::nullopt;
+                      *dropped = true;
+                      return SimReply::ack();
+                  });
+    sim.clearLog();
+    sim.injectFault(SimInstrument::Fault::Clean);    // T8
+    sim.injectFault(SimInstrument::Fault::NoAnswer); // the first select, sent again
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "Cmd_programmieren");
+    EXPECT_EQ(boxes.texts(), QStringList{"Daten wurden programmiert!"});
+    EXPECT_EQ(sim.word(20), 725);
+
+    // Every parameter read back, word 20 written again, then every one read
+    // back once more.
+    QStringList readBack;
+    for (const bool again : {true, false}) {
+        for (const int n : program_order()) {
+            const QString select =
+                QStringLiteral("T0 %1").arg(n, 4, 16, QLatin1Char('0')).toUpper();
+            readBack << select << (param(n)->wide ? "T4 0000" : "T2 0000");
+            if (again && n == 20)
+                readBack << select << "T1 02D5";
+        }
+    }
+    readBack << "T7 0000";
+    const QStringList commands = sim.commands();
+    const qsizetype firstRead = commands.indexOf(QRegularExpression("^T[24] 0000$"));
+    ASSERT_GT(firstRead, 0);
+    EXPECT_EQ(commands.mid(firstRead - 1, readBack.size()), readBack);
 }
 
 TEST_F(V6172Window, OptionClicksEditOnlyTheirBitsAndTheSensorType) {

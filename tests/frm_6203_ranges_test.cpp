@@ -6,6 +6,7 @@
 #include "support/control_values.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
+#include "support/silent_words.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -232,6 +233,41 @@ TEST_F(V6203Special, ProgramsAFrequencyRange) {
     EXPECT_EQ(sim.word(1), 0x42);
     EXPECT_EQ(sim.word(94), 10000);
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), "Uebertragung abgeschlossen!");
+}
+
+// The write of input point 8 (word 70) is never acknowledged and the user
+// takes demo mode: the frequency words, the range word and points 0 to 7 are
+// in the instrument already, and the window's box says so besides the demo
+// mode chosen.
+TEST_F(V6203Special, DemoModeChosenAfterWordsWereWrittenSaysTheyMayBeInTheInstrument) {
+    auto w = open<Frm_6203Spezial>();
+    choose(w.get(), "Opt_Hz");
+    enter_text(w.get(), "Txt_WertOE", "1500");
+    choose(w.get(), "Opt_mAA");
+    enter_text(w.get(), "Txt_WertUA", "4");
+    enter_text(w.get(), "Txt_WertOA", "20");
+    never_answer(sim, QStringLiteral("T1"), {70});
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_Programmieren");
+
+    // 19 words: 18 and 19, the range word and points 0 to 7 of both tables.
+    QList<int> written;
+    for (const SimWrite& wr : sim.writes())
+        written << wr.address;
+    QList<int> expected{18, 19};
+    for (int i = 0; i < 8; ++i)
+        expected << 62 + i << 95 + i;
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(sim.word(1), 0x42);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().last().text,
+              "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDemo "
+              "Modus gewählt: die Werte wurden nicht ins Gerät programmiert.\n\nDas Gerät kann "
+              "bereits einen Teil der neuen Werte enthalten.");
+    EXPECT_EQ(boxes.shown().last().title, "Uebertragung fehlgeschlagen");
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), "Uebertragung fehlgeschlagen");
 }
 
 TEST_F(V6203Special, ARefusedRangeWritesNothing) {

@@ -4,6 +4,7 @@
 #include "support/control_values.h"
 #include "support/isolating_fixture.h"
 #include "support/logged_frame.h"
+#include "support/silent_words.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -107,6 +108,56 @@ TEST_F(V7537Standard, AMismatchAtOutputPointFiveStopsTheTransfer) {
     EXPECT_EQ(sim.commands().last(), logged("T7", 0));
 }
 
+// A run in which a frame went again reads the range word back before it
+// says done; the tables read every point back as they go. A range word the
+// instrument does not keep is sent again, then named.
+TEST_F(V7537Standard, AFlakyLineReadsBackTheRangeWordBeforeItSaysDone) {
+    const struct {
+        const char* name;
+        bool kept; // the instrument keeps the range word
+        QStringList tail;
+        const char* status;
+    } cases[] = {
+        {"kept", true, {"T0 0001", "T2 0000", "T7 0000"}, "Übertragung abgeschlossen!"},
+        {"not kept",
+         false,
+         {"T0 0001", "T2 0000", "T4 0031", "T0 0001", "T2 0000", "T4 0031", "T0 0001", "T2 0000",
+          "T7 0000"},
+         "Uebertragung fehlgeschlagen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold_range(0x00, 0, 10000, 0, 10000);
+        auto w = open<Frm_7537Standart>();
+        choose(w.get(), "Opt_E4mA20");
+        choose(w.get(), "Opt_A0V10");
+        if (!c.kept)
+            sim.onCommand(QStringLiteral("T4"), [](const SimFrame&) -> std::optional<SimReply> {
+                return SimReply::ack();
+            });
+        sim.clearLog();
+        boxes.clear();
+        if (!c.kept)
+            boxes.answer(PromptAnswer::Ok);
+        sim.injectFault(SimInstrument::Fault::NoAnswer); // the range word's first frame
+        click(w.get(), "But_Programmieren");
+        const QStringList commands = sim.commands();
+        EXPECT_EQ(commands.mid(commands.lastIndexOf(logged("T0", 127)) + 2), c.tail);
+        EXPECT_EQ(text(w.get(), "Txt_Programmieren"), QString::fromUtf8(c.status));
+        if (c.kept) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_EQ(sim.word(1), 0x31);
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown().first().text,
+                      "Das Gerät hat den Wert von Wort 1 nicht übernommen.\n\nDas Gerät kann "
+                      "bereits einen Teil der neuen Werte enthalten.");
+            EXPECT_EQ(boxes.shown().first().icon, PromptIcon::Critical);
+        }
+        accept_range_word(sim);
+    }
+}
+
 TEST_F(V7537Standard, AFailedRangeWordStopsTheRun) {
     auto w = open<Frm_7537Standart>();
     choose(w.get(), "Opt_E0V100");
@@ -143,6 +194,51 @@ TEST_F(V7537Standard, DemoModeChosenDuringTheTransferFailsIt) {
     EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),
               "Uebertragung fehlgeschlagen");
     EXPECT_FALSE(sim.hasWord(98)) << "nothing after the choice reaches the instrument";
+}
+
+// The write of input point 8 (word 70) is never acknowledged and the user
+// takes demo mode: the range word and points 0 to 7 are in the instrument
+// already, and the window's box says so besides the demo mode chosen.
+TEST_F(V7537Standard, DemoModeChosenAfterWordsWereWrittenSaysTheyMayBeInTheInstrument) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {1, "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\nDemo "
+            "Modus gewählt: die Werte wurden nicht ins Gerät programmiert.\n\nDas Gerät kann "
+            "bereits einen Teil der neuen Werte enthalten."},
+        {2, "Transmission incomplete, press button 'program' again\n\nDemo mode chosen: the "
+            "values were not programmed into the instrument.\n\nThe instrument may already hold "
+            "part of the new values."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        shared().options.g_language = c.language;
+        shared().link.g_demo_mode = false;
+        auto w = open<Frm_7537Standart>();
+        choose(w.get(), "Opt_E4mA20");
+        choose(w.get(), "Opt_A0V10");
+        never_answer(sim, QStringLiteral("T1"), {70});
+        sim.clearLog();
+        boxes.clear();
+        boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Programmieren");
+        // 17 words: the range word and points 0 to 7 of both tables.
+        EXPECT_EQ(sim.word(1), 0x31);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(sim.word(62 + i), 2000 + 250 * i) << i;
+            EXPECT_EQ(sim.word(95 + i), (10000 * i + 16) / 32) << i;
+        }
+        EXPECT_FALSE(sim.hasWord(70));
+        EXPECT_FALSE(sim.hasWord(103)) << "nothing after the choice reaches the instrument";
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown().last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Critical);
+        EXPECT_EQ(text(w.get(), "Txt_Programmieren"),
+                  lang("Uebertragung fehlgeschlagen", "Transmission incomplete"));
+        sim.onCommand(QStringLiteral("T1"), {});
+    }
 }
 
 TEST_F(V7537Standard, DemoModeAndNoPortProgramWithoutSendingAndSayNothingWasProgrammed) {

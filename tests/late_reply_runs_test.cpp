@@ -13,10 +13,13 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,19 +71,23 @@ protected:
     }
 
     // The failure message: wrong reads (a value shown, or a point read back
-    // as written, that the instrument's word does not hold), runs reported
-    // done over wrong words, and what the faults did.
-    std::string tally(int wrongReads, int wrongSuccesses) const {
-        return "seed " + std::to_string(GetParam().seed) + ": " + std::to_string(wrongReads) +
-               " reads returned another word's value, " + std::to_string(wrongSuccesses) +
-               " runs reported success over wrong words (" + std::to_string(sim.lateReplies()) +
-               " late replies, " + std::to_string(sim.garbledRequests()) + " garbled requests)";
+    // as written, that the instrument's word does not hold), words holding
+    // another word's value, runs reported done over wrong words, and what the
+    // faults did.
+    std::string tally(int wrongReads, int wrongSuccesses, int wordsElsewhere = 0) const {
+        return std::string(GetParam().name) + " seed " + std::to_string(GetParam().seed) + ": " +
+               std::to_string(wrongReads) + " reads returned another word's value, " +
+               std::to_string(wordsElsewhere) + " words hold another word's value, " +
+               std::to_string(wrongSuccesses) + " runs reported success over wrong words (" +
+               std::to_string(sim.lateReplies()) + " late replies, " +
+               std::to_string(sim.garbledRequests()) + " garbled requests)";
     }
 };
 
 // Late replies 1.6 to 1.7 s after their request at 500 ms a phase, 20 seeds;
-// and later ones, as a worn line or a busy instrument gives them, 10 seeds each.
-const std::vector<LateLine> kLateLines = [] {
+// and later ones, as a worn line or a busy instrument gives them, `laterSeeds`
+// seeds each.
+std::vector<LateLine> late_lines(quint32 laterSeeds) {
     constexpr int p = LateReplyRuns::kReplyMs;
     std::vector<LateLine> lines;
     for (quint32 s = 1; s <= 20; ++s)
@@ -90,13 +97,13 @@ const std::vector<LateLine> kLateLines = [] {
                               {"Late3000ms", 6 * p, 6 * p, 15, 0},
                               {"Late500To4000ms", p, 8 * p, 15, 0}};
     for (LateLine line : later) {
-        for (quint32 s = 1; s <= 10; ++s) {
+        for (quint32 s = 1; s <= laterSeeds; ++s) {
             line.seed = 0x46000 + s;
             lines.push_back(line);
         }
     }
     return lines;
-}();
+}
 
 std::string late_line_name(const ::testing::TestParamInfo<LateLine>& info) {
     return std::string(info.param.name) + "_" + std::to_string(info.param.seed - 0x46000);
@@ -172,6 +179,7 @@ TEST_P(V6172Runs, ReadsAndProgramsOnlyTheirOwnWords) {
     };
     ASSERT_TRUE(readComplete());
 
+    const std::map<int, qint32> initial = memory;
     enter_text(&w, "Txt_rel1_ph_sollwert", "7.5");
     enter_text(&w, "Txt_rel2_mv_xpband", "-1500");
     memory[21] = 750;
@@ -192,22 +200,26 @@ TEST_P(V6172Runs, ReadsAndProgramsOnlyTheirOwnWords) {
     // The box comes once the writes went through and the read-all after them
     // read every parameter; a run that failed keeps the values as typed.
     const int wrongReads = programmed ? differences(shown(&w), afterRun) : 0;
+    // Every parameter holds what it held or what the run meant to write into
+    // it, whether the run went through or failed: never another one's value.
+    int wordsElsewhere = 0;
     int wrongSuccesses = 0;
-    if (programmed) {
-        for (const int n : v6172::program_order()) {
-            const qint32 held = v6172::param(n)->wide ? sim.longWord(n) : sim.word(n);
-            if (held != memory[n]) {
-                ++wrongSuccesses;
-                break;
-            }
-        }
+    for (const v6172::Param& p : v6172::params()) {
+        const int n = p.number;
+        const qint32 held = p.wide ? sim.longWord(n) : sim.word(n);
+        wordsElsewhere += held != initial.at(n) && held != memory[n];
+        wrongSuccesses += programmed && held != memory[n];
     }
-    EXPECT_EQ(wrongReads + wrongSuccesses, 0) << tally(wrongReads, wrongSuccesses);
+    wrongSuccesses = std::min(wrongSuccesses, 1);
+    EXPECT_EQ(wrongReads + wordsElsewhere + wrongSuccesses, 0)
+        << tally(wrongReads, wrongSuccesses, wordsElsewhere);
     EXPECT_GT(sim.lateReplies(), 0);
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, V6172Runs, ::testing::ValuesIn(kLateLines), late_line_name);
+// Whenever the late replies come, the programming run that sent a frame
+// again reads back what it wrote before it says programmed.
+INSTANTIATE_TEST_SUITE_P(Lines, V6172Runs, ::testing::ValuesIn(late_lines(20)), late_line_name);
 
 // --- V7537: a standard range's 33-point tables with read-back -------------------
 
@@ -276,6 +288,6 @@ TEST_P(CurveRuns, ATransferReportedDoneHoldsEveryPoint) {
     EXPECT_GT(sim.garbledRequests(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CurveRuns, ::testing::ValuesIn(kLateLines), late_line_name);
+INSTANTIATE_TEST_SUITE_P(Lines, CurveRuns, ::testing::ValuesIn(late_lines(10)), late_line_name);
 
 } // namespace

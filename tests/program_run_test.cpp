@@ -6,6 +6,9 @@
 #include "support/logged_frame.h"
 #include "support/silent_words.h"
 
+#include <QHash>
+#include <memory>
+
 namespace {
 
 class ProgramRunTest : public LinkTest {
@@ -248,8 +251,10 @@ TEST_F(ProgramRunTest, DemoModeChosenInTheMiddleFailsTheRun) {
 
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Demo Modus oder Fehler Kommunikation"));
+    // Word 5 went in before the choice.
     EXPECT_EQ(boxes.shown().at(1).text,
-              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."));
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."
+                             "\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten."));
     EXPECT_EQ(boxes.shown().at(1).title, shared().texts.g_txt_comm_error);
     EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
     EXPECT_TRUE(shared().link.g_demo_mode) << "the window goes on in demo mode";
@@ -275,23 +280,195 @@ TEST_F(ProgramRunTest, DemoModeChosenOutsideTheStepsFailsTheNextStepOrTheFinish)
         EXPECT_FALSE(run.finish(QStringLiteral("Werte programmiert!")));
         EXPECT_EQ(boxes.texts(),
                   QStringList{QStringLiteral(
-                      "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.")});
+                      "Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert.\n\nDas "
+                      "Gerät kann bereits einen Teil der neuen Werte enthalten.")});
         EXPECT_EQ(sim.writes().size(), 1);
     }
 }
 
-TEST_F(ProgramRunTest, DemoModeChosenInAStepWithItsOwnBoxShowsThatBox) {
-    fall_silent_after_write(sim, 5);
-    boxes.answer(PromptAnswer::Ok); // demo mode
+// The window's own box stands for the failure, and still says that demo
+// mode was chosen and what the instrument may hold: after a write, and
+// before any.
+TEST_F(ProgramRunTest, DemoModeChosenInAStepWithItsOwnBoxShowsThatBoxWithTheDemoText) {
+    const struct {
+        const char* name;
+        int language;
+        int silentAfter; // the word after whose write the instrument falls silent
+        const char* text;
+    } cases[] = {
+        {"after a write", 1, 5,
+         "Tabelle unvollständig\n\nDemo Modus gewählt: die Werte wurden nicht ins Gerät "
+         "programmiert.\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten."},
+        {"after a write, English", 2, 5,
+         "Tabelle unvollständig\n\nDemo mode chosen: the values were not programmed into the "
+         "instrument.\n\nThe instrument may already hold part of the new values."},
+        {"before any write", 1, -1,
+         "Tabelle unvollständig\n\nDemo Modus gewählt: die Werte wurden nicht ins Gerät "
+         "programmiert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared().options.g_language = c.language;
+        shared().link.g_demo_mode = false;
+        boxes.clear();
+        sim.onCommand(QStringLiteral("T0"), {});
+        sim.onCommand(QStringLiteral("T1"), {});
+        if (c.silentAfter >= 0)
+            fall_silent_after_write(sim, c.silentAfter);
+        else
+            sim.onCommand(QStringLiteral("T0"), [](const SimFrame&) -> std::optional<SimReply> {
+                return SimReply::none();
+            });
+        boxes.answer(PromptAnswer::Ok); // demo mode
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        EXPECT_FALSE(run.step_own_box(
+            [] { return link().write_word(5, 1) && link().write_word(6, 2); },
+            QStringLiteral("Tabelle unvollständig"), QStringLiteral("Übertragung")));
+        EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown().at(1).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
+    }
+}
+
+// --- Read-back after a flaky line ------------------------------------------
+
+// The frames a run sent after its last write of a word, up to the end.
+QStringList frames_after_last(const QStringList& commands, const QString& frame) {
+    return commands.mid(commands.lastIndexOf(frame) + 1);
+}
+
+// The instrument acknowledges the writes ("T1", "T3") of these words without
+// keeping them, `times` times each (-1: always), as when a reply was taken
+// for another request.
+void drop_writes(SimInstrument& sim, QList<int> words, int times) {
+    const auto left = std::make_shared<QHash<int, int>>();
+    for (const int w : words)
+        left->insert(w, times);
+    for (const char* command : {"T1", "T3"})
+        sim.onCommand(QString::fromLatin1(command),
+                      [&sim, left](const SimFrame&) -> std::optional<SimReply> {
+                          const int w = sim.selectedAddress();
+                          if (!left->contains(w) || left->value(w) == 0)
+                              return std::nullopt;
+                          (*left)[w] -= 1;
+                          return SimReply::ack();
+                      });
+}
+
+class ProgramRunReadBack : public ProgramRunTest {
+protected:
+    // Words 5 and 6, 32-bit word 8, and word 9 written with its own
+    // read-back; a repeated frame at the first write when `flaky`.
+    bool programWords(ProgramRun& run, bool flaky, bool lock = true) {
+        run.unlock();
+        if (flaky)
+            sim.injectFault(SimInstrument::Fault::NoAnswer);
+        run.write(5, 11);
+        run.write(6, 22);
+        run.write_long(8, -70000);
+        run.write_verified(9, 99);
+        if (lock)
+            run.lock();
+        return run.finish(shared().texts.g_txt_values_programmed);
+    }
+    // The read-back of words 5, 6 and 8.
+    const QStringList kReadBack{"T0 0005", "T2 0000", "T0 0006", "T2 0000", "T0 0008", "T4 0000"};
+};
+
+TEST_F(ProgramRunReadBack, ARunThatSentAFrameAgainReadsBackItsWordsBeforeItsLock) {
+    const struct {
+        const char* name;
+        bool repeatBefore; // a frame sent again before the run started
+        bool flaky;        // a frame sent again in the run
+        bool lock;
+        QStringList after; // frames after the verified write of word 9
+    } cases[] = {
+        {"clean line", false, false, true, {"T7 0000"}},
+        {"a repeat before the run", true, false, true, {"T7 0000"}},
+        {"a repeat in the run", false, true, true, kReadBack + QStringList{"T7 0000"}},
+        {"no lock: at the end", false, true, false, kReadBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        if (c.repeatBefore) {
+            sim.injectFault(SimInstrument::Fault::NoAnswer);
+            ASSERT_TRUE(link().read_word(3, 0));
+        }
+        sim.clearLog();
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        EXPECT_TRUE(programWords(run, c.flaky, c.lock));
+        // Word 9's write and read-back, then these.
+        EXPECT_EQ(frames_after_last(sim.commands(), QStringLiteral("T1 0063")).mid(2), c.after);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Werte programmiert!")});
+    }
+}
+
+TEST_F(ProgramRunReadBack, AWordThatReadsBackOtherwiseIsWrittenAgainBeforeTheLock) {
+    drop_writes(sim, {6}, 1);
     boxes.answer(PromptAnswer::Ok);
     ProgramRun run;
-    EXPECT_FALSE(run.step_own_box([] { return link().write_word(5, 1) && link().write_word(6, 2); },
-                                  QStringLiteral("Tabelle unvollständig"),
-                                  QStringLiteral("Übertragung")));
-    EXPECT_FALSE(run.finish(QStringLiteral("nie")));
+    EXPECT_TRUE(programWords(run, true));
+    EXPECT_EQ(sim.word(6), 22);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("T1 0016")), 2);
+    // The rest of the read-back, then all of it once more.
+    EXPECT_EQ(frames_after_last(sim.commands(), QStringLiteral("T1 0016")),
+              (QStringList{"T0 0008", "T4 0000"} + kReadBack + QStringList{"T7 0000"}));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Werte programmiert!")});
+}
+
+TEST_F(ProgramRunReadBack, WordsThatKeepReadingBackOtherwiseFailTheRunAndAreNamed) {
+    const struct {
+        int language;
+        QList<int> dropped;
+        const char* text;
+    } cases[] = {
+        {1, {6}, "Das Gerät hat den Wert von Wort 6 nicht übernommen."},
+        {1, {6, 8}, "Das Gerät hat die Werte der Wörter 6, 8 nicht übernommen."},
+        {2, {6, 8}, "The instrument did not take the values of words 6, 8."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        assign_shared_texts(c.language);
+        shared().options.g_language = c.language;
+        boxes.clear();
+        sim.clearLog();
+        sim.setWord(6, 0);
+        sim.setLongWord(8, 0);
+        drop_writes(sim, c.dropped, -1);
+        boxes.answer(PromptAnswer::Ok);
+        ProgramRun run;
+        EXPECT_FALSE(programWords(run, true));
+        const QList<ShownBox> errors = commErrorBoxes();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors.at(0).text, QString::fromUtf8(c.text) + QStringLiteral("\n\n") +
+                                         ProgramRun::partly_written_text());
+        EXPECT_EQ(errors.at(0).icon, PromptIcon::Critical);
+        // Three writes of each, then no "T7": the change stays open.
+        EXPECT_EQ(sim.commands().count(QStringLiteral("T1 0016")), ProgramRun::kWritePasses);
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("T7 0000")));
+    }
+}
+
+TEST_F(ProgramRunReadBack, DemoModeChosenDuringTheReadBackFailsTheRun) {
+    // Word 6's read-back is never answered; the user takes demo mode.
+    never_answer(sim, QStringLiteral("T2"), {6});
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: take it
+    boxes.answer(PromptAnswer::Ok);
+    ProgramRun run;
+    EXPECT_FALSE(programWords(run, true));
     ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Tabelle unvollständig"));
-    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Übertragung"));
+    EXPECT_EQ(boxes.shown().at(1).text,
+              QStringLiteral("Demo Modus gewählt: die Werte wurden nicht ins Gerät programmiert."
+                             "\n\nDas Gerät kann bereits einen Teil der neuen Werte enthalten."));
+    QStringList after = frames_after_last(sim.commands(), QStringLiteral("T1 0063")).mid(2);
+    after.removeAll(QStringLiteral("T2 0000"));
+    EXPECT_EQ(after, (QStringList{"T0 0005", "T0 0006"}))
+        << "nothing after the choice reaches the instrument";
 }
 
 } // namespace

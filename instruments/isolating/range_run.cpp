@@ -46,8 +46,13 @@ QStringList range_status_texts() {
 
 namespace {
 
+// The word that "T4" with four digits writes: the range word.
+constexpr int kRangeWordAddress = 1;
+
 // Words, range word, tables (made by `prepare` once the range word is in),
-// "T7": each step checked, the first failure ending the run.
+// "T7": each step checked, the first failure ending the run. The words and
+// the range word are read back at the run's end when it went through a flaky
+// line; the tables read back every point as they go.
 bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
                     QLineEdit* status, const RangeRunTexts& texts,
                     const std::function<void()>& prepare) {
@@ -60,13 +65,20 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
         return run.step_own_box([&] { return failing(step()); }, texts.failedPrompt, texts.failed);
     };
 
-    for (const WordValue& w : words)
+    for (const WordValue& w : words) {
         if (!checked([&] { return link().write_word(w.address, w.value); }))
             break;
-    if (run.ok() &&
-        checked([&] { return link().send_command(QStringLiteral("T4"), rangeWord, 0); }))
+        run.wrote(w.address, w.value);
+    }
+    const auto sendRangeWord = [rangeWord] {
+        return link().send_command(QStringLiteral("T4"), rangeWord, 0);
+    };
+    if (run.ok() && checked(sendRangeWord)) {
+        run.wrote(kRangeWordAddress, rangeWord, false, sendRangeWord);
         show_line(status, texts.rangeSent);
+    }
 
+    bool transferred = false;
     if (run.ok()) {
         if (prepare)
             prepare();
@@ -76,10 +88,13 @@ bool program_tables(ProgramRun& run, const QList<WordValue>& words, qint32 range
             show_line(status, QStringLiteral("E:") + list_print(t.g_table_in[i]) +
                                   QStringLiteral(" A:") + list_print(t.g_table_out[i]));
         };
-        if (checked([&] { return write_curve_table(how).ok(); }))
-            show_line(status, run_success_text(texts.completed));
+        transferred = checked([&] { return write_curve_table(how).ok(); });
     }
     const bool done = run.finish();
+    if (done)
+        show_line(status, run_success_text(texts.completed));
+    else if (transferred)
+        show_line(status, texts.failed); // the read-back at the end found otherwise
     link().send_command(QStringLiteral("T7"), 0, 0);
     return done;
 }

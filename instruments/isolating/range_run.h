@@ -34,7 +34,9 @@ QStringList range_status_texts();
 // with read-back, and "T7". Each write is checked: the first failure shows the
 // failed text in `status` and the failure box, and nothing after it is
 // written (never new tables under an old range word). "T7" ends the change
-// whether the run went through or not. True when everything went through.
+// whether the run went through or not. A run that went through a flaky line
+// reads the words and the range word back before it says done (ProgramRun).
+// True when everything went through.
 bool program_range(ProgramRun& run, const QList<WordValue>& words, qint32 rangeWord,
                    QLineEdit* status, const RangeRunTexts& texts);
 
