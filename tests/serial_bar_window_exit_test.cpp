@@ -76,12 +76,21 @@ TEST_F(SerialBarWindowExit, AnUnansweredStepEndsTheExitAndTheWindowStaysToTryAga
                 << window.name << silentCommand;
 
             // Tried again once the instrument answers, the exit runs whole.
+            // The replies the failed exit still owed never came: its first
+            // select is sent again, so the run reads back what it wrote
+            // (reads only) before the lock.
             *answering = true;
             sim.clearLog();
             click(w.get(), "But_Beenden");
-            EXPECT_EQ(from_gain(),
-                      (QStringList{logged("T5", 10000), logged("T6", 0), logged("T7", 0)}))
+            QStringList retried = from_gain();
+            ASSERT_GE(retried.size(), 3) << window.name << silentCommand;
+            EXPECT_EQ(retried.mid(0, 2), (QStringList{logged("T5", 10000), logged("T6", 0)}))
                 << window.name << silentCommand;
+            EXPECT_EQ(retried.last(), logged("T7", 0)) << window.name << silentCommand;
+            for (const QString& between : retried.mid(2, retried.size() - 3))
+                EXPECT_TRUE(between.startsWith(QStringLiteral("T0")) ||
+                            between.startsWith(QStringLiteral("T2")))
+                    << window.name << silentCommand << " wrote " << between.toStdString();
             EXPECT_FALSE(w->isVisible()) << window.name << silentCommand;
             EXPECT_EQ(settings().get(window.section, kSerialKey), QStringLiteral("1500"))
                 << window.name << silentCommand;
