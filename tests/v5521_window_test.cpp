@@ -157,9 +157,16 @@ TEST_F(V5521Window, WithoutAPortThePortIsLeftAlone) {
     EXPECT_EQ(port.opens(), opensBefore);
     EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
     EXPECT_TRUE(get(w, "But_20mA")->isEnabled());
-    EXPECT_EQ(label(w, "Lbl_Firmware"), QStringLiteral("Firmware: Erst ab V2.20 verfügbar!"));
+    // The word read without a port is none of the instrument's: no version,
+    // no verdict that it is too old.
+    EXPECT_EQ(label(w, "Lbl_Firmware"), QStringLiteral("Firmware: Demo"));
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
+
+    enterReadings(w);
+    click(w.get(), "But_Messen");
+    EXPECT_EQ(label(w, "Lbl_Firmware"), QStringLiteral("Messen mit Firmware: Demo"));
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(V5521Window, TheTrimDrivesBothPointsAndTheMarkLeadsOn) {

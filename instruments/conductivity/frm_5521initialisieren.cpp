@@ -5,6 +5,8 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/entry_rules.h"
+#include "common/firmware_version.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/shared.h"
 #include "instruments/calibration/output_row.h"
@@ -508,7 +510,9 @@ void Frm_5521Initialisieren::measure() {
     if (!run.finish())
         return;
     mark(But_20mA);
-    Lbl_Firmware->setText(QStringLiteral("Messen mit Firmware: V") + m_version.text());
+    const QString measured = QStringLiteral("Messen mit Firmware: ");
+    Lbl_Firmware->setText(link_offline() ? firmware_label_text(measured, m_firmwareWord)
+                                         : measured + QLatin1Char('V') + m_version.text());
 }
 
 // --- Water calibration -----------------------------------------------------------
@@ -576,7 +580,11 @@ void Frm_5521Initialisieren::refresh_firmware() {
     if (const auto word = read_word_value(13, kDemoFirmware, ReadFailure::nowhere()))
         m_firmwareWord = *word;
     m_version = v5521::firmware_version(m_firmwareWord).value_or(v5521::FirmwareVersion{});
-    Lbl_Firmware->setText(v5521::firmware_label(m_firmwareWord));
+    // Offline the word is a demo value: it tells nothing of the instrument's
+    // firmware, not even that it is too old.
+    Lbl_Firmware->setText(link_offline()
+                              ? firmware_label_text(QStringLiteral("Firmware: "), m_firmwareWord)
+                              : v5521::firmware_label(m_firmwareWord));
 
     m_firmware = m_firmwareWord;
     const bool manual = Chk_Standartfreq->isChecked();
