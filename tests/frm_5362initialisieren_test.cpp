@@ -414,7 +414,7 @@ TEST_F(Calibration5362, F7PreparesTheNextInstrument) {
     EXPECT_EQ(focused(), QStringLiteral("But_Null"));
 }
 
-TEST_F(Calibration5362, DemoModeRunsAPassShowingNoDemoValueAsCaptured) {
+TEST_F(Calibration5362, OfflineACaptureShowsDemoAndTheStepStays) {
     for (const bool noPort : {false, true}) {
         SCOPED_TRACE(noPort ? "no port" : "demo mode");
         shared().link.g_demo_mode = !noPort;
@@ -423,19 +423,38 @@ TEST_F(Calibration5362, DemoModeRunsAPassShowingNoDemoValueAsCaptured) {
         EXPECT_TRUE(option(w.get(), "Opt_Pt100")->isChecked());
         EXPECT_EQ(box(w.get(), "Txt_Gain")->text(), QStringLiteral("Demo"));
         EXPECT_FALSE(interference(w.get())->isChecked());
-        key(w.get(), Qt::Key_F2);
-        EXPECT_EQ(box(w.get(), "Txt_Null")->text(), QStringLiteral("Demo"));
-        EXPECT_EQ(states(w.get()), QStringLiteral("DEDDDDEEDD"));
-        key(w.get(), Qt::Key_F3);
-        enter_text(w.get(), "Txt_MinI", "5");
-        key(w.get(), Qt::Key_F4);
-        enter_text(w.get(), "Txt_MaxI", "15");
-        key(w.get(), Qt::Key_F6);
-        key(w.get(), Qt::Key_F7);
-        EXPECT_EQ(box(w.get(), "Txt_MinI")->text(), QStringLiteral("Demo"));
+        // Nothing was captured: neither capture leads on to the next step.
+        for (const auto& [k, field] :
+             {std::pair{Qt::Key_F2, "Txt_Null"}, std::pair{Qt::Key_F3, "Txt_Gain"}}) {
+            key(w.get(), k);
+            EXPECT_EQ(box(w.get(), field)->text(), QStringLiteral("Demo"));
+            EXPECT_EQ(states(w.get()), QStringLiteral("EDDDDDEEDD"));
+        }
         EXPECT_TRUE(sim.frames().isEmpty());
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
+}
+
+TEST_F(Calibration5362, OfflineAnOutputStepSaysSoAndStays) {
+    feedCaptures({15600});
+    auto w = opened<Frm_5362Initialisieren>();
+    key(w.get(), Qt::Key_F3); // the lower output point is driven
+    ASSERT_EQ(states(w.get()), QStringLiteral("EDEEDDEEED"));
+    enter_text(w.get(), "Txt_MinI", "5");
+    ASSERT_EQ(states(w.get()), QStringLiteral("EDDEDDEEEE"));
+
+    // The line is gone: the upper point is not driven, so its box stays shut.
+    shared().link.g_no_port = true;
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    key(w.get(), Qt::Key_F4);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Demo Modus"));
+    EXPECT_EQ(states(w.get()), QStringLiteral("EDDEDDEEEE"));
+    EXPECT_NE(focused(), QStringLiteral("Txt_MaxI"));
+    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(Calibration5362, DemoModeChosenInTheCaptureLoopFailsTheStepAsCancelDoes) {

@@ -101,6 +101,34 @@ TEST_F(LoadCellCalibrationWindow, TheGuidedStepsOfHardware03) {
     EXPECT_EQ(focused(), QStringLiteral("But_20mA"));
 }
 
+TEST_F(LoadCellCalibrationWindow, OfflineNoStepGoesOn) {
+    store("Target Version 00", false);
+    store("Target Version 01", true);
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        Window w = CalibrationWindowTest::open<Frm_5653Waegezelle>();
+        // Where to begin is shown; no step is ever over.
+        ASSERT_TRUE(marked(button(w.get(), "But_20mA")));
+        click(w.get(), "But_ENull");
+        EXPECT_EQ(text(w, "Txt_Eingang_Min"), QStringLiteral("Demo"));
+        EXPECT_FALSE(marked(button(w.get(), "But_GEingang")));
+        EXPECT_TRUE(marked(button(w.get(), "But_20mA")));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        // The output was not driven: its box does not wait for a reading.
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_20mA");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().last().text,
+                  QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+        EXPECT_FALSE(marked(box(w.get(), "Txt_20mA")));
+        EXPECT_NE(text(w, "Txt_20mA"), QStringLiteral("20."));
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+}
+
 TEST_F(LoadCellCalibrationWindow, Software101ReadsTheCapturesBack) {
     store("Target Version 00", false);
     store("Target Version 01", true);

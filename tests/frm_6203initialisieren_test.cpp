@@ -340,6 +340,70 @@ TEST_F(Calibration6203, AnOutputRangeIsCalibratedInTwoSteps) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(Calibration6203, OfflineAnOutputStepDrivesNothingAndLeadsNowhere) {
+    const QString demoText = QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert.");
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open<Frm_6203Initialisieren>();
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_A0V1");
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().last().text, demoText);
+        EXPECT_FALSE(cyan(w.get(), "Txt_A0V1"));
+        // A reading typed all the same leads nowhere.
+        reading(w.get(), "Txt_A0V1", "0.050");
+        EXPECT_FALSE(cyan(w.get(), "But_A1V1"));
+        EXPECT_NE(focused(), "But_A1V1");
+        EXPECT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+}
+
+TEST_F(Calibration6203, AnOutputStepStaysWhereItWasWhenTheLineGoesOffline) {
+    auto w = opened<Frm_6203Initialisieren>();
+    click(w.get(), "But_A0V10");
+    ASSERT_TRUE(cyan(w.get(), "Txt_A0V10"));
+    shared().link.g_no_port = true;
+    sim.clearLog();
+    // The zero reading does not lead on to the full-scale step ...
+    reading(w.get(), "Txt_A0V10", "0.05");
+    EXPECT_TRUE(cyan(w.get(), "Txt_A0V10"));
+    EXPECT_FALSE(cyan(w.get(), "But_A10V10"));
+    // ... nor does the full-scale step begin.
+    boxes.answer(PromptAnswer::Ok);
+    click(w.get(), "But_A10V10");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+    EXPECT_TRUE(cyan(w.get(), "Txt_A0V10"));
+    EXPECT_NE(focused(), "Txt_A10V10");
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
+TEST_F(Calibration6203, AFullScaleReadingTakenOfflineEndsNoStep) {
+    auto w = opened<Frm_6203Initialisieren>();
+    click(w.get(), "But_A0V10");
+    reading(w.get(), "Txt_A0V10", "0.05");
+    click(w.get(), "But_A10V10");
+    ASSERT_TRUE(cyan(w.get(), "Txt_A10V10"));
+    shared().link.g_demo_mode = true;
+    sim.clearLog();
+    boxes.answer(PromptAnswer::Ok);
+    reading(w.get(), "Txt_A10V10", "9.95");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+    // No codes stand in the boxes as written, and the next range is not due.
+    EXPECT_EQ(box(w.get(), "Txt_A0V10")->text(), "0.050");
+    EXPECT_EQ(box(w.get(), "Txt_A10V10")->text(), "9.950");
+    EXPECT_TRUE(cyan(w.get(), "Txt_A10V10"));
+    EXPECT_FALSE(cyan(w.get(), "But_A0mA20"));
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
 TEST_F(Calibration6203, AShortcutTakesTheTypedReadingFirst) {
     auto w = opened<Frm_6203Initialisieren>();
     click(w.get(), "But_A0V10");

@@ -7,6 +7,8 @@
 #include "common/status_line.h"
 #include "common/wait_cursor.h"
 #include "link/link.h"
+#include "link/program_run.h"
+#include "link/run_end.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -89,6 +91,10 @@ std::optional<qint32> read_into(QLineEdit* box, int word, qint32 demoValue, Word
 }
 
 bool send_capture(QLineEdit* box, const QString& command, bool wide, const QString& suffix) {
+    if (link_offline()) {
+        show_normal(box, read_back_text({}));
+        return false;
+    }
     const DemoSwitchWatch demo;
     const bool ok =
         (wide ? link().send_command32(command, 0, 0) : link().send_command(command, 0, 0)) &&
@@ -101,4 +107,10 @@ bool run_capture(QLineEdit* box, const CaptureStep& step) {
     const WaitCursor hourglass;
     return send_capture(box, QString::fromUtf8(step.command)) &&
            read_into(box, step.word, step.demoAfterStep);
+}
+
+bool finish_step(ProgramRun& run) {
+    // Such a step has no success text of its own; offline it still tells
+    // that it reached no instrument.
+    return run.finish(run_success_text({})) && !link_offline();
 }

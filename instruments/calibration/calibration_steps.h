@@ -12,6 +12,7 @@
 #include <optional>
 
 class Controls;
+class ProgramRun;
 class QColor;
 
 // The input calibration steps that the factory-calibration windows of every
@@ -76,7 +77,9 @@ inline const QString kStepFailed = QStringLiteral("Fehler");
 // box shows "A1 sent" (the command and `suffix`; the V7537 says kSentGerman), or
 // the error text when the command failed. True when the instrument
 // acknowledged; demo mode chosen in the link's failure box fails it as Cancel
-// does (no instrument captured anything).
+// does (no instrument captured anything). While the link works offline no
+// instrument captures anything either: the box shows "Demo", nothing is
+// sent, and the step does not go on (false).
 bool send_capture(QLineEdit* box, const QString& command, bool wide = false,
                   const QString& suffix = QStringLiteral(" sent"));
 
@@ -85,3 +88,11 @@ bool send_capture(QLineEdit* box, const QString& command, bool wide = false,
 // never shows an old value as if it had just been captured. True when both
 // transactions succeeded.
 bool run_capture(QLineEdit* box, const CaptureStep& step);
+
+// Ends the run of a step that leads the user on to the next one (drives an
+// output for a meter reading, captures an input, writes a point's codes):
+// true when the step went through on an instrument, so the window may move
+// on. While the link works offline nothing was driven, captured or written:
+// the run ends with the demo text (run_end.h) and the step stays where it is
+// (false). After a failed step the run's own box has said why (false).
+bool finish_step(ProgramRun& run);

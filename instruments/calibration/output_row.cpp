@@ -4,6 +4,7 @@
 #include "common/busy_flag.h"
 #include "common/entry_field.h"
 #include "common/prompts.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "link/program_run.h"
 
 #include <QLineEdit>
@@ -81,7 +82,7 @@ bool OutputRow::drive(const QString& command, qint32 setPoint) {
     ProgramRun run;
     run.unlock();
     run.command(command, setPoint);
-    return run.finish();
+    return finish_step(run);
 }
 
 void OutputRow::drive_low() {
@@ -152,6 +153,6 @@ void OutputRow::send_codes(double high) {
     ProgramRun run;
     run.command(m_spec.lowCommand, codes.lowCode);
     run.command(m_spec.highCommand, codes.highCode);
-    if (run.finish() && m_next)
+    if (finish_step(run) && m_next)
         m_next();
 }

@@ -54,6 +54,8 @@ void switch_off(QWidget* control);
 // shows the rule's substitute, which is never computed with, and the box stays
 // open for the reading. Readings that give no codes (equal, or a code outside
 // 0 to 65535) send nothing and say why.
+// While the link works offline no step of the row goes on: a drive opens no
+// box and codes written offline lead nowhere (finish_step).
 class OutputRow : public QObject {
     Q_OBJECT
 public:

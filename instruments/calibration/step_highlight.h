@@ -11,6 +11,11 @@
 // focus; the window's other step controls show their normal colours (buttons
 // the button face, boxes the window background). Guidance only: it neither
 // enables nor disables anything, and any step may still be taken in any order.
+//
+// While the link works offline (demo mode, no port) no step reaches an
+// instrument, so none is ever over: once the guidance shows a step, it stays
+// on it, whatever the window marks or resets, until the link works online
+// again. Only a window's first mark (where to begin) is shown offline.
 class StepHighlight {
 public:
     static inline const QColor kColor{0, 255, 255};
@@ -27,6 +32,10 @@ public:
     QWidget* marked() const;
 
 private:
+    // Offline, once the guidance has been set, it keeps the step it shows.
+    bool held() const;
+
     QList<QPointer<QWidget>> m_controls;
     QPointer<QWidget> m_marked;
+    bool m_started = false; // marked at least once
 };

@@ -1,6 +1,7 @@
 #include "instruments/custom/output_point.h"
 
 #include "common/busy_flag.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/step_highlight.h"
 #include "link/program_run.h"
 
@@ -14,7 +15,7 @@ void drive_output_point(BusyFlag& busy, const QString& command, qint32 code, QLi
     ProgramRun run;
     run.unlock();
     run.command(command, code);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     steps.mark(box);
     box->setText(prefill);

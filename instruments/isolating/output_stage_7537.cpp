@@ -11,7 +11,6 @@
 #include "instruments/calibration/calibration_values.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/isolating/calibration_7537.h"
-#include "link/link.h"
 #include "link/program_run.h"
 #include "link/word_read.h"
 
@@ -63,7 +62,11 @@ void OutputStage7537::start_step(int point) {
     if (!busy)
         return;
     const OutputPoint7537& p = point_of(point);
-    link().send_command(QString::fromLatin1(p.command), p.nominal, 0);
+    // A reading is only taken from an output that was driven to the point.
+    ProgramRun run;
+    run.command(QString::fromLatin1(p.command), p.nominal);
+    if (!finish_step(run))
+        return;
     m_boxes[point]->clear();
     m_step = point;
     if (point == kMarksItsButton) {
@@ -108,7 +111,7 @@ bool OutputStage7537::write_pair(int pair) {
     ProgramRun run(RunKind::Write, false);
     run.command(QString::fromLatin1(point_of(zero).command), codes.lowCode);
     run.command(QString::fromLatin1(point_of(full).command), codes.highCode);
-    if (!run.finish())
+    if (!finish_step(run))
         return false;
     m_step.reset();
     for (const int i : {zero, full})

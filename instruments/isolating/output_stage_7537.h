@@ -18,7 +18,8 @@ class Controls;
 // of the pair, writes them, stopping at a command the instrument did not take,
 // and shows what the instrument then holds. Once a pair's codes are written
 // its step is over: leaving a box again, which now shows a code, computes
-// nothing.
+// nothing. A step whose commands did not reach the instrument (a failure, or
+// the link working offline) opens no box and writes no codes: the step stays.
 class OutputStage7537 {
 public:
     static constexpr int kPoints = 6;

@@ -330,7 +330,7 @@ bool Frm_5362Initialisieren::drive(const QString& command, qint32 code) {
         return false;
     ProgramRun run;
     run.command(command, code);
-    return run.finish();
+    return finish_step(run);
 }
 
 void Frm_5362Initialisieren::drive_low() {
@@ -376,7 +376,7 @@ void Frm_5362Initialisieren::take_high() {
     ProgramRun run;
     run.command(QStringLiteral("A2"), codes.lowCode);
     run.command(QStringLiteral("A5"), codes.highCode);
-    m_codesSent = run.finish();
+    m_codesSent = finish_step(run);
 }
 
 void Frm_5362Initialisieren::finish_output() {
@@ -406,7 +406,7 @@ void Frm_5362Initialisieren::test_defaults() {
              v5362::test_defaults(v5362::amplifier_of(instrument.g_config_word)))
             run.write(w.word, w.value);
         run.lock();
-        if (!run.finish())
+        if (!finish_step(run))
             return;
     }
     set_states({But_NeuesGeraet}, {});

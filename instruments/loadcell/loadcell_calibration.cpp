@@ -9,6 +9,7 @@
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/wait_cursor.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_waits.h"
 #include "instruments/calibration/step_highlight.h"
 #include "instruments/loadcell/loadcell_model.h"
@@ -348,7 +349,7 @@ void LoadCellCalibration::drive_20mA() {
     run.unlock();
     before_20mA(run);
     run.command(loadcell::commands::kDrive20mA, profile().nominal.high);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     after_20mA();
     open_reading(m_output.Txt_20mA, QStringLiteral("20."));
@@ -358,7 +359,7 @@ void LoadCellCalibration::drive_4mA() {
     ProgramRun run;
     run.unlock();
     run.command(loadcell::commands::kDrive4mA, profile().nominal.low);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     open_reading(m_output.Txt_4mA, QStringLiteral("4."));
 }
@@ -457,7 +458,7 @@ void LoadCellCalibration::measure() {
     if (p.config)
         run.write(loadcell::words::kConfig, *p.config);
     run.lock();
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     m_steps->mark(m_output.But_20mA);
 }
