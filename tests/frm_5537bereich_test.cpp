@@ -92,6 +92,30 @@ TEST_F(V5537Range, DemoLoadShowsTheDemoRange) {
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 
+TEST_F(V5537Range, OfflineProgrammingSaysThatNothingWasProgrammed) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        boxes.clear();
+        auto w = open<Frm_5537Bereich>();
+        // Without a port the range read is 0 to 0: the accuracy warning comes
+        // first, and OK programs.
+        if (noPort)
+            boxes.answer(PromptAnswer::Ok);
+        boxes.answer(PromptAnswer::Ok);
+        click(w.get(), "But_Programmieren");
+        ASSERT_EQ(boxes.shown().size(), noPort ? 2 : 1);
+        if (noPort) {
+            EXPECT_EQ(boxes.shown().first().title, "Achtung: Messgenauigkeit!");
+        }
+        EXPECT_EQ(boxes.shown().last().text, "Demo Modus: es wurde nichts ins Gerät programmiert.");
+        EXPECT_EQ(boxes.shown().last().title, "Demo Modus");
+        EXPECT_EQ(boxes.shown().last().icon, PromptIcon::Information);
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+}
+
 TEST_F(V5537Range, AnUnknownSettingWaitsForAUnitAndWritesOnlyWhatIsShown) {
     hold(7, 1234, 5678, {0, 2000, 0, 1000});
     auto w = opened<Frm_5537Bereich>();

@@ -113,7 +113,7 @@ TEST_F(RqxWindow, AFullRunByEnterOnly) {
     EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
 }
 
-TEST_F(RqxWindow, DemoModeCarriedOverFromTheCurrentSourceIsShownThroughoutTheRun) {
+TEST_F(RqxWindow, DemoModeCarriedOverFromTheCurrentSourceIsShownAndNoStepGoesOn) {
     shortTimeouts();
     {
         // The current source does not answer; the technician takes demo mode.
@@ -131,24 +131,58 @@ TEST_F(RqxWindow, DemoModeCarriedOverFromTheCurrentSourceIsShownThroughoutTheRun
     Window w = open<Frm_RQXinterface>();
     const QString marked = QStringLiteral("Demo Modus – Abgleich RQX-Analog Interface");
     EXPECT_EQ(w->windowTitle(), marked);
+    // The pressure output was not driven: no reading is asked for.
+    boxes.answer(PromptAnswer::Ok);
     enter(w.get());
-    type(w.get(), "Txt_MinID", "5.1");
-    enter(w.get());
-    type(w.get(), "Txt_MaxID", "14.9");
-    enter(w.get(), Qt::ShiftModifier);
-    type(w.get(), "Txt_MinII", "4.8");
-    enter(w.get(), Qt::ControlModifier);
-    type(w.get(), "Txt_MaxII", "15.3");
-    enter(w.get());
-    EXPECT_EQ(w->calibration_step(), 6);
-    enter(w.get());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().last().text,
+              QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("Demo Modus"));
     EXPECT_EQ(w->calibration_step(), 1);
+    EXPECT_EQ(enabled(w.get()), QStringList{"But_MinID"});
     EXPECT_EQ(w->windowTitle(), marked);
     EXPECT_TRUE(sim.frames().isEmpty());
-    EXPECT_TRUE(boxes.shown().isEmpty()) << "no box tells of a calibration that went in";
     // The instrument menu ends demo mode: the mark goes with it.
     shared().link.g_demo_mode = false;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Abgleich RQX-Analog Interface"));
+}
+
+TEST_F(RqxWindow, OfflineEveryStepSaysSoAndStays) {
+    // By step: the field whose reading its Enter takes, and the reading.
+    const struct {
+        const char* field;
+        const char* reading;
+    } steps[] = {{nullptr, nullptr},   {"Txt_MinID", "5.1"},  {"Txt_MaxID", "14.9"},
+                 {"Txt_MinII", "4.8"}, {"Txt_MaxII", "15.3"}, {nullptr, nullptr}};
+    for (int step = 1; step <= 6; ++step) {
+        for (const bool noPort : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "step " << step << (noPort ? ", no port" : ", demo"));
+            shared().link.g_no_port = false;
+            shared().link.g_demo_mode = false;
+            boxes.clear();
+            Window w = open<Frm_RQXinterface>();
+            for (int k = 1; k < step; ++k) {
+                if (steps[k - 1].field)
+                    type(w.get(), steps[k - 1].field, steps[k - 1].reading);
+                enter(w.get());
+            }
+            ASSERT_EQ(w->calibration_step(), step);
+            const QStringList before = enabled(w.get());
+            (noPort ? shared().link.g_no_port : shared().link.g_demo_mode) = true;
+            sim.clearLog();
+            if (steps[step - 1].field)
+                type(w.get(), steps[step - 1].field, steps[step - 1].reading);
+            boxes.answer(PromptAnswer::Ok);
+            enter(w.get());
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown().last().text,
+                      QStringLiteral("Demo Modus: es wurde nichts ins Gerät programmiert."));
+            EXPECT_EQ(w->calibration_step(), step);
+            EXPECT_EQ(enabled(w.get()), before);
+            EXPECT_TRUE(sim.frames().isEmpty());
+        }
+    }
 }
 
 TEST_F(RqxWindow, ReadingChecksAndOtherKeys) {

@@ -5,6 +5,7 @@
 #include "common/controls.h"
 #include "common/entry_field.h"
 #include "common/key_preview.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_entry.h"
 #include "instruments/calibration/output_row.h"
 #include "instruments/custom/rqx_model.h"
@@ -172,7 +173,8 @@ std::optional<std::array<qint32, 2>> Frm_RQXinterface::codes(Field min, Field ma
 }
 
 // Each step advances only when its commands reached the module: a reading
-// taken from an output that was never driven would give wrong codes.
+// taken from an output that was never driven would give wrong codes. Offline
+// (demo mode, no port) none does: each step says so and stays.
 
 void Frm_RQXinterface::start_pressure() {
     const auto busy = m_busy.enter();
@@ -181,7 +183,7 @@ void Frm_RQXinterface::start_pressure() {
     ProgramRun run;
     run.unlock();
     run.command(QStringLiteral("wC"), rqx::kDrive.low);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(2);
 }
@@ -192,7 +194,7 @@ void Frm_RQXinterface::pressure_max() {
         return;
     ProgramRun run;
     run.command(QStringLiteral("xC"), rqx::kDrive.high);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(3);
 }
@@ -208,7 +210,7 @@ void Frm_RQXinterface::pressure_codes() {
     run.command(QStringLiteral("wC"), (*c)[0]);
     run.command(QStringLiteral("xC"), (*c)[1]);
     run.command(QStringLiteral("yC"), rqx::kDrive.low);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(4);
 }
@@ -219,7 +221,7 @@ void Frm_RQXinterface::content_max() {
         return;
     ProgramRun run;
     run.command(QStringLiteral("zC"), rqx::kDrive.high);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(5);
 }
@@ -234,7 +236,7 @@ void Frm_RQXinterface::content_codes() {
     ProgramRun run;
     run.command(QStringLiteral("yC"), (*c)[0]);
     run.command(QStringLiteral("zC"), (*c)[1]);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(6);
 }
@@ -245,7 +247,7 @@ void Frm_RQXinterface::finish() {
         return;
     ProgramRun run;
     run.lock();
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     enter_step(1);
 }

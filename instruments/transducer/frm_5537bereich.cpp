@@ -10,6 +10,7 @@
 #include "instruments/transducer/v5537_words.h"
 #include "link/load_reads.h"
 #include "link/program_run.h"
+#include "link/run_end.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -297,7 +298,9 @@ void Frm_5537Bereich::program() {
     run.write(v5537::kInputSetting, m_setting);
     run.write(v5537::kIdentity, v5537::kTypeCode);
     run.lock();
-    run.finish();
+    // Nothing confirms the run; offline it still says that it reached no
+    // instrument.
+    run.finish(run_success_text({}));
 }
 
 void Frm_5537Bereich::reject() {
