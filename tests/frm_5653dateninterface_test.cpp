@@ -83,8 +83,10 @@ TEST_F(DataInterface, DemoAndNoPortValues) {
     click(w.get(), "But_4mA");
     EXPECT_EQ(text(w, "Txt_4mA"), QStringLiteral("Demo"));
     EXPECT_FALSE(highlighted(box(w.get(), "Txt_4mA"))) << "nothing was captured";
+    EXPECT_NE(focused(), QStringLiteral("But_20mA")) << "the step does not lead on";
     click(w.get(), "But_20mA");
     EXPECT_EQ(text(w, "Txt_20mA"), QStringLiteral("Demo"));
+    EXPECT_NE(focused(), QStringLiteral("But_init"));
     click(w.get(), "But_read");
     EXPECT_EQ(label(w, "Lbl_firmware"), QStringLiteral("Firmware: Demo"));
     EXPECT_EQ(label(w, "Lbl_min"), QStringLiteral("Min:   Demo"));
@@ -95,7 +97,9 @@ TEST_F(DataInterface, DemoAndNoPortValues) {
     shared().link.g_no_port = true;
     Window offline = opened();
     click(offline.get(), "But_4mA");
+    EXPECT_NE(focused(), QStringLiteral("But_20mA"));
     click(offline.get(), "But_20mA");
+    EXPECT_NE(focused(), QStringLiteral("But_init"));
     EXPECT_EQ(text(offline, "Txt_4mA"), QStringLiteral("Demo"));
     EXPECT_EQ(text(offline, "Txt_20mA"), QStringLiteral("Demo"));
     EXPECT_TRUE(sim.commands().isEmpty());

@@ -93,13 +93,13 @@ void Frm_5653Dateninterface::capture(bool twenty) {
     QLineEdit* box = twenty ? Txt_20mA : Txt_4mA;
     {
         const WaitCursor hourglass;
-        Link& l = link();
-        l.send_command(kUnlockCommand, Config::write_unlock_word(), 0);
+        link().send_command(kUnlockCommand, Config::write_unlock_word(), 0);
         const QString command = twenty ? QStringLiteral("A1") : QStringLiteral("A0");
-        // Each step is told in the box and the next one runs all the same.
-        show_normal(box, l.send_command(command, 0, twenty ? 0 : 111)
-                             ? command + kSentGerman
-                             : shared().link.g_last_error_text);
+        // Each step is told in the box and the next one runs all the same;
+        // offline nothing was captured and the box says "Demo": the step
+        // stays.
+        if (!send_capture(box, command, false, kSentGerman) && link_offline())
+            return;
         read_into(box, twenty ? kMaxWord : kMinWord, twenty ? 3333 : 777);
     }
     (twenty ? But_init : But_20mA)->setFocus();
