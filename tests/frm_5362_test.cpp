@@ -346,6 +346,21 @@ TEST_F(Config5362, AFailedWriteStopsTheTransferWithoutTheDoneBox) {
     EXPECT_FALSE(sim.commands().contains(logged("T7", 0)));
 }
 
+TEST_F(Config5362, DemoModeChosenAtTheIdentityReadIdentifiesNothing) {
+    shortTimeouts();
+    shared().instrument.g_device_identified = true; // by another window
+    sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 0)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: taken
+    auto w = open<Frm_5362>();
+    ASSERT_TRUE(shared().link.g_demo_mode);
+    EXPECT_EQ(text(w.get(), "Txt_Schirm"), QStringLiteral("Demo"));
+    EXPECT_FALSE(shared().instrument.g_device_identified);
+}
+
 TEST_F(Config5362, AnIncompleteLoadTransfersNothing) {
     shortTimeouts();
     sim.onCommand(QStringLiteral("T2"), [this](const SimFrame&) -> std::optional<SimReply> {

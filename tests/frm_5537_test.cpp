@@ -65,6 +65,18 @@ TEST_F(V5537Main, DemoModeIsToldAsDemo) {
     EXPECT_EQ(en->windowTitle(), "Demo mode – V5537 Isolating Amplifier");
 }
 
+// The status line comes from the family main window all instruments share.
+TEST_F(V5537Main, WithoutAPortTheStatusIdentifiesNothing) {
+    shared().link.g_no_port = true;
+    shared().instrument.g_device_identified = true;
+    auto w = open<Frm_5537>();
+    const QString shown = status(w.get());
+    EXPECT_TRUE(shown == "Demo Mode, keine Kommunikation" || shown.isEmpty())
+        << shown.toStdString();
+    EXPECT_FALSE(shared().instrument.g_device_identified);
+    EXPECT_TRUE(sim.frames().isEmpty());
+}
+
 TEST_F(V5537Main, AFailedReadShowsNothingAndTheWindowStaysUsable) {
     shortTimeouts();
     sim.setWord(0, 0x5537);

@@ -94,27 +94,28 @@ TEST_F(V5537Calibration, EachOtherButtonCapturesItsOwnWord) {
     }
 }
 
-TEST_F(V5537Calibration, DemoModeShowsTheDemoValues) {
-    shared().link.g_demo_mode = true;
-    auto w = open<Frm_5537Initialisieren>();
-    for (const char* name : kCalibrationBoxes)
-        EXPECT_EQ(box(w.get(), name)->text(), "11") << name;
-    for (const char* name : kFrequencyBoxes)
-        EXPECT_EQ(box(w.get(), name)->text(), "11") << name;
-    click(w.get(), "But_Zero");
-    EXPECT_EQ(shown(w.get(), {"Txt_0_20mA", "Txt_0_1V", "Txt_0_10V", "Txt_0_100C"}),
-              (QStringList{"11", "22", "33", "44"}));
-    const std::pair<const char*, const char*> others[] = {
-        {"But_Zero300C", "Txt_0_300C"}, {"But_Gain20mA", "Txt_G_20mA"},
-        {"But_Gain1V", "Txt_G_1V"},     {"But_Gain10V", "Txt_G_10V"},
-        {"But_Gain300C", "Txt_G_300C"}, {"But_Gain100C", "Txt_G_100C"}};
-    int demo = 55;
-    for (const auto& [button, name] : others) {
-        click(w.get(), button);
-        EXPECT_EQ(box(w.get(), name)->text(), QString::number(demo)) << button;
-        demo += 11;
+TEST_F(V5537Calibration, OfflineNoDemoValueShowsAsReadOrCaptured) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open<Frm_5537Initialisieren>();
+        for (const char* name : kCalibrationBoxes)
+            EXPECT_EQ(box(w.get(), name)->text(), "Demo") << name;
+        // The frequencies are values to edit and write, not readings.
+        for (const char* name : kFrequencyBoxes)
+            EXPECT_EQ(box(w.get(), name)->text(), noPort ? "0" : "11") << name;
+        click(w.get(), "But_Zero");
+        EXPECT_EQ(shown(w.get(), {"Txt_0_20mA", "Txt_0_1V", "Txt_0_10V", "Txt_0_100C"}),
+                  QStringList(4, "Demo"));
+        for (const char* button : {"But_Zero300C", "But_Gain20mA", "But_Gain1V", "But_Gain10V",
+                                   "But_Gain300C", "But_Gain100C"}) {
+            click(w.get(), button);
+            for (const char* name : kCalibrationBoxes)
+                EXPECT_EQ(box(w.get(), name)->text(), "Demo") << button << " " << name;
+        }
+        EXPECT_TRUE(sim.frames().isEmpty());
     }
-    EXPECT_TRUE(sim.frames().isEmpty());
 }
 
 TEST_F(V5537Calibration, AnErasedInstrumentShowsMinusOneAndTheFrequencySubstitutes) {

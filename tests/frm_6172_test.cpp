@@ -88,7 +88,7 @@ TEST_F(V6172Window, DemoReadAllShowsTheDemoValuesInTheLimitLayout) {
     QLineEdit* schirm = find_child<QLineEdit>(w.get(), "Txt_Schirm");
     EXPECT_EQ(schirm->text(), QStringLiteral("Demo"));
     EXPECT_EQ(schirm->palette().color(QPalette::Text), QPalette().color(QPalette::Text));
-    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Serienummer_ausgelesen")->text(), "11");
+    EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Serienummer_ausgelesen")->text(), "Demo");
     expect_texts(w.get(), {{"Txt_pH_min", "0.00"},
                            {"Txt_pH_max", "0.11"},
                            {"Txt_mV_min", "0"},
@@ -119,6 +119,22 @@ TEST_F(V6172Window, DemoReadAllShowsTheDemoValuesInTheLimitLayout) {
         EXPECT_TRUE(hidden(w.get(), t)) << t;
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(V6172Window, OfflineTheStatusIdentifiesNothingAndNoSerialNumberIsRead) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open_window();
+        QLineEdit* schirm = find_child<QLineEdit>(w.get(), "Txt_Schirm");
+        EXPECT_EQ(schirm->text(), QStringLiteral("Demo"));
+        const QColor shown = schirm->palette().color(QPalette::Text);
+        EXPECT_NE(shown, QColor(255, 0, 0)) << "no wrong instrument";
+        EXPECT_NE(shown, QColor(0, 192, 0)) << "no instrument identified";
+        EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_Serienummer_ausgelesen")->text(), "Demo");
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
 }
 
 TEST_F(V6172Window, ControllerLayoutShowsTheTimesOfTheMeasuringMode) {

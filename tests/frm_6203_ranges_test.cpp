@@ -87,6 +87,26 @@ TEST_F(V6203Standard, LoadRecognisesTheStoredRange) {
     EXPECT_TRUE(checked(odd.get(), "Opt_A0V1"));
 }
 
+TEST_F(V6203Standard, OfflineTheLoadJudgesNoRangeAndKeepsTheTypesChosenLast) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        shared().options.g_std_input_types = {false, false, false, false, false, true};
+        shared().options.g_std_output_types = {false, false, true, false, false};
+        shared().instrument.g_limit_output = true;
+        boxes.clear();
+        auto w = open<Frm_6203Standart>();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "no box calls the range no standard one";
+        EXPECT_TRUE(checked(w.get(), "Opt_E4mA20"));
+        EXPECT_TRUE(checked(w.get(), "Opt_A0V10"));
+        EXPECT_FALSE(checked(w.get(), "Chk_Limit"));
+        EXPECT_FALSE(shared().instrument.g_limit_output);
+        EXPECT_EQ(shared().isolating.g_in_start, 4);
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
+}
+
 TEST_F(V6203Standard, LoadClearsALimitThatTheBoxDoesNotShow) {
     shared().instrument.g_limit_output = true;
     auto w = open<Frm_6203Standart>();
@@ -195,6 +215,18 @@ TEST_F(V6203Special, LoadShowsAStoredFrequencyRange) {
     EXPECT_FALSE(find_child<QLineEdit>(w.get(), "Txt_ProzGmax")->isEnabled());
     EXPECT_EQ(text(w.get(), "Txt_ProzGmax"), "N/A");
     EXPECT_EQ(sim.commands().last(), logged("T7", 0));
+}
+
+TEST_F(V6203Special, OfflineTheLoadTellsNoCurrentRange) {
+    for (const bool noPort : {false, true}) {
+        SCOPED_TRACE(noPort ? "no port" : "demo mode");
+        shared().link.g_demo_mode = !noPort;
+        shared().link.g_no_port = noPort;
+        auto w = open<Frm_6203Spezial>();
+        EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), "Demo");
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_TRUE(sim.frames().isEmpty());
+    }
 }
 
 TEST_F(V6203Special, ProgramsAFrequencyRange) {

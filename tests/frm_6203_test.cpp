@@ -57,6 +57,25 @@ TEST_F(V6203Main, DemoModeIsNoInstrumentAndAFailedReadAWrongOne) {
     EXPECT_EQ(shared().isolating.g_device_code, 0);
 }
 
+TEST_F(V6203Main, DemoModeChosenAtTheIdentityReadIdentifiesNothing) {
+    sim.injectFault(SimInstrument::Fault::NoAnswer, Link::kAttempts);
+    boxes.answer(PromptAnswer::Ok); // the link's offer of demo mode: taken
+    auto w = open<Frm_6203>();
+    ASSERT_TRUE(shared().link.g_demo_mode);
+    EXPECT_EQ(status(w.get()), "Demo");
+}
+
+// The status line comes from the family main window all instruments share.
+TEST_F(V6203Main, WithoutAPortTheStatusIdentifiesNothing) {
+    shared().link.g_no_port = true;
+    auto w = open<Frm_6203>();
+    // Demo, or no more than that nothing is connected.
+    const QString shown = status(w.get());
+    EXPECT_TRUE(shown == "Demo" || shown == "keine Verbindung" || shown.isEmpty())
+        << shown.toStdString();
+    EXPECT_TRUE(sim.commands().isEmpty());
+}
+
 TEST_F(V6203Main, MenusInBothLanguages) {
     sim.setWord(27, 0x6203);
     shared().options.g_language = 2;

@@ -134,7 +134,7 @@ TEST_F(Calibration6203, ADemoLoadSendsNothing) {
     auto w = open<Frm_6203Initialisieren>();
     EXPECT_TRUE(sim.frames().isEmpty());
     EXPECT_EQ(box(w.get(), "Txt_Serieno")->text(), "Demo");
-    EXPECT_EQ(box(w.get(), "Txt_Version")->text(), "DC");
+    EXPECT_EQ(box(w.get(), "Txt_Version")->text(), "Demo");
     for (const char* name : {"Txt_0V1", "Txt_10V10", "Txt_A0V1", "Txt_A0V10", "Txt_A20mA20",
                              "Txt_m100grad", "Txt_p400grad"})
         EXPECT_EQ(box(w.get(), name)->text(), "Demo") << name;

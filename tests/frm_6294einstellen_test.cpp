@@ -68,7 +68,8 @@ TEST_F(V6294Settings, DemoLoadShowsTheDemoValuesAndPolls) {
     EXPECT_TRUE(enabled(w.get(), "Fra_Bereich_mV_0"));
     EXPECT_TRUE(checked(w.get(), "Chk_Pt100"));
     EXPECT_FALSE(enabled(w.get(), "Txt_Temperatur"));
-    EXPECT_FALSE(enabled(w.get(), "But_GWEinstellen"));
+    // The demo option word tells nothing of limit contacts.
+    EXPECT_TRUE(enabled(w.get(), "But_GWEinstellen"));
     EXPECT_TRUE(enabled(w.get(), "But_Programmieren"));
     expect_texts(w.get(), {{"Txt_Temperatur", "25.0"},
                            {"Txt_Stromausgang_min", "4.00"},

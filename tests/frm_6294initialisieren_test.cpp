@@ -72,7 +72,7 @@ TEST_F(Calibration6294, DemoModeShowsTheDemoValues) {
     EXPECT_FALSE(option(w.get(), "Opt_6549")->isChecked());
     for (const char* on : {"Opt_ADCINT", "opt_noUSB", "Opt_noModbus", "Opt_noGW"})
         EXPECT_TRUE(option(w.get(), on)->isChecked()) << on;
-    EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(label(w.get(), "Lbl_FW"), QStringLiteral("Firmware: Demo"));
     EXPECT_EQ(box(w.get(), "Txt_n1000mV")->text(), QStringLiteral("Demo"));
     EXPECT_EQ(box(w.get(), "Txt_temp100")->text(), QStringLiteral("Demo"));

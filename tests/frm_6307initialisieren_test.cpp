@@ -104,7 +104,7 @@ TEST_F(Calibration6307, DemoModeSendsNothingAndShowsTheDemoValues) {
     EXPECT_EQ(find_child<QLabel>(w.get(), "Lbl_FW")->text(), QStringLiteral("FW: Demo"));
     for (const char* name : {"Txt_uSmin_3", "Txt_2mS100_HF", "Txt_temp0", "Txt_20mA_0"})
         EXPECT_EQ(box(w.get(), name)->text(), QStringLiteral("Demo")) << name;
-    EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(w.get(), "Txt_Serial")->text(), QStringLiteral("Demo"));
 }
 
 TEST_F(Calibration6307, AWordThatCouldNotBeReadSelectsNoOptionAndIsNotWritten) {

@@ -41,14 +41,19 @@ TEST_F(V7537Special, LoadShowsTheStoredRange) {
               "4.00mA bis 20.00mA entspricht 0.00mA bis 20.00mA");
 }
 
-TEST_F(V7537Special, DemoLoad) {
+TEST_F(V7537Special, DemoLoadTellsNoCurrentRange) {
     shared().link.g_demo_mode = true;
     shared().options.g_language = 2;
     auto w = open<Frm_7537Spezial>();
-    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
-              "0.000V to 1.000V is equivalent to 0.000V to 1.000V");
+    // The fields hold demo values to start from; no range is the instrument's.
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), "Demo");
+    EXPECT_EQ(text(w.get(), "Txt_WertOE"), "1.000");
     EXPECT_FALSE(checked(w.get(), "Chk_Limit"));
     EXPECT_EQ(w->windowTitle(), "Demo mode – Programming a linear measuring range");
+    // What the user enters is told as entered.
+    enter_text(w.get(), "Txt_WertOE", "0.5");
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"),
+              "0.000V to 0.500V is equivalent to 0.000V to 1.000V");
     EXPECT_TRUE(sim.frames().isEmpty());
 }
 

@@ -241,7 +241,7 @@ TEST_F(V7537Standard, DemoModeChosenAfterWordsWereWrittenSaysTheyMayBeInTheInstr
     }
 }
 
-TEST_F(V7537Standard, DemoModeAndNoPortProgramWithoutSendingAndSayNothingWasProgrammed) {
+TEST_F(V7537Standard, DemoModeAndNoPortJudgeNoRangeAndProgramWithoutSending) {
     const struct {
         bool demo;
         bool noPort;
@@ -257,10 +257,8 @@ TEST_F(V7537Standard, DemoModeAndNoPortProgramWithoutSendingAndSayNothingWasProg
         shared().options.g_language = c.language;
         shared().link.g_demo_mode = c.demo;
         shared().link.g_no_port = c.noPort;
-        // Without a port every read gives 0, a range that is no standard one.
-        if (c.noPort)
-            boxes.answer(PromptAnswer::Ok);
         auto w = open<Frm_7537Standart>();
+        EXPECT_TRUE(boxes.shown().isEmpty()) << "the load judges no demo range";
         boxes.clear();
         click(w.get(), "But_Programmieren");
         EXPECT_EQ(find_child<QLineEdit>(w.get(), "Txt_Programmieren")->text(),

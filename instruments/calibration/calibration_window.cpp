@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/control_type.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "common/wait_cursor.h"
@@ -124,7 +125,7 @@ std::optional<qint32> CalibrationWindow::read_serial(int word, QLineEdit* box) {
         word, 0, ReadFailure::status([box](const QString& error) { show_line(box, error); }));
     if (!serial)
         return std::nullopt;
-    box->setText(serial_text(*serial & 0xFFFF));
+    box->setText(read_back_text(serial_text(*serial & 0xFFFF)));
     return *serial & 0xFFFF;
 }
 

@@ -90,8 +90,9 @@ protected:
     // A capture step that needs nothing else: "T8", then run_capture.
     void capture_unlocked(QLineEdit* box, const CaptureStep& step);
 
-    // Reads the serial number, one unsigned word, into `box` (serial_text);
-    // a failed read shows why in the box and gives nothing to write.
+    // Reads the serial number, one unsigned word, into `box` (serial_text;
+    // "Demo" while the link works offline); a failed read shows why in the
+    // box and gives nothing to write.
     static std::optional<qint32> read_serial(int word, QLineEdit* box);
     // Writes the serial number into its word after "T8"; nothing while the
     // window holds none.

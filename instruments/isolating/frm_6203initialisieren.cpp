@@ -248,7 +248,7 @@ void Frm_6203Initialisieren::load_options() {
     }
     if (const auto firmware = read_word_value(calibration_6203::kFirmware, 220, quiet);
         firmware && *firmware >= 0) {
-        Txt_Version->setText(QString::number(*firmware, 16).toUpper());
+        Txt_Version->setText(read_back_text(QString::number(*firmware, 16).toUpper()));
         open_changes();
     }
     // An erased instrument gets the 1 V input and output range.

@@ -2,6 +2,7 @@
 
 #include "common/controls.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
 #include "common/status_line.h"
 #include "instruments/isolating/range_entries.h"
@@ -34,6 +35,7 @@ SpecialRangeWindow::SpecialRangeWindow(QWidget* owner, const QString& name,
     for (const auto& [field, entered] : c.values())
         EntryField::watch(field, [this, field, entered] {
             *entered = accept_range_entry(field);
+            m_demoRange = false;
             show_range_text();
         });
     ui->follow_language([this] { show_range_text(); });
@@ -45,15 +47,21 @@ QString SpecialRangeWindow::input_unit() const {
 
 void SpecialRangeWindow::choose_kind(SignalKind kind) {
     m_kind = kind;
+    m_demoRange = false;
     show_range_text();
 }
 
 void SpecialRangeWindow::choose_output(bool ma) {
     shared().isolating.g_output_is_ma = ma;
+    m_demoRange = false;
     show_range_text();
 }
 
 void SpecialRangeWindow::show_range_text() {
+    if (m_demoRange) {
+        show_line(c.Txt_Bereichsanzeige, read_back_text({}));
+        return;
+    }
     const QString out =
         shared().isolating.g_output_is_ma ? QStringLiteral("mA") : QStringLiteral("V");
     show_line(c.Txt_Bereichsanzeige,
@@ -85,6 +93,9 @@ void SpecialRangeWindow::show_loaded_range(const SpecialRangeShown& shown) {
     c.Txt_WertOE->setText(r.g_range_in_max);
     c.Txt_WertUA->setText(r.g_range_out_min);
     c.Txt_WertOA->setText(r.g_range_out_max);
+    // Offline the fields hold demo values to start from, not the range the
+    // instrument holds: the current range is not told until one is entered.
+    m_demoRange = link_offline();
     show_range_text();
     link().send_command(QStringLiteral("T7"), 0, 0);
 }

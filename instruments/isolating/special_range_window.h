@@ -51,4 +51,6 @@ private:
     void choose_output(bool ma);
 
     QList<SpecialRangeControls::Kind> m_kindTexts;
+    // Loaded offline and not changed since: the range line says "Demo".
+    bool m_demoRange = false;
 };

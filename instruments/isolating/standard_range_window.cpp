@@ -4,6 +4,7 @@
 
 #include "common/button_off.h"
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/prompts.h"
 #include "common/shared.h"
 #include "common/status_line.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
                                          RangeGeneration generation)
@@ -84,8 +86,32 @@ StandardRangeWindow::StandardRangeWindow(QWidget* owner, const QString& name,
     load();
 }
 
+namespace {
+
+// The type a set of flags names: its first set flag, the first type when none is.
+template <size_t N> int chosen_type(const std::array<bool, N>& flags) {
+    const auto set = std::find(flags.begin(), flags.end(), true);
+    return set == flags.end() ? 0 : static_cast<int>(set - flags.begin());
+}
+
+} // namespace
+
 void StandardRangeWindow::load() {
     const auto busy = m_busy.enter();
+    if (link_offline()) {
+        // Demo values tell nothing of the range the instrument holds: the
+        // types chosen last stand, the output unlimited, and no box judges
+        // the range.
+        const OptionState& o = shared().options;
+        const int input = chosen_type(o.g_std_input_types);
+        const int output = chosen_type(o.g_std_output_types);
+        select_input_type(input);
+        select_output_type(output);
+        ui->set_checked(m_in[input], true);
+        ui->set_checked(m_out[output], true);
+        shared().instrument.g_limit_output = Chk_Limit->isChecked();
+        return;
+    }
     // Nothing read here is written back: programming writes the chosen types.
     LoadReads reads;
     qint32& word = shared().instrument.g_config_word;

@@ -11,7 +11,9 @@ class Controls;
 
 // Programs one of the standard input and output types into an isolating
 // amplifier: the range word and a linear table pair. The load preselects the
-// types the instrument holds and tells when its range is none of them. The
+// types the instrument holds and tells when its range is none of them; while
+// the link works offline it preselects the types chosen last and judges no
+// range. The
 // generations differ only in their name and in what their recognition counts
 // as a standard range.
 class StandardRangeWindow : public IsolatorRangeDialog {

@@ -315,7 +315,8 @@ void Frm_6172::show_param(int number, qint32 value) {
         return;
     case v6172::kSerialParam:
         // The serial number is an unsigned word.
-        Lbl_Serienummer_ausgelesen->setText(QString::number(static_cast<quint16>(value)));
+        Lbl_Serienummer_ausgelesen->setText(
+            read_back_text(QString::number(static_cast<quint16>(value))));
         return;
     case v6172::kFlags1Param:
         iflag_bits = v6172::read_iflags(value);

@@ -1,6 +1,7 @@
 #include "instruments/ph/meter_settings_window.h"
 
 #include "common/controls.h"
+#include "common/link_mode.h"
 #include "common/status_lamp.h"
 #include "common/window_host.h"
 #include "dialogs/frm_grenzwerte.h"
@@ -64,7 +65,9 @@ QLayout* MeterSettingsWindow::button_row() const {
 void MeterSettingsWindow::finish_load(const LoadReads& reads) {
     m_loadComplete = reads.complete();
     m_buttons.program->setEnabled(m_loadComplete);
-    m_buttons.limits->setEnabled(m_loadComplete && offers_limits());
+    // Offline the words that tell the instrument's options are demo values:
+    // they refuse the limit dialog to no instrument.
+    m_buttons.limits->setEnabled(m_loadComplete && (link_offline() || offers_limits()));
 }
 
 void MeterSettingsWindow::open_limits() {

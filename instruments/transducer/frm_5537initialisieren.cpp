@@ -6,6 +6,7 @@
 #include "common/demo_switch.h"
 #include "common/entry_checks.h"
 #include "common/entry_field.h"
+#include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/prompts.h"
 #include "common/wait_cursor.h"
@@ -223,7 +224,7 @@ void Frm_5537Initialisieren::load() {
             continue;
         }
         EntryValue v = static_cast<double>(*value);
-        shown->setText(QString::number(clamp_value(v, 0, 4096, -1, 4096)));
+        shown->setText(read_back_text(QString::number(clamp_value(v, 0, 4096, -1, 4096))));
     }
     // The frequency words; an erased one gets its check's substitute.
     const QList<v5537::FrequencyBox>& frequencies = v5537::frequency_boxes();
@@ -278,7 +279,7 @@ void Frm_5537Initialisieren::run_steps(const QList<v5537::CalibrationStep>& step
             shown->setText(kStepFailed);
             return;
         }
-        shown->setText(QString::number(*value));
+        shown->setText(read_back_text(QString::number(*value)));
     }
 }
 
