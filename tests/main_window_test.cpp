@@ -200,6 +200,28 @@ TEST_F(MainWindow, NoPortAtAllShowsOneErrorBoxByLanguage) {
     }
 }
 
+TEST_F(MainWindow, WorkingWithoutAPortFromTheStartIsShownInTheCaption) {
+    const struct {
+        const char* why;
+        QSet<int> ports;
+        PromptAnswer answer;
+    } cases[] = {{"no port at all", {}, PromptAnswer::Ok},
+                 {"another port declined", {4}, PromptAnswer::No}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset_shared();
+        boxes.clear();
+        store->save(kOptions, QStringLiteral("COMMPORT"), QStringLiteral("3"));
+        port.setAvailablePorts(c.ports);
+        boxes.answer(c.answer);
+        auto main = startUp();
+        ASSERT_TRUE(shared().link.g_no_port);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Demo Modus, kein Serialport – Dyro"));
+        main->show();
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Demo Modus, kein Serialport – Dyro"));
+    }
+}
+
 TEST_F(MainWindow, MenusCarryTheirCaptionsByLanguage) {
     const struct {
         int language;
