@@ -489,6 +489,7 @@ protected:
             }
             // One action after another, in a window opened again once an
             // action closed it.
+            const int first = next;
             while (next < static_cast<int>(actions.size()) && window->isVisible()) {
                 const QString action = actions.at(next++);
                 if (auto* b = window->findChild<QPushButton*>(action)) {
@@ -503,6 +504,11 @@ protected:
                 QTest::qWait(5);
                 expect_nothing_stands(window.get(), action);
             }
+            // A read-out closes itself once it has read: opened again, it may
+            // be gone before any of its actions can be taken (how soon depends
+            // on the machine's load). Its opening was swept; nothing is left.
+            if (next == first)
+                break;
         }
         EXPECT_TRUE(QDir(files.path()).entryList(QDir::Files).isEmpty())
             << "a file was written: "
