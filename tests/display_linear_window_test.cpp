@@ -135,6 +135,34 @@ TEST_F(LinearWindow, AFailedTablePointEndsTheRunWithoutUnitWordsOrT7) {
     EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
 }
 
+// A table point the instrument leaves unanswered: the link's box, then the
+// one box of the failed transfer. The run has failed at its table: it reads
+// back none of the words written before (every attempt was a repeat, and a
+// read-back on a silent line would only offer demo mode again) and sends no
+// "T7".
+TEST_F(LinearWindow, ATableLeftUnansweredEndsTheRunWithOneBoxAndNoReadBack) {
+    auto w = openWindow();
+    sim.onCommand(QStringLiteral("T4"), [this](const SimFrame&) -> std::optional<SimReply> {
+        if (sim.selectedAddress() == 105)
+            return SimReply::none();
+        return std::nullopt;
+    });
+    boxes.answer(PromptAnswer::Cancel); // the link's offer of demo mode: stay online
+    boxes.answer(PromptAnswer::Ok);
+    const QStringList log = programmed(w.get());
+    const qsizetype silent = log.indexOf(QStringLiteral("R105"));
+    ASSERT_GE(silent, 0);
+    for (const QString& op : log.mid(silent))
+        EXPECT_EQ(op, QStringLiteral("R105"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(1).text,
+              QStringLiteral(
+                  "Uebertragung fehlgeschlagen, drücken Sie den Knopf 'Programmieren' erneut\n\n"
+                  "Das Gerät kann bereits einen Teil der neuen Werte enthalten."));
+    EXPECT_EQ(boxes.shown().at(1).title, kFailed);
+    EXPECT_EQ(text(w.get(), "Txt_Bereichsanzeige"), kFailed);
+}
+
 TEST_F(LinearWindow, RefusedRangesSendNothing) {
     auto w = openWindow();
     enter_text(w.get(), "Txt_WertUE", "0");

@@ -11,6 +11,7 @@
 #include "link/table_transfer.h"
 
 #include <QLineEdit>
+#include <functional>
 
 bool check_range_field(QLineEdit* field, RangeValue& value, bool input, const RangeRules& rules,
                        const TextPair& invalid, const TextPair& adjusted, QLineEdit* status) {
@@ -55,16 +56,26 @@ QString transfer_text(bool ok) {
                      QStringLiteral("Transmission incomplete"));
 }
 
-void tell_transfer_failed(QLineEdit* status) {
-    show_line(status, transfer_text(false));
-    // It follows the table's or the flags' writes.
-    prompts().message(
+namespace {
+
+// Ends `run` at a step that did not go through: the status line and one box
+// of a failed transfer. The run has failed, so it reads nothing back and
+// sends no "T7"; its box says that the words written before stay.
+bool transfer_step(ProgramRun& run, QLineEdit* status, const std::function<bool()>& step) {
+    return run.step_own_box(
+        [&] {
+            if (step())
+                return true;
+            show_line(status, transfer_text(false));
+            return false;
+        },
         lang(QStringLiteral("Uebertragung fehlgeschlagen, drücken Sie den Knopf "
                             "'Programmieren' erneut"),
-             QStringLiteral("Transmission incomplete, press button 'program' again")) +
-            QStringLiteral("\n\n") + ProgramRun::partly_written_text(),
-        transfer_text(false), PromptIcon::Critical);
+             QStringLiteral("Transmission incomplete, press button 'program' again")),
+        transfer_text(false));
 }
+
+} // namespace
 
 bool write_linear_table(bool wide, QLineEdit* status) {
     const TableState& t = shared().tables;
@@ -84,21 +95,15 @@ bool read_back_flags(ProgramRun& run, int word, qint32 flags, QLineEdit* status)
     shared().link.g_reply_value = -1;
     if (!run.read(word, 0))
         return false;
-    if (!read_back_is(flags, 0xFFFFu)) {
-        run.finish();
-        tell_transfer_failed(status);
+    if (!transfer_step(run, status, [flags] { return read_back_is(flags, 0xFFFFu); }))
         return false;
-    }
     show_line(status, transfer_text(true));
     return true;
 }
 
 bool write_tables(ProgramRun& run, bool wide, QLineEdit* status) {
-    if (!write_linear_table(wide, status)) {
-        run.finish();
-        tell_transfer_failed(status);
+    if (!transfer_step(run, status, [&] { return write_linear_table(wide, status); }))
         return false;
-    }
     show_line(status, transfer_text(true));
     return true;
 }

@@ -44,8 +44,6 @@ std::optional<RangeChoice> choose_range_to_program(const RangeEdit& range, const
 // "Uebertragung abgeschlossen!" (the demo text while the link works offline:
 // run_success_text) or "Uebertragung fehlgeschlagen", in the language.
 QString transfer_text(bool ok);
-// The status line and the box of a transfer that did not go through.
-void tell_transfer_failed(QLineEdit* status);
 // Writes the shared tables into words 62 .. 94 and 95 .. 127 with read-back
 // (32-bit words when `wide`), each point shown in the status line once it went
 // through ("E: 2250 A: 225"). True when all 33 pairs went through.
