@@ -270,29 +270,7 @@ TEST_F(Linear5173, DisplayEntries) {
 }
 
 TEST_F(Linear5173, AnInputEndLeftInvalidStopsProgrammingBeforeTheFirstFrame) {
-    const QString invalid =
-        QStringLiteral("Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
-                       "0.0 und 20.0 sind möglich");
-    auto w = openWindow();
-    // The field's check runs before the click's action and ends it.
-    type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
-    boxes.answer(PromptAnswer::Ok);
-    EXPECT_TRUE(programmed(w.get()).isEmpty());
-    EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
-    // The next click finds the value unchecked: it sends nothing, not even
-    // the unlock, and says why.
-    boxes.answer(PromptAnswer::Ok);
-    EXPECT_TRUE(programmed(w.get()).isEmpty());
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown().at(1).text, invalid);
-    EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
-    EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
-    // A value typed again is programmed, the run closed with "T7".
-    enter_text(w.get(), "Txt_WertOE", "1");
-    const QStringList log = programmed(w.get());
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log.first(), unlock());
-    EXPECT_EQ(log.last(), QStringLiteral("T7 0"));
+    expect_an_invalid_input_end_stops_before_the_first_frame();
 }
 
 TEST_F(Linear5173, TheInvalidDisplayEntryBoxFollowsTheDisplayMode) {

@@ -38,6 +38,31 @@ protected:
     static PollTimer* poller(QWidget* w) {
         return w->findChild<PollTimer*>(QStringLiteral("Tmr_Messwert"));
     }
+    // "1x" typed into the input end and Programmieren clicked: the field's
+    // check ends the click. The next click finds the value unchecked: it
+    // sends nothing, not even the unlock, and says why. A value typed again
+    // is programmed, the run closed with "T7".
+    void expect_an_invalid_input_end_stops_before_the_first_frame() {
+        const QString invalid = QStringLiteral(
+            "Die Eingabe im Feld 'Eingang Maximum' ist ungültig, nur Zahlen zwischen "
+            "0.0 und 20.0 sind möglich");
+        auto w = openWindow();
+        type_into(find_child<QLineEdit>(w.get(), "Txt_WertOE"), "1x");
+        boxes.answer(PromptAnswer::Ok);
+        EXPECT_TRUE(programmed(w.get()).isEmpty());
+        EXPECT_EQ(text(w.get(), "Txt_WertOE"), QStringLiteral("0"));
+        boxes.answer(PromptAnswer::Ok);
+        EXPECT_TRUE(programmed(w.get()).isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown().at(1).text, invalid);
+        EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("Ungültige Eingabe"));
+        EXPECT_EQ(boxes.shown().at(1).icon, PromptIcon::Critical);
+        enter_text(w.get(), "Txt_WertOE", "1");
+        const QStringList sent = programmed(w.get());
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.first(), unlock());
+        EXPECT_EQ(sent.last(), QStringLiteral("T7 0"));
+    }
     // The words sent so far ("T4" with a value is the flags word of a
     // generation that writes it so).
     QStringList log() const { return word_log(sim.frames(), t4WritesFlags); }
