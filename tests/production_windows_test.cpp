@@ -52,7 +52,20 @@ constexpr qint32 kWidestValue = static_cast<qint32>(0x80008000u);
 // that name in each language against the simulated instrument (whatever it
 // reads at opening is answered; the boxes it shows are dismissed).
 class ProductionWindow : public WindowTest,
-                         public ::testing::WithParamInterface<std::tuple<QString, int>> {};
+                         public ::testing::WithParamInterface<std::tuple<QString, int>> {
+protected:
+    // The window's language, every box answered as it comes, and the
+    // instrument holding 0x8000 in every word: the widest number a word
+    // shows, read signed (-32768) or not (32768), in 16 or 32 bits.
+    void answer_widest() {
+        const int language = std::get<1>(GetParam());
+        shared().options.g_language = language;
+        assign_shared_texts(language);
+        boxes.dismissUnscripted();
+        for (int address = 0; address < kWidestWords; ++address)
+            sim.setLongWord(address, kWidestValue);
+    }
+};
 
 TEST_P(ProductionWindow, CarriesItsRegisteredNameAndACaption) {
     const auto& [name, language] = GetParam();
@@ -80,12 +93,8 @@ TEST_P(ProductionWindow, CarriesItsRegisteredNameAndACaption) {
 // window on the screen. The instrument holds 0x8000 in every word, the widest
 // number a word shows, read signed (-32768) or not (32768), in 16 or 32 bits.
 TEST_P(ProductionWindow, ShowsEveryTextWholeOnALaptopScreen) {
-    const auto& [name, language] = GetParam();
-    shared().options.g_language = language;
-    assign_shared_texts(language);
-    boxes.dismissUnscripted();
-    for (int address = 0; address < kWidestWords; ++address)
-        sim.setLongWord(address, kWidestValue);
+    const QString name = std::get<0>(GetParam());
+    answer_widest();
 
     std::unique_ptr<QDialog> window(window_registry().create(name, nullptr));
     ASSERT_NE(window, nullptr) << "nothing opens under " << name.toStdString();
@@ -98,7 +107,7 @@ TEST_P(ProductionWindow, ShowsEveryTextWholeOnALaptopScreen) {
 
     // A key the user learned in one language works in the other.
     const QHash<QString, bool> keys = shortcut_keys(window.get());
-    const int other = language == 1 ? 2 : 1;
+    const int other = std::get<1>(GetParam()) == 1 ? 2 : 1;
     shared().options.g_language = other;
     assign_shared_texts(other);
     announce_language_change();
@@ -167,12 +176,8 @@ void expect_fitted_on(QWidget* window, const QRect& screen) {
 
 // Every registered window, opened over the main window on each laptop screen.
 TEST_P(ProductionWindow, FitsBothLaptopScreens) {
-    const auto& [name, language] = GetParam();
-    shared().options.g_language = language;
-    assign_shared_texts(language);
-    boxes.dismissUnscripted();
-    for (int address = 0; address < kWidestWords; ++address)
-        sim.setLongWord(address, kWidestValue);
+    const QString name = std::get<0>(GetParam());
+    answer_widest();
     for (const QRect& screen : kScreensToFit) {
         SCOPED_TRACE(screen_label(screen));
         MainWindowOn main(screen);
