@@ -208,15 +208,19 @@ TEST_F(SensorModule, CaptureShowsTheWordBetweenItsBounds) {
     EXPECT_EQ(focused(), QStringLiteral("But_Emax"));
 }
 
-TEST_F(SensorModule, DemoCaptureShowsItsCommandThenTheDemoValue) {
+// Offline nothing is captured: the box says "Demo" rather than a demo value
+// that looks like a capture, and the guidance stays on the step; so it does
+// after a drive, which opens no reading.
+TEST_F(SensorModule, OfflineACaptureShowsDemoAndNoStepGoesOn) {
     auto w = opened(Variant::Ph);
     shared().link.g_demo_mode = true;
-    QString during;
-    link().timing().window_pause_percent = 1; // 2000 ms become 20
-    QTimer::singleShot(5, [&] { during = box(w.get(), "Txt_Emin")->text(); });
+    link().timing().window_pause_percent = 1;
+    boxes.dismissUnscripted();
     click(w.get(), "But_Emin");
-    EXPECT_EQ(during, QStringLiteral("Sende A0"));
-    EXPECT_EQ(box(w.get(), "Txt_Emin")->text(), QStringLiteral("33"));
+    EXPECT_EQ(box(w.get(), "Txt_Emin")->text(), QStringLiteral("Demo"));
+    EXPECT_FALSE(cyan(w.get(), "But_Emitte"));
+    click(w.get(), "But_p1000mV");
+    EXPECT_FALSE(cyan(w.get(), "Txt_p1000mV"));
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "app/frm_kundenspezifisch.h"
 #include "app/frm_optionen.h"
 #include "app/frm_version.h"
+#include "common/back_color.h"
 #include "common/link_mode.h"
 #include "common/settings.h"
 #include "common/shared.h"
@@ -9,6 +10,7 @@
 #include "common/twips.h"
 #include "common/window_registry.h"
 #include "dialogs/frm_initloeschen.h"
+#include "instruments/calibration/step_highlight.h"
 #include "instruments/conductivity/calibration_5307.h"
 #include "instruments/isolating/frm_6203tabelle.h"
 #include "instruments/isolating/frm_7537tabelle.h"
@@ -402,6 +404,15 @@ QStringList offline_sweep_shown(const QWidget* window) {
     return out;
 }
 
+// The controls the step guidance marks as the step to take next.
+QStringList offline_sweep_guided(const QWidget* window) {
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (back_color(w) == StepHighlight::kColor)
+            out << w->objectName();
+    return out;
+}
+
 // The actions the user can take in the window: its enabled, visible buttons
 // and menu items, by name.
 QStringList offline_sweep_actions(QWidget* window) {
@@ -464,6 +475,7 @@ protected:
         }
 
         QStringList actions;
+        QStringList guided; // the steps the guidance shows at the opening
         bool linkWindow = false;
         int next = -1; // the action before the first: the opening
         while (next < static_cast<int>(actions.size())) {
@@ -487,6 +499,7 @@ protected:
                 if (demoChosen && !shared().link.g_demo_mode)
                     shared().link.g_demo_mode = true;
                 expect_nothing_stands(window.get(), QStringLiteral("(opening)"));
+                guided = offline_sweep_guided(window.get());
                 ++next;
                 if (!linkWindow)
                     break;
@@ -508,6 +521,11 @@ protected:
                 }
                 QTest::qWait(5);
                 expect_nothing_stands(window.get(), action);
+                // No step is over offline: the guidance stays where it began.
+                for (const QString& step : offline_sweep_guided(window.get()))
+                    EXPECT_TRUE(guided.contains(step))
+                        << name.toStdString() << " after " << action.toStdString()
+                        << " guides on to " << step.toStdString();
             }
             // A read-out closes itself once it has read: opened again, it may
             // be gone before any of its actions can be taken (how soon depends

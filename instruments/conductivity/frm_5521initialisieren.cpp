@@ -9,6 +9,7 @@
 #include "common/link_mode.h"
 #include "common/numbers.h"
 #include "common/shared.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/output_row.h"
 #include "link/link.h"
 #include "link/port_mode.h"
@@ -385,7 +386,8 @@ void Frm_5521Initialisieren::drive_output(const QString& command, qint32 code, Q
     ProgramRun run;
     run.unlock();
     run.command(command, code);
-    if (!run.finish())
+    // Offline the output was not driven: there is no reading to take.
+    if (!finish_step(run))
         return;
     reading->setText(start);
     mark(reading);
@@ -455,10 +457,15 @@ bool Frm_5521Initialisieren::capture_input(bool maximum) {
     run.command(QStringLiteral("T0"), address);
     pause_if(run);
     run.read(address, maximum ? 3890 : 234);
-    if (!run.finish())
+    QLineEdit* captured = maximum ? Txt_Eingang_Max : Txt_Eingang_Min;
+    // Offline nothing was captured: the box says so and the step does not go on.
+    if (!finish_step(run)) {
+        if (link_offline())
+            captured->setText(read_back_text({}));
         return false;
+    }
     const qint32 raw = shared().link.g_reply_value;
-    (maximum ? Txt_Eingang_Max : Txt_Eingang_Min)->setText(QString::number(raw));
+    captured->setText(QString::number(raw));
     if (maximum)
         m_rawMaximum = raw;
     mark(maximum ? But_Messen : But_GEingang);

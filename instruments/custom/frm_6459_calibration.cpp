@@ -132,7 +132,7 @@ void Frm_6459_Initialisieren::measure_output() {
         run.command(QStringLiteral("A3"), store.code20);
     }
     run.command(QStringLiteral("A5"), 0);
-    if (!run.finish())
+    if (!finish_step(run))
         return;
     m_steps->mark(m_output.But_20mA);
 }
@@ -155,7 +155,8 @@ void Frm_6459_Initialisieren::capture(const v6459::CaptureStep& step) {
         result->setText(value ? read_back_text(v6459::captured_text(*value)) : kStepFailed);
         ok = sent && value;
     }
-    if (ok && step.next)
+    // Offline nothing was captured: the step does not go on.
+    if (ok && step.next && !link_offline())
         m_steps->mark(button(step.next));
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/controls.h"
 #include "common/entry_checks.h"
+#include "common/link_mode.h"
 #include "common/shared.h"
+#include "instruments/calibration/calibration_steps.h"
 #include "instruments/calibration/module_waits.h"
 #include "instruments/calibration/refusal.h"
 #include "instruments/calibration/step_highlight.h"
@@ -45,7 +47,8 @@ bool SensorModuleWindow::drive_point(const Point& point) {
     ProgramRun run;
     run.unlock();
     run.command(point.command, point.code, point.demo);
-    if (!run.finish())
+    // Offline the output was not driven: there is no reading to take.
+    if (!finish_step(run))
         return false;
     m_steps->mark(point.box);
     point.box->setText(point.prefill);
@@ -63,6 +66,11 @@ void SensorModuleWindow::capture(const Capture& step) {
     const auto busy = m_busy.enter();
     if (!busy)
         return;
+    // Offline nothing is captured, and the step does not go on.
+    if (link_offline()) {
+        show_normal(step.box, read_back_text({}));
+        return;
+    }
     ProgramRun run;
     run.unlock();
     const bool taken = run.command(step.command, 0, step.demo);
